@@ -1,0 +1,125 @@
+#pragma once
+// The film catalogue as a cursor over the table VideoTietokanta: the store
+// behind the main window's record navigator. Rows stay on disk; the store
+// holds the current row and what the window shows for it, nothing more.
+//
+// Cursor states
+//
+//   NoRow       No current row: the table is empty, or the current row was
+//               just deleted. position() is where the cursor stands in the
+//               record order (the id of the deleted row, or 0); moves start
+//               from there.
+//   OnRow       A stored row is current. loaded() holds its values as stored;
+//               shown() holds what the window shows for it.
+//   PendingNew  A new row begun with addNew() and not yet stored. loaded() is
+//               the blank row; position() is the row that was current when
+//               addNew() was called (or where NoRow stood).
+//
+// Transitions
+//
+//   any      -> PendingNew  addNew()   (leaves the current row first)
+//   any      -> OnRow       moveFirst(), moveLast(), moveNext(), movePrevious(),
+//                           findNext() on a hit  (each leaves the current row first)
+//   OnRow    -> NoRow       remove()
+//   any      -> OnRow/NoRow refresh()  (discards a pending row and the edits)
+//   OnRow/PendingNew -> OnRow  update()  (stores what is shown)
+//   any      -> Closed      close()
+//
+// Leaving a row stores what is shown for it: an OnRow whose shown() differs
+// from loaded() is written back; a PendingNew is inserted as the new last row
+// unless shown() is blank, in which case it is dropped. A move that has no
+// target (next at the last row, previous at the first, a findNext that finds
+// nothing) leaves the cursor, its state and the shown values as they were and
+// writes nothing.
+//
+// Every write is one transaction. A write that fails leaves the file as it
+// was and the cursor where it was, with shown() intact, so that nothing the
+// user typed is lost; the operation returns the error.
+//
+// The record order is the order rows were stored in: a newly stored row is
+// always last, also after a restart and after other rows were deleted.
+
+#include "film_record.h"
+#include "store_error.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace catalogue {
+
+class CatalogueStore {
+public:
+    enum class State { NoRow, OnRow, PendingNew, Closed };
+
+    // How open() found the file.
+    enum class Opened {
+        Existing, // an existing catalogue
+        Created,  // there was no file (or an empty one): a new, empty catalogue
+    };
+
+    // Opens the catalogue file at path, shared and writable (read-only when
+    // the file may not be written: writes then fail with ReadOnly). A missing
+    // or 0-byte file becomes a new, empty catalogue. Any other file that is
+    // not a catalogue is refused and left byte for byte as it was. The first
+    // row becomes current.
+    static Result<std::unique_ptr<CatalogueStore>> open(const QString &path, Opened *how = nullptr);
+
+    ~CatalogueStore();
+    CatalogueStore(const CatalogueStore &) = delete;
+    CatalogueStore &operator=(const CatalogueStore &) = delete;
+
+    State state() const;
+    QString path() const;
+    bool isReadOnly() const;
+
+    // The values of the current row as stored (the blank row for a pending
+    // row and for NoRow).
+    const FilmRecord &loaded() const;
+    // What the window shows for the current row.
+    const FilmRecord &shown() const;
+
+    // The window reports what a bound box shows. A text equal to what the
+    // loaded value shows keeps the loaded value (so a null stays null and an
+    // empty text stays empty); any other text replaces it, the empty text
+    // becoming null.
+    void setShownText(Field field, const QString &text);
+    void setShownSpeed(std::optional<int> sp);
+
+    Status addNew();
+    Status moveFirst();
+    Status moveLast();
+    Status moveNext();
+    Status movePrevious();
+    // Removes the current row at once (OnRow only; NoCurrentRow otherwise).
+    Status remove();
+    // Checks that there is a row to edit (OnRow or PendingNew).
+    Status edit();
+    // Stores what is shown in the current row; a pending row is inserted
+    // (dropped when blank) and becomes the current row.
+    Status update();
+    Status close();
+    // Discards a pending row and unsaved edits, reads the table again and makes
+    // its first row current.
+    Status refresh();
+
+    // Makes current the first row after position() whose column (named
+    // without regard to case, "elokuva", "näyttelijät1") equals text. Letter
+    // case is ignored for every letter (ä and Ä are the same letter, a and ä
+    // are not); the whole value must equal the text; the text is taken
+    // literally. Never tests the current row and never wraps. On a miss,
+    // noMatch() is true and nothing changes. An unknown or unsearchable
+    // column is an error.
+    Status findNext(QStringView column, const QString &text);
+    bool noMatch() const;
+
+    // Internal: the id of the row the cursor stands at (see the states).
+    qint64 position() const;
+
+private:
+    struct Impl;
+    explicit CatalogueStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace catalogue

@@ -1,0 +1,67 @@
+#pragma once
+// Errors of the catalogue store as values. The store never shows anything;
+// the window layer turns an error into a Finnish message (describe()), and the
+// command-line tool prints the same text.
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace catalogue {
+
+struct StoreError {
+    enum class Kind {
+        NotACatalogue, // a file that is not a film catalogue (random bytes, other database)
+        LegacyJet,     // an old Access (Jet or ACE) file
+        IsDirectory,   // the name is a folder
+        NotReadable,   // the user may not read the file
+        ReadOnly,      // a write refused: read-only file or folder
+        DiskFull,      // a write refused: no room on the disk
+        Locked,        // another program holds the file past the wait
+        Corrupt,       // the file is damaged
+        NoCurrentRow,  // an operation that needs a current film had none
+        Closed,        // the cursor was closed
+        Other,         // anything else SQLite or the file system reported
+    };
+    Kind kind = Kind::Other;
+    QString path;      // the catalogue file concerned, full path
+    int sqliteCode = 0; // SQLite's extended result code, 0 when none
+    QString detail;    // SQLite's or the system's own words, for the message's last line
+};
+
+// The Finnish message for an error, naming the file and the reason.
+QString describe(const StoreError &error);
+
+// The outcome of an operation that returns nothing: success, or an error.
+class Status {
+public:
+    Status() = default;
+    Status(StoreError error) : error_(std::move(error)) {}
+    bool ok() const { return !error_; }
+    explicit operator bool() const { return ok(); }
+    const StoreError &error() const { return *error_; }
+
+private:
+    std::optional<StoreError> error_;
+};
+
+// The outcome of an operation that returns a T: the value, or an error.
+template <typename T>
+class Result {
+public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(StoreError error) : state_(std::move(error)) {}
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    T &value() { return std::get<0>(state_); }
+    const T &value() const { return std::get<0>(state_); }
+    const StoreError &error() const { return std::get<1>(state_); }
+    Status status() const { return ok() ? Status() : Status(error()); }
+
+private:
+    std::variant<T, StoreError> state_;
+};
+
+} // namespace catalogue

@@ -1,0 +1,58 @@
+#pragma once
+// The desktop services the program talks to through one small interface:
+// modal message boxes and input boxes, the beep, starting another program,
+// printing a window and the printer setup dialog. The program uses QtDesktop;
+// tests use a scripted double that records every call, so that a test can
+// check a message's text, code and title and the beep that comes before it.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+// Message box codes, as the program's users' platform numbered them: the
+// sum of a button set, an icon and a default button.
+enum MessageCode : int {
+    InformationOk = 64,          // information icon, one OK button
+    StopOkCancelDefaultCancel = 273, // stop icon, OK and Cancel, Cancel default
+};
+
+// Answers of a message box.
+enum MessageAnswer : int {
+    AnswerOk = 1,
+    AnswerCancel = 2,
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Shows a modal message box and returns the button pressed (AnswerOk,
+    // AnswerCancel). Lines inside the text are separated by one carriage
+    // return (character 13).
+    virtual int messageBox(const QString &text, int code, const QString &title) = 0;
+
+    // Shows a modal input box with one empty line of entry. Returns the text
+    // entered, or the empty text when the user cancels.
+    virtual QString inputBox(const QString &prompt, const QString &title) = 0;
+
+    // The system's default warning sound.
+    virtual void beep() = 0;
+
+    // Starts a program without waiting for it, with an argument list (no
+    // shell). Returns false when it could not be started.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+
+    // Prints the whole client area of a shown window as one image on one page
+    // of the current printer. Returns the empty text on success, otherwise a
+    // Finnish description of what went wrong.
+    virtual QString printWindow(QWidget &window) = 0;
+
+    // Shows the modal printer setup dialog (printer, paper, orientation). Its
+    // choices become the current printer for the rest of the run.
+    virtual void showPrinterSetup(QWidget *parent) = 0;
+};
+
+} // namespace platform

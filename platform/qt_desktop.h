@@ -1,0 +1,37 @@
+#pragma once
+// The real desktop services, in plain Qt: QMessageBox, QInputDialog,
+// QApplication::beep, QProcess::startDetached and Qt's print support.
+
+#include "desktop.h"
+
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+
+class QtDesktop final : public Desktop {
+public:
+    QtDesktop();
+    ~QtDesktop() override;
+
+    int messageBox(const QString &text, int code, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title) override;
+    void beep() override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    QString printWindow(QWidget &window) override;
+    void showPrinterSetup(QWidget *parent) override;
+
+    // The printer that printing uses; the setup dialog changes it. Tests may
+    // point it at a PDF file.
+    QPrinter &printer();
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// The text of a message as a dialog shows it: the program separates lines by
+// a carriage return alone, which a Qt label would not break on.
+QString displayedMessageText(const QString &text);
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "fake_desktop.h"
+
+namespace testing {
+
+int FakeDesktop::messageBox(const QString &text, int code, const QString &title)
+{
+    calls.append({DesktopCall::Message, text, code, title, {}});
+    if (whileModal)
+        whileModal();
+    return messageAnswers.isEmpty() ? platform::AnswerOk : messageAnswers.takeFirst();
+}
+
+QString FakeDesktop::inputBox(const QString &prompt, const QString &title)
+{
+    calls.append({DesktopCall::Input, prompt, 0, title, {}});
+    if (whileModal)
+        whileModal();
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+}
+
+void FakeDesktop::beep()
+{
+    calls.append({DesktopCall::Beep, {}, 0, {}, {}});
+}
+
+bool FakeDesktop::startDetached(const QString &program, const QStringList &arguments)
+{
+    calls.append({DesktopCall::Start, program, 0, {}, arguments});
+    return startSucceeds;
+}
+
+QString FakeDesktop::printWindow(QWidget &window)
+{
+    calls.append({DesktopCall::Print, {}, 0, {}, {}});
+    if (onPrint)
+        onPrint(window);
+    return printError;
+}
+
+void FakeDesktop::showPrinterSetup(QWidget *)
+{
+    calls.append({DesktopCall::PrinterSetup, {}, 0, {}, {}});
+}
+
+QList<DesktopCall> FakeDesktop::callsOf(DesktopCall::Kind kind) const
+{
+    QList<DesktopCall> found;
+    for (const DesktopCall &call : calls)
+        if (call.kind == kind)
+            found.append(call);
+    return found;
+}
+
+bool FakeDesktop::everyBoxAfterBeep() const
+{
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const auto kind = calls[i].kind;
+        if ((kind == DesktopCall::Message || kind == DesktopCall::Input)
+            && (i == 0 || calls[i - 1].kind != DesktopCall::Beep))
+            return false;
+    }
+    return true;
+}
+
+} // namespace testing

@@ -1,0 +1,55 @@
+#pragma once
+// A scripted stand-in for the desktop services. Every call is recorded in
+// order, so a test can check that a beep came right before a message; the
+// answers of message boxes and input boxes come from queues the test fills
+// (an empty queue answers OK, or the empty text).
+
+#include "desktop.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace testing {
+
+struct DesktopCall {
+    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup };
+    Kind kind;
+    QString text;        // message text, input prompt, or program
+    int code = 0;        // message code
+    QString title;       // message or input title
+    QStringList arguments; // arguments of a started program
+
+    bool operator==(const DesktopCall &) const = default;
+};
+
+class FakeDesktop final : public platform::Desktop {
+public:
+    int messageBox(const QString &text, int code, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title) override;
+    void beep() override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    QString printWindow(QWidget &window) override;
+    void showPrinterSetup(QWidget *parent) override;
+
+    QList<DesktopCall> calls;
+    QList<int> messageAnswers;     // taken from the front
+    QStringList inputAnswers;      // taken from the front
+    bool startSucceeds = true;
+    QString printError;            // returned by printWindow
+    // Runs inside printWindow, while the window is shown; a test may look at it.
+    std::function<void(QWidget &)> onPrint;
+    // Runs inside messageBox and inputBox, as if the user looked at the
+    // window behind the modal box before answering.
+    std::function<void()> whileModal;
+
+    // The calls of one kind, in order.
+    QList<DesktopCall> callsOf(DesktopCall::Kind kind) const;
+    // True when every message and input box was preceded by a beep.
+    bool everyBoxAfterBeep() const;
+    void clear() { calls.clear(); }
+};
+
+} // namespace testing
