@@ -1,0 +1,126 @@
+// Setting one attribute of a control's look without passing it to children.
+
+#include "control_look.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+#include <QWidget>
+
+namespace look {
+
+namespace {
+
+const char *const backProperty = "filmikortistoBackColour";
+const char *const foreProperty = "filmikortistoForeColour";
+
+bool isTextBox(const QWidget *control)
+{
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control);
+}
+
+// A font whose every attribute is explicitly the control's own.
+QFont ownedFont(const QFont &base)
+{
+    QFont font(base.family());
+    font.setPointSizeF(base.pointSizeF());
+    font.setBold(base.bold());
+    font.setItalic(base.italic());
+    font.setUnderline(base.underline());
+    font.setStrikeOut(base.strikeOut());
+    font.setStyleHint(base.styleHint());
+    return font;
+}
+
+void setRole(QWidget *control, QPalette::ColorRole role, const QColor &colour, bool alsoDisabled)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    if (alsoDisabled)
+        palette.setColor(QPalette::Disabled, role, colour);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void setBackColour(QWidget *control, const QColor &colour)
+{
+    control->setProperty(backProperty, colour);
+    if (qobject_cast<QLabel *>(control))
+        return; // labels stay transparent
+    if (isTextBox(control)) {
+        setRole(control, QPalette::Base, colour, true);
+        return;
+    }
+    setRole(control, QPalette::Window, colour, true);
+    if (qobject_cast<QAbstractButton *>(control))
+        setRole(control, QPalette::Button, colour, true);
+    control->setAutoFillBackground(true);
+}
+
+void setForeColour(QWidget *control, const QColor &colour)
+{
+    control->setProperty(foreProperty, colour);
+    if (isTextBox(control)) {
+        setRole(control, QPalette::Text, colour, false); // a disabled box keeps grey text
+        return;
+    }
+    setRole(control, QPalette::WindowText, colour, false);
+    setRole(control, QPalette::ButtonText, colour, false);
+}
+
+void setFontName(QWidget *control, const QString &name)
+{
+    QFont font = ownedFont(control->font());
+    font.setFamily(name);
+    control->setFont(font);
+}
+
+void setFontSize(QWidget *control, double points)
+{
+    QFont font = ownedFont(control->font());
+    font.setPointSizeF(points);
+    control->setFont(font);
+}
+
+void setBold(QWidget *control, bool on)
+{
+    QFont font = ownedFont(control->font());
+    font.setBold(on);
+    control->setFont(font);
+}
+
+void setItalic(QWidget *control, bool on)
+{
+    QFont font = ownedFont(control->font());
+    font.setItalic(on);
+    control->setFont(font);
+}
+
+QColor backColour(const QWidget *control)
+{
+    return control->property(backProperty).value<QColor>();
+}
+
+QColor foreColour(const QWidget *control)
+{
+    return control->property(foreProperty).value<QColor>();
+}
+
+void ownAllLook(QWidget *control)
+{
+    control->setFont(ownedFont(control->font()));
+    QPalette palette = control->palette();
+    for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            palette.setColor(g, r, palette.color(g, r));
+        }
+    }
+    control->setPalette(palette);
+}
+
+} // namespace look
