@@ -3,6 +3,7 @@
 #include "control_look.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,14 +35,23 @@ QFont ownedFont(const QFont &base)
     return font;
 }
 
-void setRole(QWidget *control, QPalette::ColorRole role, const QColor &colour, bool alsoDisabled)
+void setOwnRole(QWidget *widget, QPalette::ColorRole role, const QColor &colour, bool alsoDisabled)
 {
-    QPalette palette = control->palette();
+    QPalette palette = widget->palette();
     palette.setColor(QPalette::Active, role, colour);
     palette.setColor(QPalette::Inactive, role, colour);
     if (alsoDisabled)
         palette.setColor(QPalette::Disabled, role, colour);
-    control->setPalette(palette);
+    widget->setPalette(palette);
+}
+
+void setRole(QWidget *control, QPalette::ColorRole role, const QColor &colour, bool alsoDisabled)
+{
+    setOwnRole(control, role, colour, alsoDisabled);
+    // A multi-line box paints its entry area in its viewport, a child that
+    // owns its colours once the window has given every child its own look.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
+        setOwnRole(area->viewport(), role, colour, alsoDisabled);
 }
 
 } // namespace
