@@ -1,0 +1,149 @@
+// Opening catalogue files for bulk work, and SQLite's errors as values.
+
+#include "catalogue_connection.h"
+#include "jet_file.h"
+
+#include <catalogue_schema.h>
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace legacy {
+
+using catalogue::StoreError;
+
+void SqliteCloser::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+
+StoreError sqliteError(sqlite3 *db, int rc, const QString &path)
+{
+    using Kind = StoreError::Kind;
+    Kind kind = Kind::Other;
+    switch (rc & 0xff) {
+    case SQLITE_FULL: kind = Kind::DiskFull; break;
+    case SQLITE_READONLY: kind = Kind::ReadOnly; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: kind = Kind::Locked; break;
+    case SQLITE_CORRUPT: kind = Kind::Corrupt; break;
+    case SQLITE_NOTADB: kind = Kind::NotACatalogue; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: kind = Kind::NotReadable; break;
+    default: break;
+    }
+    const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return StoreError{kind, QFileInfo(path).absoluteFilePath(), db ? sqlite3_extended_errcode(db) : rc, words};
+}
+
+catalogue::Status execute(sqlite3 *db, const char *sql, const QString &path)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return sqliteError(db, rc, path);
+    return {};
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+namespace {
+
+catalogue::Result<SqliteHandle> openWithFlags(const QString &path, int flags)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        return sqliteError(db.get(), rc, path);
+    sqlite3_extended_result_codes(db.get(), 1);
+    // The program may hold the file open while the tool works on it.
+    sqlite3_busy_timeout(db.get(), 5'000);
+    catalogue::registerFunctions(db.get());
+    return db;
+}
+
+struct TableInfo {
+    QString orderColumn;
+    QStringList filmColumns;
+};
+
+catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
+{
+    sqlite3_stmt *raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('VideoTietokanta')", -1, &raw, nullptr);
+    if (rc != SQLITE_OK)
+        return sqliteError(db, rc, path);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    TableInfo info;
+    bool first = true;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+        if (first)
+            info.orderColumn = name;
+        else
+            info.filmColumns.append(name);
+        first = false;
+    }
+    if (rc != SQLITE_DONE)
+        return sqliteError(db, rc, path);
+    if (first || !info.filmColumns.contains(QStringLiteral("Elokuva"), Qt::CaseInsensitive)) {
+        return StoreError{StoreError::Kind::NotACatalogue, QFileInfo(path).absoluteFilePath(), 0,
+                          QStringLiteral("Tiedostossa ei ole elokuvataulua VideoTietokanta.")};
+    }
+    return info;
+}
+
+} // namespace
+
+catalogue::Result<SqliteHandle> openNewFile(const QString &path)
+{
+    return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+catalogue::Result<SqliteHandle> openCatalogue(const QString &path, OpenMode mode)
+{
+    const QFileInfo info(path);
+    const QString absolute = info.absoluteFilePath();
+    if (info.isDir())
+        return StoreError{StoreError::Kind::IsDirectory, absolute, 0, QString()};
+    if (info.exists() && isLegacyJetFile(path))
+        return StoreError{StoreError::Kind::LegacyJet, absolute, 0, QString()};
+
+    const bool create = mode == OpenMode::CreateIfMissing && (!info.exists() || info.size() == 0);
+    if (!info.exists() && !create) {
+        return StoreError{StoreError::Kind::Other, absolute, 0, QStringLiteral("Tiedostoa ei ole.")};
+    }
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                                 : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    auto db = openWithFlags(path, flags);
+    if (!db)
+        return db.error();
+    if (create) {
+        if (auto made = catalogue::createSchema(db.value().get()); !made)
+            return made.error();
+    }
+    if (auto columns = tableInfo(db.value().get(), path); !columns)
+        return columns.error();
+    return db;
+}
+
+catalogue::Result<QStringList> filmColumns(sqlite3 *db, const QString &path)
+{
+    auto info = tableInfo(db, path);
+    if (!info)
+        return info.error();
+    return info.value().filmColumns;
+}
+
+catalogue::Result<QString> orderColumn(sqlite3 *db, const QString &path)
+{
+    auto info = tableInfo(db, path);
+    if (!info)
+        return info.error();
+    return info.value().orderColumn;
+}
+
+} // namespace legacy
