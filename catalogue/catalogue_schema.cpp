@@ -1,1 +1,312 @@
-// placeholder
+// The catalogue file's schema: the film table, the derived tables that keep
+// the film count and the search keys, the triggers that keep them right, and
+// the program's SQL function that folds texts for the search.
+
+#include "catalogue_schema.h"
+#include "catalogue_layout.h"
+#include "sqlite_support.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+constexpr char16_t idColumn[] = u"filmikortisto_id";
+constexpr char foldFunctionName[] = "filmikortisto_fold";
+
+// Trigger names; with the two tables and an index per key column they are
+// what a file must hold for its count and keys to be trusted.
+constexpr std::array<const char16_t *, 3> triggerNames{
+    u"filmikortisto_insert", u"filmikortisto_update", u"filmikortisto_delete"};
+
+QString keyIndexName(int index)
+{
+    return QStringLiteral("filmikortisto_keys_%1").arg(index);
+}
+
+bool isAscii(const char *text, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const int size = sqlite3_value_bytes(arguments[0]);
+    if (isAscii(text, size)) {
+        // Most values are plain ASCII, already normalised; only the capitals change.
+        QByteArray lower(text, size);
+        for (char &c : lower) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        sqlite3_result_text(context, lower.constData(), size, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded = foldForSearch(QString::fromUtf8(text, size)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+QString databasePath(sqlite3 *db)
+{
+    const char *name = sqlite3_db_filename(db, "main");
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+StoreError columnClash(const QString &name, const QString &path)
+{
+    StoreError error;
+    error.kind = StoreError::Kind::Other;
+    error.path = path;
+    error.detail = QStringLiteral("Sarake %1 on taulussa jo.").arg(name);
+    return error;
+}
+
+// Runs body inside a savepoint, so that it is one transaction on its own and
+// nests inside a caller's.
+template <typename Body>
+Status inSavepoint(sqlite3 *db, const QString &path, Body body)
+{
+    if (Status s = sql::exec(db, QStringLiteral("SAVEPOINT filmikortisto_schema"), path); !s)
+        return s;
+    Status result = body();
+    if (result.ok())
+        result = sql::exec(db, QStringLiteral("RELEASE filmikortisto_schema"), path);
+    if (!result.ok() && !sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK TO filmikortisto_schema; RELEASE filmikortisto_schema", nullptr, nullptr,
+                     nullptr);
+    }
+    return result;
+}
+
+} // namespace
+
+std::array<Field, searchableCount> searchableFields()
+{
+    std::array<Field, searchableCount> fields{};
+    int n = 0;
+    for (const ColumnInfo &column : columns) {
+        if (column.searchable)
+            fields[n++] = column.field;
+    }
+    return fields;
+}
+
+int searchableIndex(Field field)
+{
+    const auto fields = searchableFields();
+    for (int i = 0; i < searchableCount; ++i) {
+        if (fields[i] == field)
+            return i;
+    }
+    return -1;
+}
+
+void registerFunctions(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, foldFunctionName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, foldFunction, nullptr, nullptr, nullptr);
+}
+
+QString foldForSearch(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+CatalogueLayout createdLayout()
+{
+    CatalogueLayout layout;
+    layout.table = QString::fromUtf16(catalogueTable);
+    layout.id = QString::fromUtf16(idColumn);
+    for (const ColumnInfo &column : columns)
+        layout.columns[int(column.field)] = QString::fromUtf16(column.name);
+    layout.hasDerivedTables = true;
+    return layout;
+}
+
+Status createSchema(sqlite3 *db, const QStringList &extraColumns)
+{
+    const QString path = databasePath(db);
+    const CatalogueLayout layout = createdLayout();
+
+    QStringList definitions{sql::quoted(layout.id) + u" INTEGER PRIMARY KEY AUTOINCREMENT"_s};
+    // Names already taken, compared as the store compares them.
+    QSet<QString> taken{layout.id.toCaseFolded()};
+    for (const ColumnInfo &column : columns) {
+        const QString name = QString::fromUtf16(column.name);
+        taken.insert(name.toCaseFolded());
+        definitions << sql::quoted(name) + (column.field == Field::Sp ? u" INTEGER"_s : u" TEXT"_s);
+    }
+    for (const QString &name : extraColumns) {
+        if (taken.contains(name.toCaseFolded()))
+            return columnClash(name, path);
+        taken.insert(name.toCaseFolded());
+        definitions << sql::quoted(name) + u" TEXT"_s;
+    }
+
+    return inSavepoint(db, path, [&]() -> Status {
+        const QString create = u"CREATE TABLE "_s + sql::quoted(layout.table) + u" (\n  "_s
+                               + definitions.join(QStringLiteral(",\n  ")) + u"\n)"_s;
+        if (Status s = sql::exec(db, create, path); !s)
+            return s;
+        if (Status s = sql::exec(db, QStringLiteral("PRAGMA user_version = 1"), path); !s)
+            return s;
+        return createDerivedTables(db, layout, path);
+    });
+}
+
+Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QString table = sql::quoted(layout.table);
+    const QString count = sql::quoted(QString::fromUtf16(countTable));
+    const QString keys = sql::quoted(QString::fromUtf16(keysTable));
+    const QString fold = QString::fromLatin1(foldFunctionName);
+
+    QStringList keyColumns, keyDefinitions, foldedOld, foldedNew, assignments, indexes;
+    const auto fields = searchableFields();
+    for (int i = 0; i < searchableCount; ++i) {
+        const QString keyColumn = sql::quoted(columnName(fields[i]));
+        const QString source = sql::quoted(layout.columns[int(fields[i])]);
+        keyColumns << keyColumn;
+        keyDefinitions << keyColumn + u" TEXT"_s;
+        foldedOld << fold + u'(' + source + u')';
+        foldedNew << fold + u"(new."_s + source + u')';
+        assignments << keyColumn + u" = "_s + fold + u"(new."_s + source + u')';
+        indexes << u"CREATE INDEX "_s + sql::quoted(keyIndexName(i)) + u" ON "_s + keys + u" ("_s + keyColumn
+                       + u", id);"_s;
+    }
+    const QString id = sql::quoted(layout.id);
+
+    QString script;
+    for (const char16_t *trigger : triggerNames)
+        script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
+    script += u"DROP TABLE IF EXISTS "_s + count + u";\nDROP TABLE IF EXISTS "_s + keys + u";\n"_s;
+
+    // The film count, one row.
+    script += u"CREATE TABLE "_s + count + u" (one INTEGER PRIMARY KEY CHECK (one = 1), films INTEGER NOT NULL);\n"_s;
+    script += u"INSERT INTO "_s + count + u" VALUES (1, (SELECT count(*) FROM "_s + table + u"));\n"_s;
+
+    // The search keys, one row per film.
+    script += u"CREATE TABLE "_s + keys + u" (id INTEGER PRIMARY KEY, "_s + keyDefinitions.join(u", "_s) + u");\n"_s;
+    script += u"INSERT INTO "_s + keys + u" (id, "_s + keyColumns.join(u", "_s) + u") SELECT "_s + id + u", "_s
+              + foldedOld.join(u", "_s) + u" FROM "_s + table + u";\n"_s;
+    script += indexes.join(u'\n') + u'\n';
+
+    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[0])) + u" AFTER INSERT ON "_s
+              + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films + 1;\n  INSERT INTO "_s + keys
+              + u" (id, "_s + keyColumns.join(u", "_s) + u") VALUES (new."_s + id + u", "_s + foldedNew.join(u", "_s)
+              + u");\nEND;\n"_s;
+    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[1])) + u" AFTER UPDATE ON "_s
+              + table + u" BEGIN\n  UPDATE "_s + keys + u" SET id = new."_s + id + u", "_s + assignments.join(u", "_s)
+              + u" WHERE id = old."_s + id + u";\nEND;\n"_s;
+    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[2])) + u" AFTER DELETE ON "_s
+              + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films - 1;\n  DELETE FROM "_s + keys
+              + u" WHERE id = old."_s + id + u";\nEND;\n"_s;
+
+    return sql::exec(db, script, path);
+}
+
+Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
+{
+    auto notACatalogue = [&](const QString &detail) {
+        StoreError error;
+        error.kind = StoreError::Kind::NotACatalogue;
+        error.path = path;
+        error.detail = detail;
+        return error;
+    };
+
+    auto objects = sql::prepare(db, QStringLiteral("SELECT type, name FROM sqlite_schema"), path);
+    if (!objects)
+        return objects.error();
+    CatalogueLayout layout;
+    QSet<QString> derived;
+    {
+        sql::StatementUse use(objects.value().get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            const QString type = sql::columnText(use.get(), 0).value_or(QString());
+            const QString name = sql::columnText(use.get(), 1).value_or(QString());
+            if (type == u"table"_s && layout.table.isEmpty()
+                && name.compare(QStringView(catalogueTable), Qt::CaseInsensitive) == 0)
+                layout.table = name;
+            if (name.startsWith(u"filmikortisto_"_s))
+                derived.insert(name);
+        }
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db, rc, path);
+    }
+    if (layout.table.isEmpty())
+        return notACatalogue(QStringLiteral("Tiedostossa ei ole taulua VideoTietokanta."));
+
+    auto info = sql::prepare(db, u"PRAGMA table_info("_s + sql::quoted(layout.table) + u')', path);
+    if (!info)
+        return info.error();
+    QString integerKey;
+    int keyColumnCount = 0;
+    {
+        sql::StatementUse use(info.value().get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            const QString name = sql::columnText(use.get(), 1).value_or(QString());
+            const QString type = sql::columnText(use.get(), 2).value_or(QString());
+            if (sqlite3_column_int(use.get(), 5) > 0) {
+                ++keyColumnCount;
+                if (type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0)
+                    integerKey = name;
+            }
+            if (const auto field = fieldByName(name); field && layout.columns[int(*field)].isEmpty())
+                layout.columns[int(*field)] = name;
+        }
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db, rc, path);
+    }
+    QStringList missing;
+    for (const ColumnInfo &column : columns) {
+        if (layout.columns[int(column.field)].isEmpty())
+            missing << QString::fromUtf16(column.name);
+    }
+    if (!missing.isEmpty()) {
+        return notACatalogue(QStringLiteral("Taulusta %1 puuttuvat sarakkeet: %2.")
+                                 .arg(layout.table, missing.join(QStringLiteral(", "))));
+    }
+    // A single INTEGER PRIMARY KEY is the row id under another name; any other
+    // table keeps its rows in row id order.
+    layout.id = (keyColumnCount == 1 && !integerKey.isEmpty()) ? integerKey : QStringLiteral("rowid");
+
+    bool complete = derived.contains(QString::fromUtf16(countTable)) && derived.contains(QString::fromUtf16(keysTable));
+    for (const char16_t *trigger : triggerNames)
+        complete = complete && derived.contains(QString::fromUtf16(trigger));
+    for (int i = 0; i < searchableCount; ++i)
+        complete = complete && derived.contains(keyIndexName(i));
+    layout.hasDerivedTables = complete;
+    return layout;
+}
+
+QString insertFilmSql(const QStringList &extraColumns)
+{
+    QStringList names, places;
+    for (const ColumnInfo &column : columns)
+        names << sql::quoted(QString::fromUtf16(column.name));
+    for (const QString &name : extraColumns)
+        names << sql::quoted(name);
+    for (int i = 1; i <= names.size(); ++i)
+        places << QStringLiteral("?%1").arg(i);
+    return u"INSERT INTO "_s + sql::quoted(QString::fromUtf16(catalogueTable)) + u" ("_s + names.join(u", "_s)
+           + u") VALUES ("_s + places.join(u", "_s) + u')';
+}
+
+} // namespace catalogue

@@ -1,1 +1,610 @@
-// placeholder
+// The catalogue store: the cursor behind the main window's record navigator,
+// over the film table of one SQLite file. The cursor's states and their rules
+// are written down in catalogue_store.h; checkInvariants() below asserts them
+// after every operation in debug builds.
+//
+// Each move looks its target up with one statement prepared at open (by id,
+// LIMIT 1), so a step costs the same at any catalogue size. When leaving the
+// current row has something to store, the store, the lookup of the target and
+// the commit are one transaction: a move with no target rolls back and so
+// writes nothing, and a failed write leaves file and cursor as they were.
+
+#include "catalogue_store.h"
+#include "catalogue_layout.h"
+#include "catalogue_schema.h"
+#include "sqlite_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cassert>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+struct Row {
+    qint64 id = 0;
+    FilmRecord record;
+};
+
+enum class LeaveAction { Nothing, UpdateRow, InsertRow };
+
+constexpr int headerSize = 100;
+
+StoreError fileError(StoreError::Kind kind, const QString &path, const QString &detail = {})
+{
+    StoreError error;
+    error.kind = kind;
+    error.path = path;
+    error.detail = detail;
+    return error;
+}
+
+// What the first bytes of a file say it is: refused before SQLite ever opens
+// it, so that nothing can be written to a file that is not a catalogue.
+Status checkHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const auto kind = file.error() == QFileDevice::OpenError && !QFileInfo(path).isReadable()
+                              ? StoreError::Kind::NotReadable
+                              : StoreError::Kind::Other;
+        return fileError(kind, path, file.errorString());
+    }
+    const QByteArray header = file.read(headerSize);
+    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header.size() == headerSize)
+        return {};
+    const QByteArray signature = header.mid(4, 15);
+    if (signature == "Standard Jet DB" || signature == "Standard ACE DB")
+        return fileError(StoreError::Kind::LegacyJet, path);
+    return fileError(StoreError::Kind::NotACatalogue, path,
+                     QStringLiteral("Tiedosto ei ole SQLite-tietokanta."));
+}
+
+} // namespace
+
+struct CatalogueStore::Impl {
+    QString path;
+    sql::Connection db;
+    bool readOnly = false;
+    CatalogueLayout layout;
+
+    State state = State::NoRow;
+    qint64 position = 0;
+    FilmRecord loaded;
+    FilmRecord shown;
+    bool noMatch = false;
+
+    // Kept statements; the row readers return the id and then the eighteen
+    // columns in Field order.
+    sql::Statement firstRow, lastRow, nextRow, previousRow, rowById;
+    sql::Statement insertRow, updateRow, deleteRow;
+    std::array<sql::Statement, searchableCount> findKey; // by the keys table
+    std::array<sql::Statement, searchableCount> scanColumn; // without it (read-only files)
+
+    Status prepareStatements();
+    Result<std::optional<Row>> readRow(sqlite3_stmt *statement, std::optional<qint64> id);
+    Result<std::optional<Row>> findRow(int searchIndex, const QString &text);
+
+    LeaveAction leaveAction() const;
+    Result<qint64> store(LeaveAction action);
+    Status moveTo(const std::function<Result<std::optional<Row>>()> &target);
+    Status move(const std::function<Result<std::optional<Row>>()> &target);
+    void makeCurrent(const Row &row);
+    void makeNoRow(qint64 at);
+    Status usable() const;
+    void checkInvariants() const;
+};
+
+// ---- open ---------------------------------------------------------------
+
+Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &givenPath, Opened *how)
+{
+    const QFileInfo info(givenPath);
+    const QString path = info.absoluteFilePath();
+    auto d = std::make_unique<Impl>();
+    d->path = path;
+
+    if (info.isDir())
+        return fileError(StoreError::Kind::IsDirectory, path);
+    const bool create = !info.exists() || info.size() == 0;
+    if (!create) {
+        if (Status s = checkHeader(path); !s)
+            return s.error();
+    }
+
+    // Not SQLITE_OPEN_CREATE for an existing file: a file that vanished
+    // meanwhile is an error, not a new catalogue in its place.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    auto connection = sql::openConnection(path, flags);
+    if (!connection)
+        return connection.error();
+    d->db = std::move(connection.value());
+    registerFunctions(d->db.get());
+    d->readOnly = sqlite3_db_readonly(d->db.get(), "main") == 1;
+
+    if (create) {
+        if (d->readOnly)
+            return fileError(StoreError::Kind::ReadOnly, path);
+        // Another program may have begun writing the same new file; the
+        // check and the creation are one transaction.
+        sql::WriteTransaction transaction(d->db.get(), path);
+        if (!transaction.begun())
+            return transaction.begun().error();
+        auto existing = readLayout(d->db.get(), path);
+        if (existing) {
+            d->layout = existing.value();
+        } else {
+            if (Status s = createSchema(d->db.get()); !s)
+                return s.error();
+            d->layout = createdLayout();
+        }
+        if (Status s = transaction.commit(); !s)
+            return s.error();
+    } else {
+        // Only reads until the file has proved to be a catalogue.
+        auto layout = readLayout(d->db.get(), path);
+        if (!layout)
+            return layout.error();
+        d->layout = layout.value();
+        if (!d->layout.hasDerivedTables && !d->readOnly) {
+            sql::WriteTransaction transaction(d->db.get(), path);
+            if (!transaction.begun())
+                return transaction.begun().error();
+            if (Status s = createDerivedTables(d->db.get(), d->layout, path); !s)
+                return s.error();
+            if (Status s = transaction.commit(); !s)
+                return s.error();
+            d->layout.hasDerivedTables = true;
+        }
+    }
+    if (how)
+        *how = create ? Opened::Created : Opened::Existing;
+
+    if (Status s = d->prepareStatements(); !s)
+        return s.error();
+    std::unique_ptr<CatalogueStore> store(new CatalogueStore(std::move(d)));
+    if (Status s = store->refresh(); !s)
+        return s.error();
+    return store;
+}
+
+Status CatalogueStore::Impl::prepareStatements()
+{
+    const QString table = sql::quoted(layout.table);
+    const QString id = sql::quoted(layout.id);
+    QStringList names, assignments, places;
+    for (int i = 0; i < fieldCount; ++i) {
+        names << sql::quoted(layout.columns[i]);
+        assignments << sql::quoted(layout.columns[i]) + QStringLiteral(" = ?%1").arg(i + 1);
+        places << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QString select = u"SELECT "_s + id + u", "_s + names.join(u", "_s) + u" FROM "_s + table;
+
+    struct Wanted {
+        sql::Statement *statement;
+        QString text;
+    };
+    std::vector<Wanted> wanted{
+        {&firstRow, select + u" ORDER BY "_s + id + u" LIMIT 1"_s},
+        {&lastRow, select + u" ORDER BY "_s + id + u" DESC LIMIT 1"_s},
+        {&nextRow, select + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id + u" LIMIT 1"_s},
+        {&previousRow, select + u" WHERE "_s + id + u" < ?1 ORDER BY "_s + id + u" DESC LIMIT 1"_s},
+        {&rowById, select + u" WHERE "_s + id + u" = ?1"_s},
+        {&insertRow, u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + places.join(u", "_s) + u')'},
+        {&updateRow, u"UPDATE "_s + table + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s + id + u" = ?19"_s},
+        {&deleteRow, u"DELETE FROM "_s + table + u" WHERE "_s + id + u" = ?1"_s},
+    };
+    const auto fields = searchableFields();
+    for (int i = 0; i < searchableCount; ++i) {
+        if (layout.hasDerivedTables) {
+            wanted.push_back({&findKey[i], u"SELECT id FROM "_s + sql::quoted(QString::fromUtf16(keysTable))
+                                               + u" WHERE "_s + sql::quoted(columnName(fields[i]))
+                                               + u" = ?1 AND id > ?2 ORDER BY id LIMIT 1"_s});
+        } else {
+            wanted.push_back({&scanColumn[i], u"SELECT "_s + id + u", "_s + sql::quoted(layout.columns[int(fields[i])])
+                                                  + u" FROM "_s + table + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id});
+        }
+    }
+    for (Wanted &w : wanted) {
+        auto statement = sql::prepare(db.get(), w.text, path);
+        if (!statement)
+            return statement.error();
+        *w.statement = std::move(statement.value());
+    }
+    return {};
+}
+
+CatalogueStore::CatalogueStore(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+// Closing the window ends the program without storing what is shown.
+CatalogueStore::~CatalogueStore() = default;
+
+// ---- reading ------------------------------------------------------------
+
+Result<std::optional<Row>> CatalogueStore::Impl::readRow(sqlite3_stmt *statement, std::optional<qint64> id)
+{
+    sql::StatementUse use(statement);
+    if (id)
+        sqlite3_bind_int64(statement, 1, *id);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE)
+        return std::optional<Row>();
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(db.get(), rc, path);
+    Row row;
+    row.id = sqlite3_column_int64(statement, 0);
+    for (int i = 0; i < textFieldCount; ++i)
+        row.record.texts[i] = sql::columnText(statement, i + 1);
+    row.record.sp = sql::columnInt(statement, int(Field::Sp) + 1);
+    return std::optional<Row>(std::move(row));
+}
+
+Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const QString &text)
+{
+    const QString key = foldForSearch(text);
+    qint64 found = 0;
+    if (layout.hasDerivedTables) {
+        sqlite3_stmt *statement = findKey[searchIndex].get();
+        sql::StatementUse use(statement);
+        sql::bindText(statement, 1, key);
+        sqlite3_bind_int64(statement, 2, position);
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            return std::optional<Row>();
+        if (rc != SQLITE_ROW)
+            return sql::errorFrom(db.get(), rc, path);
+        found = sqlite3_column_int64(statement, 0);
+    } else {
+        // A file that may not be written and lacks its search keys: compare
+        // row by row, folding as the keys would have been folded.
+        sqlite3_stmt *statement = scanColumn[searchIndex].get();
+        sql::StatementUse use(statement);
+        sqlite3_bind_int64(statement, 1, position);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto value = sql::columnText(statement, 1);
+            if (value && foldForSearch(*value) == key) {
+                found = sqlite3_column_int64(statement, 0);
+                break;
+            }
+        }
+        if (rc == SQLITE_DONE)
+            return std::optional<Row>();
+        if (rc != SQLITE_ROW)
+            return sql::errorFrom(db.get(), rc, path);
+    }
+    return readRow(rowById.get(), found);
+}
+
+// ---- leaving a row ------------------------------------------------------
+
+LeaveAction CatalogueStore::Impl::leaveAction() const
+{
+    switch (state) {
+    case State::OnRow:
+        return shown == loaded ? LeaveAction::Nothing : LeaveAction::UpdateRow;
+    case State::PendingNew:
+        return shown.isBlank() ? LeaveAction::Nothing : LeaveAction::InsertRow;
+    case State::NoRow:
+    case State::Closed:
+        break;
+    }
+    return LeaveAction::Nothing;
+}
+
+// Writes what is shown, inside the caller's transaction; returns the id of
+// the row written.
+Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
+{
+    assert(action != LeaveAction::Nothing);
+    sqlite3_stmt *statement = action == LeaveAction::InsertRow ? insertRow.get() : updateRow.get();
+    sql::StatementUse use(statement);
+    for (int i = 0; i < textFieldCount; ++i)
+        sql::bindText(statement, i + 1, shown.texts[i]);
+    sql::bindInt(statement, int(Field::Sp) + 1, shown.sp);
+    if (action == LeaveAction::UpdateRow)
+        sqlite3_bind_int64(statement, fieldCount + 1, position);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db.get(), rc, path);
+    return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.get()) : position;
+}
+
+Status CatalogueStore::Impl::moveTo(const std::function<Result<std::optional<Row>>()> &target)
+{
+    const LeaveAction action = leaveAction();
+    if (action == LeaveAction::Nothing) {
+        auto row = target();
+        if (!row)
+            return row.status();
+        if (row.value())
+            makeCurrent(*row.value());
+        return {};
+    }
+    if (readOnly)
+        return fileError(StoreError::Kind::ReadOnly, path);
+    sql::WriteTransaction transaction(db.get(), path);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (auto written = store(action); !written)
+        return written.status();
+    auto row = target(); // sees the row just written
+    if (!row)
+        return row.status();
+    if (!row.value())
+        return {}; // no target: the transaction rolls back, nothing was written
+    if (Status s = transaction.commit(); !s)
+        return s;
+    makeCurrent(*row.value());
+    return {};
+}
+
+Status CatalogueStore::Impl::move(const std::function<Result<std::optional<Row>>()> &target)
+{
+    if (Status s = usable(); !s)
+        return s;
+    Status result = moveTo(target);
+    checkInvariants();
+    return result;
+}
+
+void CatalogueStore::Impl::makeCurrent(const Row &row)
+{
+    state = State::OnRow;
+    position = row.id;
+    loaded = row.record;
+    shown = row.record;
+}
+
+void CatalogueStore::Impl::makeNoRow(qint64 at)
+{
+    state = State::NoRow;
+    position = at;
+    loaded = FilmRecord();
+    shown = FilmRecord();
+}
+
+Status CatalogueStore::Impl::usable() const
+{
+    if (state == State::Closed)
+        return fileError(StoreError::Kind::Closed, path);
+    return {};
+}
+
+void CatalogueStore::Impl::checkInvariants() const
+{
+    switch (state) {
+    case State::Closed:
+        assert(!db);
+        break;
+    case State::NoRow:
+        assert(db);
+        assert(loaded.isBlank() && shown.isBlank());
+        break;
+    case State::OnRow:
+        assert(db);
+        break;
+    case State::PendingNew:
+        assert(db);
+        assert(loaded == FilmRecord());
+        break;
+    }
+}
+
+// ---- the operations -----------------------------------------------------
+
+CatalogueStore::State CatalogueStore::state() const { return d->state; }
+QString CatalogueStore::path() const { return d->path; }
+bool CatalogueStore::isReadOnly() const { return d->readOnly; }
+const FilmRecord &CatalogueStore::loaded() const { return d->loaded; }
+const FilmRecord &CatalogueStore::shown() const { return d->shown; }
+bool CatalogueStore::noMatch() const { return d->noMatch; }
+qint64 CatalogueStore::position() const { return d->position; }
+
+void CatalogueStore::setShownText(Field field, const QString &text)
+{
+    // With no row there is nothing the text could be stored in.
+    if (field == Field::Sp || d->state == State::NoRow || d->state == State::Closed)
+        return;
+    std::optional<QString> &value = d->shown.text(field);
+    if (text == d->loaded.shown(field))
+        value = d->loaded.text(field);
+    else if (text.isEmpty())
+        value.reset();
+    else
+        value = text;
+}
+
+void CatalogueStore::setShownSpeed(std::optional<int> sp)
+{
+    if (d->state == State::NoRow || d->state == State::Closed)
+        return;
+    d->shown.sp = sp;
+}
+
+Status CatalogueStore::addNew()
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    const LeaveAction action = d->leaveAction();
+    qint64 at = d->position;
+    if (action != LeaveAction::Nothing) {
+        if (d->readOnly)
+            return fileError(StoreError::Kind::ReadOnly, d->path);
+        sql::WriteTransaction transaction(d->db.get(), d->path);
+        if (!transaction.begun())
+            return transaction.begun();
+        auto written = d->store(action);
+        if (!written)
+            return written.status();
+        if (Status s = transaction.commit(); !s)
+            return s;
+        at = written.value();
+    }
+    d->state = State::PendingNew;
+    d->position = at;
+    d->loaded = FilmRecord();
+    d->shown = FilmRecord();
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::moveFirst()
+{
+    return d->move([this] { return d->readRow(d->firstRow.get(), std::nullopt); });
+}
+
+Status CatalogueStore::moveLast()
+{
+    return d->move([this] { return d->readRow(d->lastRow.get(), std::nullopt); });
+}
+
+Status CatalogueStore::moveNext()
+{
+    return d->move([this] { return d->readRow(d->nextRow.get(), d->position); });
+}
+
+Status CatalogueStore::movePrevious()
+{
+    return d->move([this] { return d->readRow(d->previousRow.get(), d->position); });
+}
+
+Status CatalogueStore::remove()
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    if (d->state != State::OnRow)
+        return fileError(StoreError::Kind::NoCurrentRow, d->path);
+    if (d->readOnly)
+        return fileError(StoreError::Kind::ReadOnly, d->path);
+    {
+        sql::WriteTransaction transaction(d->db.get(), d->path);
+        if (!transaction.begun())
+            return transaction.begun();
+        sql::StatementUse use(d->deleteRow.get());
+        sqlite3_bind_int64(use.get(), 1, d->position);
+        if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
+            return sql::errorFrom(d->db.get(), rc, d->path);
+        if (Status s = transaction.commit(); !s)
+            return s;
+    }
+    d->makeNoRow(d->position);
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::edit()
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    if (d->state != State::OnRow && d->state != State::PendingNew)
+        return fileError(StoreError::Kind::NoCurrentRow, d->path);
+    return {};
+}
+
+Status CatalogueStore::update()
+{
+    if (Status s = edit(); !s)
+        return s;
+    const LeaveAction action = d->leaveAction();
+    if (action == LeaveAction::Nothing) {
+        if (d->state == State::PendingNew) {
+            // A blank new row is dropped; the cursor goes back to where it stood.
+            auto row = d->readRow(d->rowById.get(), d->position);
+            if (!row)
+                return row.status();
+            if (row.value())
+                d->makeCurrent(*row.value());
+            else
+                d->makeNoRow(d->position);
+        }
+        d->checkInvariants();
+        return {};
+    }
+    if (d->readOnly)
+        return fileError(StoreError::Kind::ReadOnly, d->path);
+    sql::WriteTransaction transaction(d->db.get(), d->path);
+    if (!transaction.begun())
+        return transaction.begun();
+    auto written = d->store(action);
+    if (!written)
+        return written.status();
+    // Read back what the file now holds, so that loaded() is exactly that.
+    auto row = d->readRow(d->rowById.get(), written.value());
+    if (!row)
+        return row.status();
+    if (Status s = transaction.commit(); !s)
+        return s;
+    if (row.value())
+        d->makeCurrent(*row.value());
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::close()
+{
+    if (d->state == State::Closed)
+        return {};
+    d->state = State::Closed;
+    d->loaded = FilmRecord();
+    d->shown = FilmRecord();
+    // Statements first: a connection closes fully only when none is left.
+    d->firstRow.reset();
+    d->lastRow.reset();
+    d->nextRow.reset();
+    d->previousRow.reset();
+    d->rowById.reset();
+    d->insertRow.reset();
+    d->updateRow.reset();
+    d->deleteRow.reset();
+    for (auto &statement : d->findKey)
+        statement.reset();
+    for (auto &statement : d->scanColumn)
+        statement.reset();
+    d->db.reset();
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::refresh()
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    auto row = d->readRow(d->firstRow.get(), std::nullopt);
+    if (!row)
+        return row.status();
+    if (row.value())
+        d->makeCurrent(*row.value());
+    else
+        d->makeNoRow(0);
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::findNext(QStringView column, const QString &text)
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    const auto field = fieldByName(column);
+    const int index = field ? searchableIndex(*field) : -1;
+    if (index < 0)
+        return fileError(StoreError::Kind::UnknownColumn, d->path, column.toString());
+    bool hit = false;
+    Status result = d->moveTo([&]() -> Result<std::optional<Row>> {
+        auto row = d->findRow(index, text);
+        hit = row.ok() && row.value().has_value();
+        return row;
+    });
+    if (result.ok())
+        d->noMatch = !hit;
+    d->checkInvariants();
+    return result;
+}
+
+} // namespace catalogue

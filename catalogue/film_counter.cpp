@@ -1,1 +1,92 @@
-// placeholder
+// The film counter: its own read-only connection to the catalogue file, kept
+// open between reads. Each read is one step of a kept statement, a read
+// transaction of its own, so it sees every write that has been committed,
+// by this program or another.
+
+#include "film_counter.h"
+#include "catalogue_layout.h"
+#include "sqlite_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+struct FilmCounter::Impl {
+    QString path;
+    sql::Connection db;
+    sql::Statement count;
+};
+
+QString resolveNameIgnoringCase(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QDir folder = info.dir();
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return path;
+}
+
+Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath, const QString &table)
+{
+    auto d = std::make_unique<Impl>();
+    d->path = QFileInfo(resolveNameIgnoringCase(givenPath)).absoluteFilePath();
+    if (QFileInfo(d->path).isDir()) {
+        StoreError error;
+        error.kind = StoreError::Kind::IsDirectory;
+        error.path = d->path;
+        return error;
+    }
+    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    if (!connection)
+        return connection.error();
+    d->db = std::move(connection.value());
+
+    auto layout = readLayout(d->db.get(), d->path);
+    if (!layout)
+        return layout.error();
+    QString sqlText;
+    if (table.compare(layout.value().table, Qt::CaseInsensitive) != 0) {
+        StoreError error;
+        error.kind = StoreError::Kind::NotACatalogue;
+        error.path = d->path;
+        error.detail = QStringLiteral("Tiedostossa ei ole taulua %1.").arg(table);
+        return error;
+    }
+    if (layout.value().hasDerivedTables)
+        sqlText = u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s;
+    else // a file that may not be written and so never got its count table
+        sqlText = u"SELECT count(*) FROM "_s + sql::quoted(layout.value().table);
+    auto statement = sql::prepare(d->db.get(), sqlText, d->path);
+    if (!statement)
+        return statement.error();
+    d->count = std::move(statement.value());
+    return std::unique_ptr<FilmCounter>(new FilmCounter(std::move(d)));
+}
+
+FilmCounter::FilmCounter(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+FilmCounter::~FilmCounter()
+{
+    d->count.reset();
+}
+
+Result<qint64> FilmCounter::recordCount()
+{
+    sql::StatementUse use(d->count.get());
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW)
+        return qint64(sqlite3_column_int64(use.get(), 0));
+    if (rc == SQLITE_DONE)
+        return qint64(0);
+    return sql::errorFrom(d->db.get(), rc, d->path);
+}
+
+} // namespace catalogue

@@ -23,15 +23,18 @@ struct StoreError {
         Corrupt,       // the file is damaged
         NoCurrentRow,  // an operation that needs a current film had none
         Closed,        // the cursor was closed
+        UnknownColumn, // findNext named a column that is not searched
         Other,         // anything else SQLite or the file system reported
     };
     Kind kind = Kind::Other;
     QString path;      // the catalogue file concerned, full path
     int sqliteCode = 0; // SQLite's extended result code, 0 when none
-    QString detail;    // SQLite's or the system's own words, for the message's last line
+    QString detail;    // SQLite's or the system's own words (or, for NotACatalogue and
+                       // UnknownColumn, what exactly is missing), for the message's last line
 };
 
-// The Finnish message for an error, naming the file and the reason.
+// The Finnish message for an error, naming the file and the reason. Lines are
+// joined by '\n'.
 QString describe(const StoreError &error);
 
 // The outcome of an operation that returns nothing: success, or an error.

@@ -1,0 +1,51 @@
+#pragma once
+// Where the film columns are in a particular catalogue file. A file written by
+// this program has the names as created; one made by another tool may spell
+// the table and columns in another letter case (SQLite itself matches only
+// ASCII letters without regard to case, so "NÄYTTELIJÄT1" would not find
+// "Näyttelijät1"), may lack the internal id (the row id serves) and may lack
+// the derived tables. The store and the counter build their statements from
+// the names found here.
+
+#include "film_record.h"
+#include "store_error.h"
+
+#include <QString>
+
+#include <array>
+
+struct sqlite3;
+
+namespace catalogue {
+
+inline constexpr char16_t catalogueTable[] = u"VideoTietokanta";
+inline constexpr char16_t countTable[] = u"filmikortisto_count";
+inline constexpr char16_t keysTable[] = u"filmikortisto_keys";
+
+// The searchable columns, in the order of the card's table; each has a column
+// of the same name in the keys table.
+inline constexpr int searchableCount = 12;
+std::array<Field, searchableCount> searchableFields();
+// The index into searchableFields(), or -1 for a column that is not searched.
+int searchableIndex(Field field);
+
+struct CatalogueLayout {
+    QString table;                              // as the file spells it
+    QString id;                                 // the id column, or "rowid"
+    std::array<QString, fieldCount> columns{};  // as the file spells them, in Field order
+    bool hasDerivedTables = false;              // count, keys, their indexes and triggers
+};
+
+// The layout of a file created by createSchema().
+CatalogueLayout createdLayout();
+
+// Finds the film table and its columns. NotACatalogue when the table or any
+// of the eighteen columns is missing; the detail then says which.
+Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path);
+
+// Makes the count and the search keys from scratch (dropping any partial
+// ones) for the rows the table holds. Needs registerFunctions(); the caller
+// holds the transaction.
+Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+} // namespace catalogue

@@ -1,0 +1,162 @@
+// The SQLite helpers shared by the catalogue's connections.
+
+#include "sqlite_support.h"
+
+#include <cerrno>
+
+namespace catalogue::sql {
+
+namespace {
+
+StoreError::Kind kindFor(int rc, int systemErrno)
+{
+    using Kind = StoreError::Kind;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Kind::Locked;
+    case SQLITE_READONLY:
+        return Kind::ReadOnly;
+    case SQLITE_FULL:
+        return Kind::DiskFull;
+    case SQLITE_CORRUPT:
+        return Kind::Corrupt;
+    case SQLITE_NOTADB:
+        return Kind::NotACatalogue;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Kind::ReadOnly;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        // The system's own reason tells a full disk or a refused write from
+        // the rest.
+        if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
+            return Kind::DiskFull;
+        if (systemErrno == EACCES || systemErrno == EROFS || systemErrno == EPERM)
+            return Kind::ReadOnly;
+        return Kind::Other;
+    default:
+        return Kind::Other;
+    }
+}
+
+} // namespace
+
+StoreError errorFrom(sqlite3 *db, int rc, const QString &path)
+{
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    StoreError error;
+    error.kind = kindFor(rc, systemErrno);
+    error.path = path;
+    error.sqliteCode = rc;
+    error.detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return error;
+}
+
+Result<Connection> openConnection(const QString &path, int flags)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        return errorFrom(db.get(), rc, path);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    if (Status s = exec(db.get(), QStringLiteral("PRAGMA synchronous = FULL"), path); !s)
+        return s.error();
+    return db;
+}
+
+Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path)
+{
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = sqlText.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        return errorFrom(db, rc, path);
+    return statement;
+}
+
+Status exec(sqlite3 *db, const QString &sqlText, const QString &path)
+{
+    const int rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return errorFrom(db, rc, path);
+    return {};
+}
+
+QString quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + inner + u'"';
+}
+
+void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text)
+{
+    if (!text) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    // An empty text stays an empty text (not null): bind a real, zero-length value.
+    const QByteArray bytes = text->toUtf8();
+    sqlite3_bind_text(statement, index, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
+                      SQLITE_TRANSIENT);
+}
+
+void bindInt(sqlite3_stmt *statement, int index, std::optional<qint64> value)
+{
+    if (value)
+        sqlite3_bind_int64(statement, index, *value);
+    else
+        sqlite3_bind_null(statement, index);
+}
+
+std::optional<QString> columnText(sqlite3_stmt *statement, int index)
+{
+    if (sqlite3_column_type(statement, index) == SQLITE_NULL)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
+}
+
+std::optional<int> columnInt(sqlite3_stmt *statement, int index)
+{
+    if (sqlite3_column_type(statement, index) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_int(statement, index);
+}
+
+WriteTransaction::WriteTransaction(sqlite3 *db, const QString &path) : db_(db), path_(path)
+{
+    begun_ = exec(db_, QStringLiteral("BEGIN IMMEDIATE"), path_);
+    open_ = begun_.ok();
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    rollback();
+}
+
+Status WriteTransaction::commit()
+{
+    Status result = exec(db_, QStringLiteral("COMMIT"), path_);
+    if (result.ok())
+        open_ = false;
+    else
+        rollback();
+    return result;
+}
+
+void WriteTransaction::rollback()
+{
+    // SQLite may already have rolled back on its own (a full disk, an I/O
+    // error); a second rollback would only fail.
+    if (open_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    open_ = false;
+}
+
+} // namespace catalogue::sql

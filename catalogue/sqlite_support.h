@@ -1,0 +1,93 @@
+#pragma once
+// Small owners and helpers around the SQLite C interface, shared by the store,
+// the film counter and the schema code: connections and statements that close
+// themselves, a statement use that always resets (so that no read transaction
+// stays open and blocks other programs' writes), a write transaction that
+// rolls back unless committed, and the turning of SQLite's result codes into
+// StoreError values.
+
+#include "store_error.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include <sqlite3.h>
+
+namespace catalogue::sql {
+
+struct ConnectionCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// How long a write waits for another program's lock before giving up.
+inline constexpr int busyTimeoutMs = 2000;
+
+// The error for SQLite's result code rc on db (db may be null).
+StoreError errorFrom(sqlite3 *db, int rc, const QString &path);
+
+// Opens path with SQLite's open flags; sets the busy timeout and the
+// durability the catalogue wants (full sync on the rollback journal).
+Result<Connection> openConnection(const QString &path, int flags);
+
+// A statement meant to be kept and bound many times.
+Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path);
+
+// Runs statements that return no rows.
+Status exec(sqlite3 *db, const QString &sqlText, const QString &path);
+
+// The identifier quoted for SQL ("Näyttelijät1", with any quote doubled).
+QString quoted(const QString &identifier);
+
+void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text);
+void bindInt(sqlite3_stmt *statement, int index, std::optional<qint64> value);
+std::optional<QString> columnText(sqlite3_stmt *statement, int index);
+std::optional<int> columnInt(sqlite3_stmt *statement, int index);
+
+// One use of a kept statement: resets it and clears its bindings when the use
+// ends, whatever way it ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt *statement) : statement_(statement) {}
+    ~StatementUse()
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+    sqlite3_stmt *get() const { return statement_; }
+
+private:
+    sqlite3_stmt *statement_;
+};
+
+// A write transaction, begun IMMEDIATE so that a lock held by another
+// program is met (and waited for) before anything is changed. Rolled back
+// when it ends without commit().
+class WriteTransaction {
+public:
+    WriteTransaction(sqlite3 *db, const QString &path);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    const Status &begun() const { return begun_; }
+    Status commit();
+    void rollback();
+
+private:
+    sqlite3 *db_;
+    QString path_;
+    Status begun_;
+    bool open_ = false;
+};
+
+} // namespace catalogue::sql
