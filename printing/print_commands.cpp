@@ -1,0 +1,76 @@
+// The print and printer setup commands, step by step as the user sees them.
+
+#include "print_commands.h"
+
+#include "desktop.h"
+#include "record_card.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+namespace printing {
+
+namespace {
+
+// The film counter shows the number of films in decimal digits; anything
+// else (its design caption before the first count) counts as no films.
+qint64 filmCountOf(const QString &caption)
+{
+    bool ok = false;
+    const qint64 count = caption.trimmed().toLongLong(&ok);
+    return ok ? count : 0;
+}
+
+// Lets the window system map and maximise the card before its picture is
+// taken, so that the whole card is printed at the size it has on the screen.
+// A desktop that never reports the window exposed must not hang the print.
+void waitUntilShown(QWidget &card)
+{
+    constexpr qint64 patienceMs = 2000;
+    QElapsedTimer waited;
+    waited.start();
+    const auto exposed = [&card] {
+        return card.windowHandle() && card.windowHandle()->isExposed();
+    };
+    while (!exposed() && waited.elapsed() < patienceMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The maximised size and the layout requests it causes arrive as events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void printCommand(const QString &filmCountCaption, Qt::CheckState check2, RecordCard &card,
+                  platform::Desktop &desktop)
+{
+    if (filmCountOf(filmCountCaption) == 0) {
+        desktop.beep();
+        desktop.messageBox(QString::fromUtf16(emptyCatalogueMessage), platform::InformationOk,
+                           QString::fromUtf16(messageTitle));
+        return;
+    }
+    if (check2 == Qt::Checked)
+        card.setSpeedMark(QString::fromUtf16(longPlayMark));
+    if (check2 == Qt::Unchecked)
+        card.setSpeedMark(QString::fromUtf16(standardPlayMark));
+
+    card.showMaximized();
+    waitUntilShown(card);
+    const QString failure = desktop.printWindow(card);
+    card.hide();
+
+    if (!failure.isEmpty()) {
+        desktop.beep();
+        desktop.messageBox(QString::fromUtf16(printFailedFirstLine) + QLatin1Char('\r') + failure,
+                           platform::InformationOk, QString::fromUtf16(messageTitle));
+    }
+}
+
+void printerSetupCommand(platform::Desktop &desktop, QWidget *mainWindow)
+{
+    desktop.showPrinterSetup(mainWindow);
+}
+
+} // namespace printing
