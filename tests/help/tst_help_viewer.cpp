@@ -1,0 +1,148 @@
+// The real help viewer, run as the program runs it: it opens the help file
+// that the build put beside the programs, shows it under a Finnish title, and
+// refuses a file it cannot read. The help file itself must cover what the
+// user does with the program.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString viewerTitle = QStringLiteral("Filmikortiston ohje");
+
+QString binFile(const char *name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the viewer with --check, which shows the file, writes what it shows
+// and quits.
+Run runViewer(const QStringList &arguments)
+{
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    viewer.setProcessEnvironment(env);
+    viewer.start(binFile("filmikortisto-ohje"), QStringList{QStringLiteral("--check")} + arguments);
+    if (!viewer.waitForFinished(60000)) {
+        viewer.kill();
+        viewer.waitForFinished();
+    }
+    return {viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1,
+            QString::fromUtf8(viewer.readAllStandardOutput()), QString::fromUtf8(viewer.readAllStandardError())};
+}
+
+} // namespace
+
+class TestHelpViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTheHelpFile();
+    void helpCovers_data();
+    void helpCovers();
+    void refusesWhatItCannotOpen_data();
+    void refusesWhatItCannotOpen();
+
+private:
+    Run shown_;
+};
+
+void TestHelpViewer::initTestCase()
+{
+    shown_ = runViewer({binFile("filmikortisto.html")});
+}
+
+void TestHelpViewer::showsTheHelpFile()
+{
+    QCOMPARE(shown_.exitCode, 0);
+    const QStringList lines = shown_.out.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() > 20, qPrintable(shown_.out + shown_.err));
+    QCOMPARE(lines[0], viewerTitle); // the window's title
+    QCOMPARE(lines[1], viewerTitle); // the document's title: the file was read as UTF-8 HTML
+    QVERIFY(!shown_.out.contains(QLatin1String("<p>")));
+}
+
+void TestHelpViewer::helpCovers_data()
+{
+    QTest::addColumn<QString>("words");
+
+    // Browsing, editing, storing.
+    QTest::newRow("the navigator") << "selaimella";
+    QTest::newRow("changes stored on moving") << "muutokset tallentuvat";
+    QTest::newRow("closing the window loses changes") << "eivät tallennu";
+    // New, Add, Cancel, Delete.
+    QTest::newRow("Uusi") << "Uusi</b> (Alt+U)";
+    QTest::newRow("Lisää") << "Lisää</b> (Alt+L)";
+    QTest::newRow("Peruuta and Esc") << "Peruuta</b> (Alt+P tai Esc)";
+    QTest::newRow("Poista and its question") << "Poistetaanko elokuva";
+    QTest::newRow("title required") << "Syötä elokuvan nimi ja paina Lisää.";
+    // Search.
+    QTest::newRow("F3") << "F3";
+    QTest::newRow("F4") << "F4";
+    QTest::newRow("right-click menu") << "hiiren oikealla painikkeella";
+    QTest::newRow("whole field must match") << "Kentän koko sisällön";
+    QTest::newRow("search starts after the current film") << "seuraavasta elokuvasta";
+    // The nine search fields with their shortcuts.
+    QTest::newRow("Alkuperäinen nimi") << "Alkuperäinen nimi</td><td>Ctrl+A";
+    QTest::newRow("Elokuva") << "Elokuva</td><td>Ctrl+E";
+    QTest::newRow("Kategoria") << "Kategoria</td><td>Ctrl+K";
+    QTest::newRow("Kasetin numero") << "Kasetin numero</td><td>Ctrl+U";
+    QTest::newRow("Lainattu") << "Lainattu</td><td>Ctrl+L";
+    QTest::newRow("Näyttelijä") << "Näyttelijä</td><td>Ctrl+N";
+    QTest::newRow("Ohjaaja") << "Ohjaaja</td><td>Ctrl+O";
+    QTest::newRow("Valmistumisvuosi") << "Valmistumisvuosi</td><td>Ctrl+V";
+    QTest::newRow("Valmistusmaa") << "Valmistusmaa</td><td>Ctrl+M";
+    // Printing, styles, help, quitting.
+    QTest::newRow("Tulosta") << "Tulosta</b> (Alt+T)";
+    QTest::newRow("printer setup") << "Kirjoittimen Asetukset";
+    QTest::newRow("LP and SP") << "<b>LP</b>";
+    QTest::newRow("styles by double click") << "Kaksoisnapsauta ikkunan taustaa";
+    QTest::newRow("Oletus") << "<b>Oletus</b>";
+    QTest::newRow("Ctrl+H") << "Ctrl+H";
+    QTest::newRow("Lopeta") << "Lopeta</b> (Ctrl+Q)";
+}
+
+// Looked for in the HTML, so that a row can name the key beside its item.
+void TestHelpViewer::helpCovers()
+{
+    QFETCH(QString, words);
+    QFile file(binFile("filmikortisto.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY2(html.contains(words), qPrintable(words));
+}
+
+void TestHelpViewer::refusesWhatItCannotOpen_data()
+{
+    QTest::addColumn<bool>("giveFile");
+    QTest::newRow("missing file") << true;
+    QTest::newRow("no file given") << false;
+}
+
+void TestHelpViewer::refusesWhatItCannotOpen()
+{
+    QFETCH(bool, giveFile);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("filmikortisto.html"));
+    const Run run = runViewer(giveFile ? QStringList{missing} : QStringList{});
+    QVERIFY(run.exitCode > 0);
+    QVERIFY(run.out.isEmpty());
+    if (giveFile)
+        QVERIFY2(run.err.contains(QStringLiteral("Ohjetiedostoa %1 ei voitu avata.").arg(missing)), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(QLatin1String("Anna ohjetiedosto")), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestHelpViewer)
+#include "tst_help_viewer.moc"
