@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QWindow>
 
 namespace printing {
@@ -40,6 +41,22 @@ void waitUntilShown(QWidget &card)
     QCoreApplication::processEvents();
 }
 
+// Shows the card maximised. Without a window manager nobody maximises a
+// window, and the card would be printed cut at its restored size; then the
+// card covers the screen's working area itself, as a maximised window would.
+void showWholeCard(QWidget &card)
+{
+    card.showMaximized();
+    waitUntilShown(card);
+    if (card.rect().contains(card.childrenRect()))
+        return;
+    if (const QScreen *screen = card.screen()) {
+        card.setGeometry(screen->availableGeometry());
+        card.setWindowState(card.windowState() | Qt::WindowMaximized); // still maximised
+        waitUntilShown(card);
+    }
+}
+
 } // namespace
 
 void printCommand(const QString &filmCountCaption, Qt::CheckState check2, RecordCard &card,
@@ -56,8 +73,7 @@ void printCommand(const QString &filmCountCaption, Qt::CheckState check2, Record
     if (check2 == Qt::Unchecked)
         card.setSpeedMark(QString::fromUtf16(standardPlayMark));
 
-    card.showMaximized();
-    waitUntilShown(card);
+    showWholeCard(card);
     const QString failure = desktop.printWindow(card);
     card.hide();
 
