@@ -1,0 +1,41 @@
+#pragma once
+// Helpers shared by the catalogue store's tests: a fresh catalogue in a
+// temporary folder built by the real store, films stored through the cursor,
+// and a look at the file through a plain SQLite connection of the test's own
+// (what is really on disk, not what the store believes).
+
+#include "catalogue_store.h"
+#include "film_counter.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace fixture {
+
+inline constexpr char16_t fileName[] = u"videotietokanta.mdb";
+
+QString cataloguePath(const QTemporaryDir &dir);
+
+// Opens the store; on failure warns with the Finnish message and returns null.
+std::unique_ptr<catalogue::CatalogueStore> open(const QString &path);
+std::unique_ptr<catalogue::FilmCounter> openCounter(const QString &path);
+
+// Stores one film per title through the cursor, in that order.
+bool storeFilms(catalogue::CatalogueStore &store, const QStringList &titles);
+
+// A catalogue at path holding one film per title, closed again.
+bool makeCatalogue(const QString &path, const QStringList &titles);
+
+// The titles as the file holds them, in record order; a null shows as "<null>".
+QStringList titlesOnDisk(const QString &path);
+
+// The film count through a fresh second opening.
+qint64 countOnDisk(const QString &path);
+
+QByteArray fileBytes(const QString &path);
+
+} // namespace fixture
