@@ -1,0 +1,29 @@
+// The program's entry: opens the catalogue videotietokanta.mdb in the current
+// folder, creates the main window over it, shows it maximised and runs the
+// event loop until the user quits or closes the window.
+
+#include "catalogue_store.h"
+#include "desktop.h"
+#include "form1.h"
+#include "qt_desktop.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Filmikortisto"));
+    app::loadQtTranslations(application);
+
+    platform::QtDesktop desktop;
+    auto store = app::openCatalogue(QDir::current().filePath(QStringLiteral("videotietokanta.mdb")), desktop);
+    if (!store)
+        return 1;
+
+    main_window::Form1 form1(std::move(store), desktop);
+    form1.showMaximized();
+    form1.start();
+    return application.exec();
+}

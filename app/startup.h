@@ -1,0 +1,29 @@
+#pragma once
+// What the program does before its window opens: Qt's own Finnish texts for
+// the standard buttons of dialogs, and opening the catalogue with its
+// messages (a new catalogue created, a file that cannot be used).
+
+#include <memory>
+
+class QApplication;
+class QString;
+
+namespace catalogue {
+class CatalogueStore;
+}
+namespace platform {
+class Desktop;
+}
+
+namespace app {
+
+// Loads Qt's Finnish translations, so that OK, Cancel and the print dialogs
+// read in Finnish; the program's own texts are Finnish already.
+void loadQtTranslations(QApplication &application);
+
+// Opens the catalogue at path. A missing file becomes a new, empty catalogue
+// and the user is told where it is. A file that cannot be used is reported and
+// nullptr returned: the program then ends with a non-zero status.
+std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const QString &path, platform::Desktop &desktop);
+
+} // namespace app

@@ -1,0 +1,187 @@
+// The record navigator and the binding between the card's boxes and the store.
+
+#include "data_control.h"
+
+#include "bound_text_box.h"
+#include "half_speed_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace main_window {
+
+using catalogue::Field;
+using catalogue::Status;
+
+namespace {
+
+struct NavigatorButton {
+    const char *name;
+    const char16_t *symbol;
+    const char16_t *toolTip;
+    Status (DataControl::*move)();
+};
+
+constexpr std::array<NavigatorButton, 4> navigatorButtons{{
+    {"ensimmainen", u"|◀", u"Ensimmäinen elokuva", &DataControl::MoveFirst},
+    {"edellinen", u"◀", u"Edellinen elokuva", &DataControl::MovePrevious},
+    {"seuraava", u"▶", u"Seuraava elokuva", &DataControl::MoveNext},
+    {"viimeinen", u"▶|", u"Viimeinen elokuva", &DataControl::MoveLast},
+}};
+
+} // namespace
+
+DataControl::DataControl(const QString &caption, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    caption_ = new QLabel(caption, this);
+    caption_->setAlignment(Qt::AlignCenter);
+    for (std::size_t i = 0; i < navigatorButtons.size(); ++i) {
+        const NavigatorButton &row = navigatorButtons[i];
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(row.name));
+        button->setText(QString::fromUtf16(row.symbol));
+        button->setToolTip(QString::fromUtf16(row.toolTip));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        connect(button, &QToolButton::clicked, this, [this, move = row.move] { navigate(move); });
+        buttons_[i] = button;
+    }
+    layout->addWidget(buttons_[0]);
+    layout->addWidget(buttons_[1]);
+    layout->addWidget(caption_, 1);
+    layout->addWidget(buttons_[2]);
+    layout->addWidget(buttons_[3]);
+}
+
+DataControl::~DataControl() = default;
+
+void DataControl::bind(const std::array<BoundTextBox *, catalogue::textFieldCount> &boxes, HalfSpeedBox *check2)
+{
+    boxes_ = boxes;
+    check2_ = check2;
+}
+
+void DataControl::setRecordset(std::unique_ptr<catalogue::CatalogueStore> store)
+{
+    store_ = std::move(store);
+}
+
+catalogue::CatalogueStore::State DataControl::state() const
+{
+    return store_ ? store_->state() : catalogue::CatalogueStore::State::Closed;
+}
+
+void DataControl::collectShownValues()
+{
+    if (!store_ || store_->state() == catalogue::CatalogueStore::State::Closed)
+        return;
+    for (int i = 0; i < catalogue::textFieldCount; ++i)
+        store_->setShownText(static_cast<Field>(i), boxes_[i]->fieldText());
+    store_->setShownSpeed(check2_->fieldValue());
+}
+
+void DataControl::showCurrentRow(bool announceEveryBox)
+{
+    // What the store shows for the current row: after a move the row as
+    // stored, after a move that had nowhere to go still what the user typed.
+    const catalogue::FilmRecord &row = store_->shown();
+    for (int i = 0; i < catalogue::textFieldCount; ++i) {
+        BoundTextBox *box = boxes_[i];
+        const QString value = row.shown(static_cast<Field>(i));
+        if (announceEveryBox && box->fieldText() == value)
+            box->announceChange();
+        else
+            box->setFieldText(value);
+    }
+    check2_->setFieldValue(row.sp);
+}
+
+Status DataControl::afterOperation(const Status &status)
+{
+    if (status.ok())
+        showCurrentRow();
+    return status;
+}
+
+Status DataControl::AddNew()
+{
+    collectShownValues();
+    return afterOperation(store_->addNew());
+}
+
+Status DataControl::MoveFirst()
+{
+    collectShownValues();
+    return afterOperation(store_->moveFirst());
+}
+
+Status DataControl::MoveLast()
+{
+    collectShownValues();
+    return afterOperation(store_->moveLast());
+}
+
+Status DataControl::MoveNext()
+{
+    collectShownValues();
+    return afterOperation(store_->moveNext());
+}
+
+Status DataControl::MovePrevious()
+{
+    collectShownValues();
+    return afterOperation(store_->movePrevious());
+}
+
+Status DataControl::Delete()
+{
+    return afterOperation(store_->remove());
+}
+
+Status DataControl::Edit()
+{
+    return store_->edit();
+}
+
+Status DataControl::Update()
+{
+    collectShownValues();
+    return store_->update();
+}
+
+Status DataControl::Close()
+{
+    return store_->close();
+}
+
+Status DataControl::FindNext(QStringView column, const QString &text)
+{
+    collectShownValues();
+    const Status status = store_->findNext(column, text);
+    if (status.ok() && !store_->noMatch())
+        showCurrentRow();
+    return status;
+}
+
+bool DataControl::NoMatch() const
+{
+    return store_->noMatch();
+}
+
+Status DataControl::Refresh()
+{
+    return afterOperation(store_->refresh());
+}
+
+void DataControl::navigate(Status (DataControl::*move)())
+{
+    const Status status = (this->*move)();
+    if (!status.ok())
+        emit moveFailed(status.error());
+}
+
+} // namespace main_window

@@ -1,0 +1,76 @@
+#pragma once
+// The data control Data1: the record navigator of the main window and the
+// binding of the film card's boxes to the catalogue store. Its four buttons
+// move to the first, previous, next and last film around the caption.
+//
+// Every operation first tells the store what the bound boxes show, so that
+// whatever the user typed is what the store writes when the cursor leaves the
+// film; after the operation the boxes show the current row. A failed
+// operation leaves the boxes as they were, with what the user typed.
+
+#include "catalogue_store.h"
+#include "film_record.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace main_window {
+
+class BoundTextBox;
+class HalfSpeedBox;
+
+class DataControl final : public QWidget {
+    Q_OBJECT
+public:
+    DataControl(const QString &caption, QWidget *parent);
+    ~DataControl() override;
+
+    // The boxes bound to the seventeen text columns (indexed by Field), and Check2.
+    void bind(const std::array<BoundTextBox *, catalogue::textFieldCount> &boxes, HalfSpeedBox *check2);
+    void setRecordset(std::unique_ptr<catalogue::CatalogueStore> store);
+    bool hasRecordset() const { return bool(store_); }
+
+    // Shows the current row in the boxes. At start-up every box runs its change
+    // handler once, also when the value equals the box's design text.
+    void showCurrentRow(bool announceEveryBox = false);
+
+    // The Recordset's operations.
+    catalogue::Status AddNew();
+    catalogue::Status MoveFirst();
+    catalogue::Status MoveLast();
+    catalogue::Status MoveNext();
+    catalogue::Status MovePrevious();
+    catalogue::Status Delete();
+    catalogue::Status Edit();
+    catalogue::Status Update();
+    catalogue::Status Close();
+    catalogue::Status FindNext(QStringView column, const QString &text);
+    bool NoMatch() const;
+    // Data1's own Refresh: discards a pending film and reads the table again.
+    catalogue::Status Refresh();
+
+    const catalogue::CatalogueStore &recordset() const { return *store_; }
+    catalogue::CatalogueStore::State state() const;
+
+signals:
+    // A navigator button's move failed; the window reports it.
+    void moveFailed(const catalogue::StoreError &error);
+
+private:
+    void collectShownValues();
+    catalogue::Status afterOperation(const catalogue::Status &status);
+    void navigate(catalogue::Status (DataControl::*move)());
+
+    std::unique_ptr<catalogue::CatalogueStore> store_;
+    std::array<BoundTextBox *, catalogue::textFieldCount> boxes_{};
+    HalfSpeedBox *check2_ = nullptr;
+    QLabel *caption_;
+    std::array<QToolButton *, 4> buttons_{};
+};
+
+} // namespace main_window

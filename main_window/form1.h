@@ -1,0 +1,134 @@
+#pragma once
+// The main window Form1: the film card of framed, labelled boxes bound to the
+// current film, the button column, the half-speed box, the film counter, the
+// record navigator Data1 and the menus. The window is a set of event
+// handlers, one per control and event, named after them (Command3_Click,
+// Text5_Change); a command offered by a button and a menu item is one
+// function that both handlers call.
+
+#include "catalogue_store.h"
+#include "film_counter.h"
+#include "style.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class Desktop;
+}
+namespace printing {
+class RecordCard;
+}
+
+namespace main_window {
+
+class BoundTextBox;
+class ClientArea;
+class DataControl;
+class HalfSpeedBox;
+
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window over an opened catalogue; desktop gives the message boxes,
+    // the beep, printing and starting programs.
+    Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop &desktop,
+          QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Start-up after the window is shown: Data1 shows the first film, the
+    // boxes' change handlers fill the card and the count, and the focus goes to
+    // the first enabled control of the Tab order.
+    void start();
+
+    // The card window that mirrors the current film (hidden but while printing).
+    printing::RecordCard &recordCard() { return *form3_; }
+
+    // True once the program has been told to end (Quit, or a close that stored
+    // the film).
+    bool hasEnded() const { return ended_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend struct Form1Builder;
+
+    // Building, in form1.cpp and form1_menus.cpp.
+    void buildControls();
+    void buildMenus();
+    void wireHandlers();
+    void setTabOrder();
+
+    // Change handlers.
+    void Text1_Change();
+    void mirrorToCard(int textBoxNumber); // the change handlers of Text2 to Text17
+    void setLabel1Caption(const QString &caption);
+    void Label1_Change();
+    long long filmCount() const; // Label1's caption as a number
+
+    // Editing commands.
+    void Command1_Click(); // Uusi
+    void Command4_Click(); // Lisää
+    void Command6_Click(); // Peruuta
+    void Command2_Click(); // Poista
+
+    // Search.
+    void Command3_Click();
+    void etsi2_Click();
+    void Command5_Click();
+    void seuraava_Click();
+    void searchCommand();
+    void findNextCommand();
+    void searchField_Click(QAction *item);
+    void Form1_MouseDown(const QPoint &globalPosition);
+
+    // Printing.
+    void Command7_Click();
+    void kirjoittimenasetukset_Click();
+
+    // Styles.
+    void Form1_DblClick(const QPoint &globalPosition);
+    void styleItem_Click(styles::Style style);
+
+    // Help.
+    void ohjetiedosto_Click();
+    void tietojaohjelmasta_Click();
+
+    // Ending.
+    void lopeta_Click();
+    bool storeOnTheWayOut();
+
+    // Reports a failed store operation in Finnish; returns status.ok().
+    bool succeeded(const catalogue::Status &status);
+
+    QAction *action(const QString &name) const;
+    QPushButton *command(int number) const { return command_[number]; }
+    QWidget *text(int number) const;
+
+    platform::Desktop &desktop_;
+    std::unique_ptr<catalogue::FilmCounter> counter_;
+    std::unique_ptr<printing::RecordCard> form3_;
+    ClientArea *client_ = nullptr;
+    std::array<QGroupBox *, 15> frame_{};     // by number; [0] unused
+    std::array<BoundTextBox *, 18> text_{};   // by number; [0] unused
+    std::array<QPushButton *, 8> command_{};  // by number; [0] unused
+    QLabel *label1_ = nullptr;
+    QLabel *label3_ = nullptr;
+    QLabel *label4_ = nullptr;
+    HalfSpeedBox *check2_ = nullptr;
+    DataControl *data1_ = nullptr;
+    QMenu *etsi_ = nullptr;
+    QMenu *tyyli_ = nullptr;
+    bool ended_ = false;
+};
+
+} // namespace main_window

@@ -1,0 +1,84 @@
+// The film count in Label1 and the rule that enables the card's controls by it.
+//
+// The count is never kept by the window: every change of the title box reads
+// it afresh from the file through a second opening of the catalogue, and a
+// change of Label1's caption applies the enabling rule at once, inside
+// whatever command changed the title. The command's own later settings then
+// stand over the rule's.
+
+#include "form1.h"
+
+#include "bound_text_box.h"
+#include "data_control.h"
+#include "record_card.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "half_speed_box.h"
+
+namespace main_window {
+
+namespace {
+
+// The second opening names the file and the table as the program always did;
+// both are matched without regard to letter case.
+constexpr const char16_t *countFileName = u"Videotietokanta.MDB";
+constexpr const char16_t *countTableName = u"VIDEOtietokanta";
+
+} // namespace
+
+void Form1::Text1_Change()
+{
+    if (!counter_) {
+        const QString folder = QFileInfo(data1_->recordset().path()).absolutePath();
+        auto opened = catalogue::FilmCounter::open(QDir(folder).filePath(QString::fromUtf16(countFileName)),
+                                                   QString::fromUtf16(countTableName));
+        if (!succeeded(opened.status()))
+            return;
+        counter_ = std::move(opened.value());
+    }
+    auto count = counter_->recordCount();
+    if (succeeded(count.status()))
+        setLabel1Caption(QString::number(count.value()));
+    form3_->mirror(1, text_[1]->fieldText());
+}
+
+void Form1::mirrorToCard(int textBoxNumber)
+{
+    form3_->mirror(textBoxNumber, text_[textBoxNumber]->fieldText());
+}
+
+void Form1::setLabel1Caption(const QString &caption)
+{
+    if (label1_->text() == caption)
+        return;
+    label1_->setText(caption);
+    Label1_Change();
+}
+
+long long Form1::filmCount() const
+{
+    return label1_->text().toLongLong();
+}
+
+void Form1::Label1_Change()
+{
+    const bool films = filmCount() != 0;
+    if (!films) {
+        action(QStringLiteral("seuraava"))->setEnabled(false);
+        command(5)->setEnabled(false);
+    }
+    command(2)->setEnabled(films);
+    command(3)->setEnabled(films);
+    action(QStringLiteral("etsi2"))->setEnabled(films);
+    data1_->setEnabled(films);
+    for (int number = 1; number <= 17; ++number)
+        text(number)->setEnabled(films);
+    check2_->setEnabled(films);
+}
+
+} // namespace main_window

@@ -1,0 +1,303 @@
+// The main window against its design: every control's place, size, caption or
+// design text, font and colours, the menus, and that nothing a frame has
+// reaches the controls inside it. A screenshot of the window goes to the test
+// artefacts.
+
+#include "control_look.h"
+#include "form1_design.h"
+#include "catalogue_fixture.h"
+#include "form1_harness.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace main_window;
+using testing::Form1Harness;
+
+class Form1Layout : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void controls_data();
+    void controls();
+    void textBoxes_data();
+    void textBoxes();
+    void framesKeepTheirLookToThemselves();
+    void otherControls();
+    void menuItems_data();
+    void menuItems();
+    void menuBarHoldsThreeMenus();
+    void windowItself();
+    void screenshot();
+};
+
+void Form1Layout::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().size() >= 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || qobject_cast<QMenu *>(w), qPrintable(w->objectName()));
+}
+
+void Form1Layout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("enabled");
+    for (const FrameDesign &row : frames)
+        QTest::newRow(qPrintable(QStringLiteral("Frame%1").arg(row.number)))
+            << QStringLiteral("Frame%1").arg(row.number)
+            << QRect(px(row.left), px(row.top), px(row.width), px(row.height)) << QString::fromUtf16(row.caption)
+            << QStringLiteral("Arial") << 9.75 << true << true << true;
+    for (const ButtonDesign &row : buttons)
+        QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(row.number)))
+            << QStringLiteral("Command%1").arg(row.number)
+            << QRect(px(10440), px(row.top), px(1335), px(375)) << QString::fromUtf16(row.caption)
+            << QStringLiteral("MS Serif") << 9.75 << false << false << row.enabledAtStart;
+}
+
+void Form1Layout::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(QString, fontName);
+    QFETCH(double, fontSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, enabled);
+    // A catalogue with one film, so that the count rule leaves the start states.
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    auto *control = h.window().findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *frame = qobject_cast<QGroupBox *>(control))
+        QCOMPARE(frame->title(), caption);
+    else
+        QCOMPARE(qobject_cast<QPushButton *>(control)->text(), caption);
+    QCOMPARE(control->font().family(), fontName);
+    QCOMPARE(control->font().pointSizeF(), fontSize);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().italic(), italic);
+    QCOMPARE(control->isEnabled(), enabled);
+}
+
+void Form1Layout::textBoxes_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("designText");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("centred");
+    for (const TextBoxDesign &row : main_window::textBoxes)
+        QTest::newRow(qPrintable(QStringLiteral("Text%1").arg(row.number)))
+            << row.number << QStringLiteral("Frame%1").arg(row.frame)
+            << QRect(px(row.left), px(row.top), px(row.width), px(row.height)) << QString::fromUtf16(row.designText)
+            << catalogue::columnInfo(row.field).maxLength << row.centred;
+}
+
+void Form1Layout::textBoxes()
+{
+    QFETCH(int, number);
+    QFETCH(QString, frame);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, designText);
+    QFETCH(int, maxLength);
+    QFETCH(bool, centred);
+    Form1Harness h({}, false);
+    // Before start-up fills them, the boxes show their design texts.
+    auto opened = catalogue::CatalogueStore::open(h.catalogue());
+    QVERIFY(opened.ok());
+    testing::FakeDesktop desktop;
+    Form1 fresh(std::move(opened.value()), desktop);
+    auto *box = fresh.findChild<QWidget *>(QStringLiteral("Text%1").arg(number));
+    QVERIFY(box);
+    QCOMPARE(box->parentWidget()->objectName(), frame);
+    QCOMPARE(box->geometry(), geometry);
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        QCOMPARE(line->text(), designText);
+        QCOMPARE(bool(line->alignment() & Qt::AlignHCenter), centred);
+    } else {
+        QCOMPARE(qobject_cast<QPlainTextEdit *>(box)->toPlainText() + QLatin1Char('\r'),
+                 QString(designText).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\r'));
+    }
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 0));
+    QCOMPARE(box->font().family(), QApplication::font().family());
+    QVERIFY(!box->font().bold());
+    QVERIFY(!box->font().italic());
+    QVERIFY(box->isEnabled());
+
+    // The user can type exactly the maximum length, one character more is refused.
+    Form1Harness typed({testing::film(QStringLiteral("x"))});
+    typed.clearBox(number);
+    typed.type(number, QString(maxLength + 1, QLatin1Char('k')));
+    QCOMPARE(typed.textOf(number).size(), number == 14 ? maxLength : maxLength);
+}
+
+void Form1Layout::framesKeepTheirLookToThemselves()
+{
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    auto *frame = h.window().findChild<QGroupBox *>(QStringLiteral("Frame14"));
+    QCOMPARE(frame->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QCOMPARE(frame->palette().color(QPalette::Window), QColor(192, 192, 192));
+    // The count label keeps its own font inside the bold italic frame.
+    QLabel *label1 = h.label(1);
+    QCOMPARE(label1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(label1->font().pointSizeF(), 8.25);
+    QVERIFY(label1->font().bold());
+    QVERIFY(!label1->font().italic());
+    QVERIFY(!label1->autoFillBackground());
+    QCOMPARE(label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(label1->geometry(), QRect(px(120), px(360), px(1815), px(255)));
+    // A later change of a frame's look does not reach the box inside.
+    auto *frame1 = h.window().findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    look::setFontName(frame1, QStringLiteral("courier new"));
+    look::setForeColour(frame1, QColor(0, 255, 0));
+    look::setBackColour(frame1, QColor(0, 0, 0));
+    QCOMPARE(h.text(1)->font().family(), QApplication::font().family());
+    QCOMPARE(h.text(1)->palette().color(QPalette::Text), QColor(0, 0, 0));
+    QCOMPARE(h.text(1)->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+void Form1Layout::otherControls()
+{
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    QCOMPARE(h.check2()->text(), QStringLiteral("Puolinopeus"));
+    QCOMPARE(h.check2()->geometry(), QRect(px(10440), px(4320), px(1215), px(375)));
+    QCOMPARE(h.data1()->geometry(), QRect(px(6240), px(7200), px(4935), px(375)));
+    QCOMPARE(look::backColour(h.data1()), QColor(192, 192, 192));
+    QCOMPARE(look::backColour(h.command(1)), QColor(192, 192, 192));
+    QVERIFY(!look::backColour(h.command(2)).isValid());
+    QCOMPARE(h.label(3)->text(), QStringLiteral("mitä etsitään"));
+    QCOMPARE(h.label(4)->text(), QStringLiteral("mistä etsitään"));
+    QVERIFY(!h.label(3)->isVisible());
+    QVERIFY(!h.label(4)->isVisible());
+    for (int number = 1; number <= 7; ++number)
+        QVERIFY(!h.command(number)->isDefault() && !h.command(number)->autoDefault());
+}
+
+void Form1Layout::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("enabled");
+    struct Row {
+        const char *menu, *name, *caption;
+        QKeySequence shortcut;
+        bool checked, enabled;
+    };
+    const std::vector<Row> rows = {
+        {"tiedosto", "kirjoittimenasetukset", "Kirjoittimen Asetukset", {}, false, true},
+        {"tiedosto", "null1", "", {}, false, true},
+        {"tiedosto", "lopeta", "Lopeta", QKeySequence(Qt::CTRL | Qt::Key_Q), false, true},
+        {"etsi", "alkuperäinen", "Alkuperäinen nimi", QKeySequence(Qt::CTRL | Qt::Key_A), false, true},
+        {"etsi", "elokuva", "Elokuva", QKeySequence(Qt::CTRL | Qt::Key_E), true, true},
+        {"etsi", "kategoria", "Kategoria", QKeySequence(Qt::CTRL | Qt::Key_K), false, true},
+        {"etsi", "kasetinnumero", "Kasetin numero", QKeySequence(Qt::CTRL | Qt::Key_U), false, true},
+        {"etsi", "lainattu", "Lainattu", QKeySequence(Qt::CTRL | Qt::Key_L), false, true},
+        {"etsi", "näyttelijä", "Näyttelijä", QKeySequence(Qt::CTRL | Qt::Key_N), false, true},
+        {"etsi", "ohjaaja", "Ohjaaja", QKeySequence(Qt::CTRL | Qt::Key_O), false, true},
+        {"etsi", "valmistumisvuosi", "Valmistumisvuosi", QKeySequence(Qt::CTRL | Qt::Key_V), false, true},
+        {"etsi", "valmistusmaa", "Valmistusmaa", QKeySequence(Qt::CTRL | Qt::Key_M), false, true},
+        {"etsi", "null2", "", {}, false, true},
+        {"etsi", "etsi2", "Etsi", QKeySequence(Qt::Key_F3), false, true},
+        {"etsi", "seuraava", "Seuraava", QKeySequence(Qt::Key_F4), false, false},
+        {"ohje", "ohjetiedosto", "Ohjetiedosto", QKeySequence(Qt::CTRL | Qt::Key_H), false, true},
+        {"ohje", "null5", "", {}, false, true},
+        {"ohje", "tietojaohjelmasta", "Tietoja ohjelmasta", {}, false, true},
+        {"tyyli", "tyyli1", "Tyyli 1", {}, false, true},
+        {"tyyli", "tyyli2", "Tyyli 2", {}, false, true},
+        {"tyyli", "tyyli3", "Tyyli 3", {}, false, true},
+        {"tyyli", "tyyli4", "Tyyli 4", {}, false, true},
+        {"tyyli", "tyyli5", "Tyyli 5", {}, false, true},
+        {"tyyli", "null4", "", {}, false, true},
+        {"tyyli", "oletus", "Oletus", {}, false, true},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << QString::fromUtf8(row.menu) << QString::fromUtf8(row.name)
+                                << QString::fromUtf8(row.caption) << row.shortcut << row.checked << row.enabled;
+}
+
+void Form1Layout::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, checked);
+    QFETCH(bool, enabled);
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    QAction *item = h.item(name);
+    QVERIFY2(item, qPrintable(name));
+    auto *owner = h.window().findChild<QMenu *>(menu);
+    QVERIFY(owner);
+    QVERIFY(owner->actions().contains(item));
+    if (caption.isEmpty())
+        QVERIFY(item->isSeparator());
+    else
+        QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), shortcut);
+    QCOMPARE(item->isChecked(), checked);
+    QCOMPARE(item->isEnabled(), enabled);
+}
+
+void Form1Layout::menuBarHoldsThreeMenus()
+{
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    QStringList onBar;
+    for (QAction *entry : h.window().menuBar()->actions())
+        onBar.append(entry->text());
+    QCOMPARE(onBar, (QStringList{QStringLiteral("Tiedosto"), QStringLiteral("Etsi"), QStringLiteral("Ohje")}));
+    // The order of the items in each menu is the design's.
+    QStringList etsi;
+    for (QAction *entry : h.window().findChild<QMenu *>(QStringLiteral("etsi"))->actions())
+        etsi.append(entry->objectName());
+    QCOMPARE(etsi.join(u','), QStringLiteral("alkuperäinen,elokuva,kategoria,kasetinnumero,lainattu,"
+                                             "näyttelijä,ohjaaja,valmistumisvuosi,valmistusmaa,null2,etsi2,seuraava"));
+}
+
+void Form1Layout::windowItself()
+{
+    Form1Harness h({testing::film(QStringLiteral("Alien"))});
+    QCOMPARE(h.window().windowTitle(), QStringLiteral("Filmikortisto Versio 1.1"));
+    QVERIFY(h.window().isMaximized());
+    QCOMPARE(h.window().normalGeometry().topLeft(), QPoint(px(75), px(660)));
+    QCOMPARE(h.window().normalGeometry().size(), QSize(px(9660), px(6690)));
+    QCOMPARE(look::backColour(h.window().centralWidget()), QColor(192, 192, 192));
+    const QList<QSize> sizes = h.window().windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(16, 16)));
+}
+
+void Form1Layout::screenshot()
+{
+    Form1Harness h({testing::film(QStringLiteral("Alien"),
+                                  {{catalogue::Field::Alkuperainen, QStringLiteral("Alien")},
+                                   {catalogue::Field::Ohjaaja, QStringLiteral("Ridley Scott")},
+                                   {catalogue::Field::Nayttelijat1, QStringLiteral("Sigourney Weaver")},
+                                   {catalogue::Field::Kategoria, QStringLiteral("Kauhu")},
+                                   {catalogue::Field::Muuta, QStringLiteral("Nauhoitettu TV:stä.\r\nHyvä kuva.")}},
+                                  1)});
+    const QString folder = qEnvironmentVariable("FILMIKORTISTO_ARTEFACTS");
+    if (folder.isEmpty())
+        QSKIP("FILMIKORTISTO_ARTEFACTS is not set");
+    QDir().mkpath(folder);
+    QVERIFY(h.window().grab().save(QDir(folder).filePath(QStringLiteral("form1.png"))));
+}
+
+QTEST_MAIN(Form1Layout)
+#include "tst_form1_layout.moc"

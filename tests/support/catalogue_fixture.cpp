@@ -1,0 +1,68 @@
+#include "catalogue_fixture.h"
+
+#include "catalogue_store.h"
+
+#include <QTest>
+
+namespace testing {
+
+using catalogue::CatalogueStore;
+using catalogue::Field;
+
+catalogue::FilmRecord film(const QString &title, std::initializer_list<std::pair<Field, QString>> others,
+                           std::optional<int> sp)
+{
+    catalogue::FilmRecord record;
+    record.text(Field::Elokuva) = title;
+    for (const auto &[field, value] : others)
+        record.text(field) = value;
+    record.sp = sp;
+    return record;
+}
+
+void writeCatalogue(const QString &path, const QList<catalogue::FilmRecord> &films)
+{
+    auto opened = CatalogueStore::open(path);
+    if (!opened.ok())
+        QFAIL(qPrintable(catalogue::describe(opened.error())));
+    CatalogueStore &store = *opened.value();
+    for (const catalogue::FilmRecord &record : films) {
+        QVERIFY(store.addNew().ok());
+        for (int i = 0; i < catalogue::textFieldCount; ++i)
+            store.setShownText(static_cast<Field>(i), record.shown(static_cast<Field>(i)));
+        store.setShownSpeed(record.sp);
+        QVERIFY(store.update().ok());
+    }
+    QVERIFY(store.close().ok());
+}
+
+QList<catalogue::FilmRecord> readCatalogue(const QString &path)
+{
+    QList<catalogue::FilmRecord> films;
+    auto opened = CatalogueStore::open(path);
+    if (!opened.ok()) {
+        qWarning() << catalogue::describe(opened.error());
+        return films;
+    }
+    CatalogueStore &store = *opened.value();
+    if (store.state() != CatalogueStore::State::OnRow)
+        return films;
+    for (;;) {
+        films.append(store.loaded());
+        const qint64 before = store.position();
+        if (!store.moveNext().ok() || store.position() == before)
+            break;
+    }
+    store.close();
+    return films;
+}
+
+QStringList readTitles(const QString &path)
+{
+    QStringList titles;
+    for (const catalogue::FilmRecord &record : readCatalogue(path))
+        titles.append(record.shown(Field::Elokuva));
+    return titles;
+}
+
+} // namespace testing
