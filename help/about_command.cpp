@@ -1,10 +1,9 @@
 // The About box and its date-and-time text.
 //
-// No locale offers a time format with seconds but without a zone: the short
+// The locale data has no time format with seconds but without a zone: the short
 // format lacks seconds, the long one adds the zone ("H.mm.ss t" in Finland).
-// The long format with its zone taken out serves; a locale whose long format
-// has no seconds gets them added after the minutes, with the separator that
-// stands between its hours and minutes.
+// The long format with its zone taken out serves: every locale's long format
+// has seconds.
 
 #include "about_command.h"
 
@@ -17,8 +16,9 @@ namespace help {
 
 namespace {
 
-// Removes the unquoted zone letters ('t') and the blanks that stood beside
-// them; quoted text ('...') is kept as it is.
+// Removes the unquoted zone letters ('t') with the brackets, comma and
+// blanks that went with them ("HH:mm:ss (t)", "h:mm:ss AP, t"); quoted text
+// ('...') is kept as it is.
 QString withoutZone(const QString &format)
 {
     QString result;
@@ -30,41 +30,20 @@ QString withoutZone(const QString &format)
             continue;
         result += c;
     }
+    result.remove(QLatin1String("()"));
+    result.remove(QLatin1String("[]"));
     result.replace(QLatin1String("  "), QLatin1String(" "));
-    return result.trimmed();
-}
-
-bool hasUnquoted(const QString &format, QChar letter)
-{
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == letter)
-            return true;
-    }
-    return false;
-}
-
-// Adds seconds after the minutes of a format such as "HH:mm".
-QString withSeconds(const QString &format)
-{
-    const int minutes = format.indexOf(QLatin1String("mm"));
-    if (minutes <= 0)
-        return QStringLiteral("HH:mm:ss");
-    int separator = minutes - 1;
-    const QString between = format.mid(separator, 1);
-    return format.left(minutes + 2) + between + QStringLiteral("ss") + format.mid(minutes + 2);
+    result = result.trimmed();
+    while (result.endsWith(QLatin1Char(',')))
+        result = result.chopped(1).trimmed();
+    return result;
 }
 
 } // namespace
 
 QString timeWithSecondsFormat(const QLocale &locale)
 {
-    const QString format = withoutZone(locale.timeFormat(QLocale::LongFormat));
-    if (hasUnquoted(format, QLatin1Char('s')))
-        return format;
-    return withSeconds(withoutZone(locale.timeFormat(QLocale::ShortFormat)));
+    return withoutZone(locale.timeFormat(QLocale::LongFormat));
 }
 
 QString aboutText(const QDateTime &now, const QLocale &locale)

@@ -40,6 +40,8 @@ void TestAboutCommand::aboutText_data()
     QTest::newRow("en_US, 12-hour clock") << QDateTime(january, QTime(13, 5, 9)) << "en_US" << "  1/5/26   1:05:09 PM";
     QTest::newRow("de_DE") << QDateTime(january, QTime(13, 5, 9)) << "de_DE" << "  05.01.26   13:05:09";
     QTest::newRow("sv_SE") << QDateTime(january, QTime(13, 5, 9)) << "sv_SE" << "  2026-01-05   13:05:09";
+    QTest::newRow("ca_ES, zone in brackets") << QDateTime(january, QTime(13, 5, 9)) << "ca_ES" << "  5/1/26   13:05:09";
+    QTest::newRow("be_BY, zone after a comma") << QDateTime(january, QTime(13, 5, 9)) << "be_BY" << "  5.01.26   13:05:09";
 }
 
 void TestAboutCommand::aboutText()
