@@ -3,6 +3,7 @@
 #include "catalogue_connection.h"
 #include "jet_file.h"
 
+#include <catalogue_layout.h>
 #include <catalogue_schema.h>
 
 #include <QFileInfo>
@@ -70,29 +71,28 @@ struct TableInfo {
     QStringList filmColumns;
 };
 
+// The catalogue's own reading of the file's layout, plus the extra columns in table order.
 catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
 {
+    auto layout = catalogue::readLayout(db, QFileInfo(path).absoluteFilePath());
+    if (!layout)
+        return layout.error();
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('VideoTietokanta')", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
         return sqliteError(db, rc, path);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    const QByteArray table = layout.value().table.toUtf8();
+    sqlite3_bind_text(raw, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
     TableInfo info;
-    bool first = true;
+    info.orderColumn = layout.value().id;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
-        if (first)
-            info.orderColumn = name;
-        else
+        if (name.compare(info.orderColumn, Qt::CaseInsensitive) != 0)
             info.filmColumns.append(name);
-        first = false;
     }
     if (rc != SQLITE_DONE)
         return sqliteError(db, rc, path);
-    if (first || !info.filmColumns.contains(QStringLiteral("Elokuva"), Qt::CaseInsensitive)) {
-        return StoreError{StoreError::Kind::NotACatalogue, QFileInfo(path).absoluteFilePath(), 0,
-                          QStringLiteral("Tiedostossa ei ole elokuvataulua VideoTietokanta.")};
-    }
     return info;
 }
 

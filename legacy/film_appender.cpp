@@ -5,6 +5,7 @@
 #include "film_appender.h"
 #include "catalogue_connection.h"
 
+#include <catalogue_layout.h>
 #include <catalogue_schema.h>
 
 #include <sqlite3.h>
@@ -40,20 +41,28 @@ catalogue::Status addMissingColumns(sqlite3 *db, const QString &path, const QStr
     return {};
 }
 
-catalogue::Status insertAll(sqlite3 *db, const QString &path, const ImportedFilms &films, const Progress &progress)
+catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList &extraColumns,
+                            const FilmSource &next)
 {
-    if (auto added = addMissingColumns(db, path, films.extraColumns); !added)
+    if (auto added = addMissingColumns(db, path, extraColumns); !added)
         return added;
-    const QByteArray sql = catalogue::insertFilmSql(films.extraColumns).toUtf8();
+    const QByteArray sql = catalogue::insertFilmSql(extraColumns).toUtf8();
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
         return sqliteError(db, rc, path);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
-    const auto total = static_cast<qint64>(films.films.size());
-    qint64 done = 0;
-    for (const ImportedFilm &film : films.films) {
+    ImportedFilm film;
+    for (;;) {
+        auto more = next(film);
+        if (!more)
+            return more.error();
+        if (!more.value())
+            break;
+        if (film.extras.size() != static_cast<size_t>(extraColumns.size()))
+            return catalogue::StoreError{catalogue::StoreError::Kind::Other, path, 0,
+                                         QStringLiteral("Elokuvan sarakkeiden määrä ei täsmää.")};
         int index = 1;
         for (int field = 0; field < catalogue::textFieldCount; ++field)
             rc = rc == SQLITE_OK ? bindText(raw, index++, film.record.texts[field]) : rc;
@@ -69,24 +78,52 @@ catalogue::Status insertAll(sqlite3 *db, const QString &path, const ImportedFilm
             return sqliteError(db, rc, path);
         sqlite3_reset(raw);
         rc = SQLITE_OK;
-        if (progress && (++done % 4096 == 0 || done == total))
-            progress(done, total);
     }
     return {};
 }
 
+// A catalogue made by another tool may lack the film count and the search
+// keys; they are made now, for every film, inside the import's transaction.
+catalogue::Status completeDerivedTables(sqlite3 *db, const QString &path)
+{
+    auto layout = catalogue::readLayout(db, path);
+    if (!layout)
+        return layout.error();
+    if (layout.value().hasDerivedTables)
+        return {};
+    return catalogue::createDerivedTables(db, layout.value(), path);
+}
+
 } // namespace
 
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films, const Progress &progress)
+catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringList &extraColumns,
+                              const FilmSource &next)
 {
     if (auto begun = execute(db, "BEGIN IMMEDIATE", path); !begun)
         return begun;
-    catalogue::Status stored = insertAll(db, path, films, progress);
+    catalogue::Status stored = insertAll(db, path, extraColumns, next);
+    if (stored)
+        stored = completeDerivedTables(db, path);
     if (stored)
         stored = execute(db, "COMMIT", path);
     if (!stored && !sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return stored;
+}
+
+} // namespace legacy
+
+namespace legacy {
+
+catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films)
+{
+    size_t index = 0;
+    return appendFilms(db, path, films.extraColumns, [&](ImportedFilm &film) -> catalogue::Result<bool> {
+        if (index == films.films.size())
+            return false;
+        film = films.films[index++];
+        return true;
+    });
 }
 
 } // namespace legacy

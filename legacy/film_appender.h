@@ -14,11 +14,16 @@ struct sqlite3;
 
 namespace legacy {
 
-// Called now and then with the number of films stored so far.
-using Progress = std::function<void(qint64 done, qint64 total)>;
+// Gives the next film: true with film filled in, false after the last one,
+// or an error (which rolls the whole import back).
+using FilmSource = std::function<catalogue::Result<bool>(ImportedFilm &film)>;
 
-// db must come from openCatalogue/openNewFile (the program's SQL functions registered).
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films,
-                              const Progress &progress = {});
+// db must come from openCatalogue/openNewFile (the program's SQL functions
+// registered). extraColumns name the extra values each film carries.
+catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringList &extraColumns,
+                              const FilmSource &next);
+
+// The same for films already in memory, in their order.
+catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films);
 
 } // namespace legacy

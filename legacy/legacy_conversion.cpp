@@ -88,6 +88,8 @@ QString reasonLine(const StoreError &error)
     case Kind::Locked: return QStringLiteral("Toinen ohjelma käyttää tiedostoa.");
     default: break;
     }
+    if (error.sqliteCode != 0)
+        return QStringLiteral("Uuden luettelon kirjoittaminen epäonnistui: %1").arg(error.detail);
     return error.detail;
 }
 

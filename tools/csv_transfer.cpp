@@ -1,0 +1,188 @@
+// CSV export reads the films with one statement and writes UTF-8 straight from
+// SQLite's text, in large blocks; import parses record by record and feeds the
+// catalogue's bulk insert, so neither holds the whole catalogue in memory.
+
+#include "csv_transfer.h"
+#include "csv_codec.h"
+
+#include <catalogue_connection.h>
+#include <film_appender.h>
+#include <imported_films.h>
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <sqlite3.h>
+
+namespace tools {
+namespace {
+
+using catalogue::StoreError;
+
+constexpr qsizetype flushAt = 1 << 20;
+
+StoreError csvError(const QString &path, const QString &detail)
+{
+    return StoreError{StoreError::Kind::Other, QFileInfo(path).absoluteFilePath(), 0, detail};
+}
+
+qint64 countFilms(sqlite3 *db)
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 count = 0;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return count;
+}
+
+} // namespace
+
+catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output, const ProgressReport &progress)
+{
+    auto columns = legacy::filmColumns(db, path);
+    if (!columns)
+        return columns.error();
+    auto order = legacy::orderColumn(db, path);
+    if (!order)
+        return order.error();
+
+    QStringList quoted;
+    for (const QString &name : columns.value())
+        quoted.append(legacy::quoteIdentifier(name));
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM VideoTietokanta ORDER BY %2")
+                               .arg(quoted.join(QLatin1Char(',')), legacy::quoteIdentifier(order.value()))
+                               .toUtf8();
+
+    // One read transaction: the file shows one moment even if the program writes meanwhile.
+    if (auto begun = legacy::execute(db, "BEGIN", path); !begun)
+        return begun;
+    struct EndRead {
+        sqlite3 *db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{db};
+
+    const qint64 total = progress ? countFilms(db) : 0;
+    sqlite3_stmt *raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK)
+        return legacy::sqliteError(db, rc, path);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+
+    QByteArray out;
+    out.reserve(flushAt + (1 << 16));
+    auto flush = [&]() -> bool {
+        const bool ok = output.write(out) == out.size();
+        out.clear();
+        return ok;
+    };
+    auto writeFailed = [&] {
+        return csvError(path, QStringLiteral("CSV-tiedostoon kirjoittaminen epäonnistui: %1").arg(output.errorString()));
+    };
+
+    for (int i = 0; i < columns.value().size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        const QByteArray name = columns.value().at(i).toUtf8();
+        csv::appendMinimal(out, name.constData(), name.size());
+    }
+    csv::endRecord(out);
+
+    const int columnCount = static_cast<int>(columns.value().size());
+    qint64 done = 0;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int i = 0; i < columnCount; ++i) {
+            if (i > 0)
+                out.append(',');
+            const int type = sqlite3_column_type(raw, i);
+            if (type == SQLITE_NULL)
+                continue;
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, i));
+            const int length = sqlite3_column_bytes(raw, i);
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                out.append(text, length);
+            else
+                csv::appendQuoted(out, text, length);
+        }
+        csv::endRecord(out);
+        if (out.size() >= flushAt && !flush())
+            return writeFailed();
+        if (progress && ++done % 8192 == 0)
+            progress(done, total);
+    }
+    if (rc != SQLITE_DONE)
+        return legacy::sqliteError(db, rc, path);
+    if (!flush())
+        return writeFailed();
+    if (progress)
+        progress(total, total);
+    return {};
+}
+
+catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, QIODevice &input, qint64 inputSize,
+                                             const ProgressReport &progress)
+{
+    csv::Reader reader(input);
+    csv::Record record;
+    const auto headerOutcome = reader.next(record);
+    if (headerOutcome == csv::Reader::Outcome::Error)
+        return csvError(path, reader.errorText());
+    if (headerOutcome == csv::Reader::Outcome::End)
+        return csvError(path, QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä."));
+
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QStringList names;
+    for (const auto &field : record) {
+        const QString name = field ? decoder.decode(*field) : QString();
+        if (decoder.hasError())
+            return csvError(path, QStringLiteral("Otsikkorivi ei ole UTF-8-muotoista tekstiä."));
+        if (name.trimmed().isEmpty())
+            return csvError(path, QStringLiteral("Otsikkorivillä on nimetön sarake."));
+        names.append(name);
+    }
+    auto mapping = legacy::mapColumns(names, path);
+    if (!mapping)
+        return mapping.error();
+    const legacy::ColumnMapping &map = mapping.value();
+
+    CsvImportReport report;
+    report.extraColumns = map.extraColumns;
+    auto next = [&](legacy::ImportedFilm &film) -> catalogue::Result<bool> {
+        const auto outcome = reader.next(record);
+        if (outcome == csv::Reader::Outcome::Error)
+            return csvError(path, reader.errorText());
+        if (outcome == csv::Reader::Outcome::End)
+            return false;
+        if (record.size() != static_cast<size_t>(names.size())) {
+            return csvError(path, QStringLiteral("Rivillä %1 on %2 kenttää, otsikkorivillä %3.")
+                                      .arg(reader.line()).arg(record.size()).arg(names.size()));
+        }
+        film = legacy::ImportedFilm();
+        film.extras.resize(map.extraColumns.size());
+        for (size_t i = 0; i < record.size(); ++i) {
+            std::optional<QString> value;
+            if (record[i]) {
+                value = decoder.decode(*record[i]);
+                if (decoder.hasError())
+                    return csvError(path, QStringLiteral("Rivi %1 ei ole UTF-8-muotoista tekstiä.").arg(reader.line()));
+            }
+            if (!map.fields[i])
+                film.extras[map.extraIndex[i]] = std::move(value);
+            else if (*map.fields[i] == catalogue::Field::Sp)
+                film.record.sp = legacy::speedFromLegacy(value);
+            else
+                film.record.text(*map.fields[i]) = std::move(value);
+        }
+        if (++report.films % 8192 == 0 && progress)
+            progress(reader.bytesRead(), inputSize);
+        return true;
+    };
+    if (auto stored = legacy::appendFilms(db, path, map.extraColumns, next); !stored)
+        return stored.error();
+    if (progress)
+        progress(inputSize, inputSize);
+    return report;
+}
+
+} // namespace tools

@@ -1,0 +1,33 @@
+#pragma once
+// Exporting a catalogue to CSV and importing CSV into a catalogue (the form is
+// described in csv_codec.h). Export writes the columns of VideoTietokanta in
+// table order (the eighteen, then any extra columns) and the films in record
+// order; import appends the films in the file's order, in one transaction.
+
+#include <store_error.h>
+
+#include <QIODevice>
+#include <QStringList>
+
+#include <functional>
+
+struct sqlite3;
+
+namespace tools {
+
+// Reports progress: done out of total (total 0 when not known).
+using ProgressReport = std::function<void(qint64 done, qint64 total)>;
+
+catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
+                            const ProgressReport &progress = {});
+
+struct CsvImportReport {
+    qint64 films = 0;
+    QStringList extraColumns; // columns of the file the program does not use
+};
+
+// inputSize (bytes, 0 when not known) scales the progress.
+catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, QIODevice &input,
+                                             qint64 inputSize = 0, const ProgressReport &progress = {});
+
+} // namespace tools

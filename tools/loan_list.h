@@ -1,0 +1,30 @@
+#pragma once
+// The films on loan: every film whose borrower (Lainassa) is not empty, with
+// the borrower, the loan date, the title and the cassette number, sorted by
+// borrower in Finnish alphabetical order (films of one borrower in record
+// order).
+
+#include <store_error.h>
+
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+
+namespace tools {
+
+struct Loan {
+    QString borrower;
+    QString date;
+    QString title;
+    QString cassette;
+};
+
+catalogue::Result<std::vector<Loan>> filmsOnLoan(sqlite3 *db, const QString &path);
+
+// The list as text for a terminal: a header line, then one line per loan,
+// fields separated by tabs (a line break inside a field is shown as a space).
+QString formatLoans(const std::vector<Loan> &loans);
+
+} // namespace tools

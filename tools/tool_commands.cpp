@@ -1,0 +1,259 @@
+// The command implementations. Every path a user names goes to QFile or to
+// SQLite's open call as it is; none passes through a shell or into SQL text.
+
+#include "tool_commands.h"
+#include "catalogue_check.h"
+#include "csv_transfer.h"
+#include "loan_list.h"
+#include "progress_meter.h"
+
+#include <catalogue_connection.h>
+#include <film_appender.h>
+#include <imported_films.h>
+#include <jet_reader_client.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace tools {
+namespace {
+
+using catalogue::StoreError;
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+QString filmCount(qint64 films)
+{
+    return films == 1 ? QStringLiteral("1 elokuva") : QStringLiteral("%1 elokuvaa").arg(films);
+}
+
+// The store's texts for the store's errors; the tool's own reasons (CSV
+// syntax, the Access reader) are complete sentences already.
+int fail(const QString &headline, const StoreError &error)
+{
+    QString reason = error.kind == StoreError::Kind::Other && !error.detail.isEmpty() ? error.detail
+                                                                                       : catalogue::describe(error);
+    reason.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    printError(headline + QLatin1Char('\n') + reason);
+    return Failure;
+}
+
+// For the Access reader's and the CSV reader's errors, whose detail is the
+// whole reason in Finnish.
+int failWithReason(const QString &headline, const StoreError &error)
+{
+    printError(headline + QLatin1Char('\n') + error.detail);
+    return Failure;
+}
+
+int usage(const QString &text)
+{
+    printError(text + QStringLiteral("\nOhje: filmikortisto-tyokalu --help"));
+    return UsageError;
+}
+
+bool needsArguments(const CommandContext &context, int count, const QString &command, const QString &what, int *status)
+{
+    if (context.arguments.size() == count)
+        return true;
+    *status = context.arguments.size() < count
+                  ? usage(QStringLiteral("Komento %1 tarvitsee %2.").arg(command, what))
+                  : usage(QStringLiteral("Komennolle %1 annettiin liikaa argumentteja.").arg(command));
+    return false;
+}
+
+QString extrasLine(const QStringList &extraColumns)
+{
+    return QStringLiteral("Sarakkeet, joita ohjelma ei näytä, säilytettiin: %1.").arg(extraColumns.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void printOut(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printError(const QString &text)
+{
+    std::fputs(QStringLiteral("filmikortisto-tyokalu: %1\n").arg(text).toUtf8().constData(), stderr);
+}
+
+int importAccessCommand(const CommandContext &context)
+{
+    int status = Success;
+    if (!needsArguments(context, 1, QStringLiteral("tuo-access"), QStringLiteral("Access-tiedoston nimen"), &status))
+        return status;
+    const QString source = context.arguments.first();
+    const QString headline = QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.")
+                                 .arg(shown(source), shown(context.catalogue));
+
+    auto table = legacy::readJetTable(context.readerExecutable, source, QStringLiteral("VideoTietokanta"),
+                                      legacy::defaultReaderTimeLimitMs);
+    if (!table)
+        return failWithReason(headline, table.error());
+    auto films = legacy::filmsFromJetTable(table.value(), source);
+    if (!films)
+        return fail(headline, films.error());
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
+    if (!db)
+        return fail(headline, db.error());
+
+    ProgressMeter meter(QStringLiteral("Tuodaan"));
+    const legacy::ImportedFilms &all = films.value();
+    size_t index = 0;
+    auto stored = legacy::appendFilms(db.value().get(), context.catalogue, all.extraColumns,
+                                      [&](legacy::ImportedFilm &film) -> catalogue::Result<bool> {
+                                          if (index == all.films.size())
+                                              return false;
+                                          film = all.films[index++];
+                                          meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
+                                          return true;
+                                      });
+    if (!stored)
+        return fail(headline, stored.error());
+    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
+                 .arg(shown(source), filmCount(static_cast<qint64>(all.films.size())), shown(context.catalogue)));
+    if (!all.extraColumns.isEmpty())
+        printOut(extrasLine(all.extraColumns));
+    return Success;
+}
+
+int exportCsvCommand(const CommandContext &context)
+{
+    if (context.arguments.size() > 1)
+        return usage(QStringLiteral("Komennolle vie-csv annettiin liikaa argumentteja."));
+    const QString target = context.arguments.value(0, QStringLiteral("-"));
+    const bool toStdout = target == QLatin1String("-");
+    const QString headline = toStdout ? QStringLiteral("Luetteloa %1 ei voitu viedä.").arg(shown(context.catalogue))
+                                      : QStringLiteral("Luetteloa %1 ei voitu viedä tiedostoon %2.")
+                                            .arg(shown(context.catalogue), shown(target));
+
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+
+    ProgressMeter meter(QStringLiteral("Viedään"));
+    auto progress = [&meter](qint64 done, qint64 total) { meter.report(done, total); };
+    if (toStdout) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly))
+            return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
+        auto written = exportCsv(db.value().get(), context.catalogue, out, progress);
+        out.close();
+        return written ? Success : fail(headline, written.error());
+    }
+    // Written under a temporary name and renamed at the end: a failed export
+    // leaves no half-written file, and an old file stays until the new one is whole.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    auto written = exportCsv(db.value().get(), context.catalogue, out, progress);
+    if (!written) {
+        out.cancelWriting();
+        return fail(headline, written.error());
+    }
+    if (!out.commit())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    printOut(QStringLiteral("Luettelo %1 vietiin tiedostoon %2.").arg(shown(context.catalogue), shown(target)));
+    return Success;
+}
+
+int importCsvCommand(const CommandContext &context)
+{
+    int status = Success;
+    if (!needsArguments(context, 1, QStringLiteral("tuo-csv"), QStringLiteral("CSV-tiedoston nimen"), &status))
+        return status;
+    const QString source = context.arguments.first();
+    const bool fromStdin = source == QLatin1String("-");
+    const QString headline = QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.")
+                                 .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), shown(context.catalogue));
+
+    QFile in;
+    const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(source), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        return fail(headline, StoreError{StoreError::Kind::Other, source, 0, in.errorString()});
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
+    if (!db)
+        return fail(headline, db.error());
+
+    ProgressMeter meter(QStringLiteral("Tuodaan"));
+    auto imported = importCsv(db.value().get(), context.catalogue, in, fromStdin ? 0 : in.size(),
+                              [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+    if (!imported)
+        return fail(headline, imported.error());
+    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
+                 .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(imported.value().films),
+                      shown(context.catalogue)));
+    if (!imported.value().extraColumns.isEmpty())
+        printOut(extrasLine(imported.value().extraColumns));
+    return Success;
+}
+
+int loansCommand(const CommandContext &context)
+{
+    if (!context.arguments.isEmpty())
+        return usage(QStringLiteral("Komennolle lainat annettiin liikaa argumentteja."));
+    const QString headline = QStringLiteral("Luettelon %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+    auto loans = filmsOnLoan(db.value().get(), context.catalogue);
+    if (!loans)
+        return fail(headline, loans.error());
+    if (loans.value().empty()) {
+        printOut(QStringLiteral("Yhtään elokuvaa ei ole lainassa."));
+        return Success;
+    }
+    std::fputs(formatLoans(loans.value()).toUtf8().constData(), stdout);
+    return Success;
+}
+
+int checkCommand(const CommandContext &context)
+{
+    if (!context.arguments.isEmpty())
+        return usage(QStringLiteral("Komennolle tarkista annettiin liikaa argumentteja."));
+    const QString headline = QStringLiteral("Luetteloa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+    auto report = checkCatalogue(db.value().get(), context.catalogue);
+    if (!report)
+        return fail(headline, report.error());
+    if (!report.value().problems.isEmpty()) {
+        printError(QStringLiteral("Luettelossa %1 on vikoja:\n%2")
+                       .arg(shown(context.catalogue), report.value().problems.join(QLatin1Char('\n'))));
+        return Failure;
+    }
+    printOut(QStringLiteral("Luettelo %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
+    if (!report.value().extraColumns.isEmpty())
+        printOut(QStringLiteral("Sarakkeet, joita ohjelma ei näytä: %1.").arg(report.value().extraColumns.join(QStringLiteral(", "))));
+    return Success;
+}
+
+int backupCommand(const CommandContext &context)
+{
+    int status = Success;
+    if (!needsArguments(context, 1, QStringLiteral("varmuuskopioi"), QStringLiteral("varmuuskopion nimen"), &status))
+        return status;
+    const QString target = context.arguments.first();
+    const QString headline = QStringLiteral("Luettelosta %1 ei voitu tehdä varmuuskopiota %2.")
+                                 .arg(shown(context.catalogue), shown(target));
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+    ProgressMeter meter(QStringLiteral("Kopioidaan"));
+    auto copied = backupCatalogue(db.value().get(), target,
+                                  [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+    if (!copied)
+        return fail(headline, copied.error());
+    printOut(QStringLiteral("Luettelosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));
+    return Success;
+}
+
+} // namespace tools
