@@ -10,6 +10,7 @@
 
 #include <QAbstractPrintDialog>
 #include <QDialogButtonBox>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
@@ -81,6 +82,24 @@ struct PrinterChoices {
     }
 };
 
+// What the print spooler answered to the job just handed over, or the empty
+// text when it took it. Qt does not pass the answer on, but libcups keeps the
+// status of the last request of this thread, and Qt's print engine has just
+// made that request on this thread.
+QString spoolerRefusal()
+{
+    using LastError = int (*)();
+    using LastErrorText = const char *(*)();
+    const auto lastError = reinterpret_cast<LastError>(
+        QLibrary::resolve(QStringLiteral("cups"), 2, "cupsLastError"));
+    const auto lastErrorText = reinterpret_cast<LastErrorText>(
+        QLibrary::resolve(QStringLiteral("cups"), 2, "cupsLastErrorString"));
+    constexpr int firstIppError = 0x0400; // IPP_STATUS_ERROR_BAD_REQUEST
+    if (!lastError || lastError() < firstIppError)
+        return {};
+    return lastErrorText ? QString::fromLocal8Bit(lastErrorText()) : QStringLiteral("tuntematon syy");
+}
+
 QString destinationOf(const QPrinter &printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat
@@ -116,6 +135,11 @@ QString QtDesktop::printWindow(QWidget &window)
     const bool finished = painter.end();
     if (!finished || out.printerState() == QPrinter::Error || out.printerState() == QPrinter::Aborted)
         return QStringLiteral("Tulostus %1 ei onnistunut.").arg(destinationOf(out));
+    if (out.outputFormat() == QPrinter::NativeFormat) {
+        if (const QString refusal = spoolerRefusal(); !refusal.isEmpty())
+            return QStringLiteral("Kirjoitin %1 ei ottanut tulostustyötä vastaan (%2).")
+                .arg(out.printerName(), refusal);
+    }
     return {};
 }
 

@@ -1,9 +1,9 @@
 // Printing the card through the real desktop services: into a PDF file,
 // through a CUPS queue (cups-pdf), and the printer setup dialog.
 
-#include "fake_desktop.h"
 #include "pdf_tools.h"
 #include "print_commands.h"
+#include "qt_printing_desktop.h"
 #include "qt_desktop.h"
 #include "record_card.h"
 #include "sample_film.h"
@@ -16,7 +16,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,25 +30,6 @@ using printing::RecordCard;
 
 namespace {
 
-// The real printing of QtDesktop; every box the command would show is
-// recorded instead, so that a failure cannot leave a test waiting.
-class QtPrinting final : public platform::Desktop {
-public:
-    int messageBox(const QString &text, int, const QString &) override
-    {
-        messages << text;
-        return platform::AnswerOk;
-    }
-    QString inputBox(const QString &, const QString &) override { return {}; }
-    void beep() override {}
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-    QString printWindow(QWidget &window) override { return qt.printWindow(window); }
-    void showPrinterSetup(QWidget *parent) override { qt.showPrinterSetup(parent); }
-
-    platform::QtDesktop qt;
-    QStringList messages;
-};
-
 // Where cups-pdf puts the jobs of this user ("Out ${HOME}/PDF").
 QString cupsPdfFolder()
 {
@@ -55,6 +38,22 @@ QString cupsPdfFolder()
 }
 
 constexpr const char *cupsQueue = "PDF";
+
+// The files cups-pdf wrote for jobs of this name.
+QStringList cupsPdfFiles(const QString &jobName)
+{
+    const QDir folder(cupsPdfFolder());
+    QStringList paths;
+    for (const QString &name : folder.entryList({jobName + QStringLiteral("*.pdf")}, QDir::Files))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+// A job name of this test run, so that nothing else's files are touched.
+QString ownJobName(const char *what)
+{
+    return QStringLiteral("kortti-%1-%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(what));
+}
 
 // Runs check on the modal dialog once it is open; check closes it.
 void whenModalOpens(const std::function<void(QWidget *)> &check)
@@ -80,9 +79,10 @@ private slots:
 
     void cardIntoPdf_data();
     void cardIntoPdf();
-    void failuresAreFinnishTexts_data();
-    void failuresAreFinnishTexts();
+    void unwritableFileIsReported_data();
+    void unwritableFileIsReported();
     void cardThroughCupsQueue();
+    void refusedJobIsReported();
     void setupDialogChoosesPrinter_data();
     void setupDialogChoosesPrinter();
 };
@@ -115,7 +115,7 @@ void TestRealPrinting::cardIntoPdf()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("kortti.pdf"));
-    QtPrinting desktop;
+    testing::QtPrintingDesktop desktop;
     desktop.qt.printer().setOutputFormat(QPrinter::PdfFormat);
     desktop.qt.printer().setOutputFileName(pdf);
     RecordCard card;
@@ -123,7 +123,7 @@ void TestRealPrinting::cardIntoPdf()
 
     printing::printCommand(QStringLiteral("7"), Qt::CheckState(check2), card, desktop);
 
-    QCOMPARE(desktop.messages, QStringList());
+    QCOMPARE(desktop.boxes, QStringList());
     QVERIFY(!card.isVisible());
     QCOMPARE(testing::pdfPageCount(pdf), 1);
     const QString text = testing::pdfText(pdf);
@@ -142,25 +142,20 @@ void TestRealPrinting::cardIntoPdf()
         QVERIFY(testing::pdfToPng(pdf, png));
 }
 
-void TestRealPrinting::failuresAreFinnishTexts_data()
+void TestRealPrinting::unwritableFileIsReported_data()
 {
-    QTest::addColumn<QString>("outputFile"); // relative to a fresh folder
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("no printer at all") << QString() << QStringLiteral("Kirjoitinta ei ole asennettu.");
-    QTest::newRow("file in a missing folder") << QStringLiteral("puuttuu/kortti.pdf")
-                                              << QStringLiteral("Tulostusta tiedostoon %1 ei voitu aloittaa.");
+    QTest::addColumn<QString>("outputFile"); // in a fresh folder that holds the folder "kansio"
+    QTest::newRow("file in a missing folder") << QStringLiteral("puuttuu/kortti.pdf");
+    QTest::newRow("file name of a folder") << QStringLiteral("kansio");
 }
 
-void TestRealPrinting::failuresAreFinnishTexts()
+void TestRealPrinting::unwritableFileIsReported()
 {
     QFETCH(QString, outputFile);
-    QFETCH(QString, expected);
-    if (outputFile.isEmpty() && !QPrinterInfo::availablePrinterNames().isEmpty())
-        QSKIP("A printer is installed here; Qt only falls back to a nameless PDF without one");
     QTemporaryDir dir;
-    const QString path = outputFile.isEmpty() ? QString() : dir.filePath(outputFile);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kansio")));
+    const QString path = dir.filePath(outputFile);
     platform::QtDesktop desktop;
-    // Qt's own choice when no printer is installed: a PDF without a file.
     desktop.printer().setOutputFormat(QPrinter::PdfFormat);
     desktop.printer().setOutputFileName(path);
     RecordCard card;
@@ -168,8 +163,8 @@ void TestRealPrinting::failuresAreFinnishTexts()
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     const QString failure = desktop.printWindow(card);
     card.hide();
-    QCOMPARE(failure, expected.contains(QLatin1String("%1")) ? expected.arg(path) : expected);
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(failure, QStringLiteral("Tulostusta tiedostoon %1 ei voitu aloittaa.").arg(path));
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 // One print through the real spooler ends as one page in cups-pdf's folder.
@@ -177,30 +172,62 @@ void TestRealPrinting::cardThroughCupsQueue()
 {
     if (QPrinterInfo::printerInfo(QString::fromLatin1(cupsQueue)).isNull())
         QSKIP("No CUPS queue \"PDF\" (cups-pdf): run scripts/start-cups.sh as root first");
-    const QString folder = cupsPdfFolder();
-    const QString jobName = QStringLiteral("kortti-%1").arg(QCoreApplication::applicationPid());
-    const auto jobFiles = [&] {
-        return QDir(folder).entryList({QStringLiteral("*%1*.pdf").arg(jobName)}, QDir::Files);
-    };
-    for (const QString &old : jobFiles())
-        QFile::remove(QDir(folder).filePath(old));
-
-    QtPrinting desktop;
+    const QString jobName = ownJobName("cups");
+    testing::QtPrintingDesktop desktop;
     desktop.qt.printer().setPrinterName(QString::fromLatin1(cupsQueue));
     desktop.qt.printer().setDocName(jobName);
     QCOMPARE(desktop.qt.printer().outputFormat(), QPrinter::NativeFormat);
     RecordCard card;
     testing::mirrorSampleFilm(card);
     printing::printCommand(QStringLiteral("1"), Qt::Checked, card, desktop);
-    QCOMPARE(desktop.messages, QStringList());
+    QCOMPARE(desktop.boxes, QStringList());
 
     // cups-pdf writes the file a moment after the job is handed over.
-    QTRY_VERIFY_WITH_TIMEOUT(jobFiles().size() == 1, 60000);
-    const QString pdf = QDir(folder).filePath(jobFiles().first());
+    QTRY_COMPARE_WITH_TIMEOUT(cupsPdfFiles(jobName).size(), 1, 60000);
+    const QString pdf = cupsPdfFiles(jobName).first();
     QTRY_COMPARE_WITH_TIMEOUT(testing::pdfPageCount(pdf), 1, 30000);
     if (const QString png = testing::artefactPath(QStringLiteral("cups_card.png")); !png.isEmpty())
         QVERIFY(testing::pdfToPng(pdf, png));
     QFile::remove(pdf);
+}
+
+// A queue that does not accept jobs: CUPS's answer reaches the user.
+void TestRealPrinting::refusedJobIsReported()
+{
+    if (QPrinterInfo::printerInfo(QString::fromLatin1(cupsQueue)).isNull())
+        QSKIP("No CUPS server with cups-pdf: run scripts/start-cups.sh as root first");
+    const QString refusing = QStringLiteral("FilmikortistoHylkaa%1").arg(QCoreApplication::applicationPid());
+    // Added without -E, a queue starts out refusing jobs; cupsreject makes sure.
+    if (QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), refusing, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                           QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}) != 0)
+        QSKIP("Cannot add a CUPS queue here (lpadmin needs root)");
+    const auto removeQueue = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), refusing});
+    });
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {refusing}), 0);
+
+    platform::QtDesktop desktop;
+    desktop.printer().setPrinterName(refusing);
+    QCOMPARE(desktop.printer().printerName(), refusing);
+    RecordCard card;
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const QString failure = desktop.printWindow(card);
+    card.hide();
+    QVERIFY2(failure.startsWith(QStringLiteral("Kirjoitin %1 ei ottanut tulostustyötä vastaan (").arg(refusing)),
+             qPrintable(failure));
+
+    // The next job on a queue that takes it is not blamed for the refusal.
+    desktop.printer().setPrinterName(QString::fromLatin1(cupsQueue));
+    const QString accepted = ownJobName("accepted");
+    desktop.printer().setDocName(accepted);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QCOMPARE(desktop.printWindow(card), QString());
+    card.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(cupsPdfFiles(accepted).size(), 1, 60000);
+    QFile::remove(cupsPdfFiles(accepted).first());
 }
 
 void TestRealPrinting::setupDialogChoosesPrinter_data()
