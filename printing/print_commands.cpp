@@ -26,8 +26,11 @@ qint64 filmCountOf(const QString &caption)
 // Lets the window system map and maximise the card before its picture is
 // taken, so that the whole card is printed at the size it has on the screen.
 // A desktop that never reports the window exposed must not hang the print.
+// The user's clicks and keys wait meanwhile: a second click on the print
+// button must not start a print inside this one.
 void waitUntilShown(QWidget &card)
 {
+    constexpr auto windowEventsOnly = QEventLoop::ExcludeUserInputEvents;
     constexpr qint64 patienceMs = 2000;
     QElapsedTimer waited;
     waited.start();
@@ -35,10 +38,10 @@ void waitUntilShown(QWidget &card)
         return card.windowHandle() && card.windowHandle()->isExposed();
     };
     while (!exposed() && waited.elapsed() < patienceMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(windowEventsOnly, 50);
     // The maximised size and the layout requests it causes arrive as events.
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(windowEventsOnly);
 }
 
 // Shows the card maximised. Without a window manager nobody maximises a
