@@ -59,6 +59,16 @@ bool hasDatabasePassword(const MdbHandle *mdb)
     return false;
 }
 
+bool listsTable(const MdbHandle *mdb, const char *name)
+{
+    for (guint i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+        const auto *entry = static_cast<const MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && g_ascii_strcasecmp(entry->object_name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 void writeField(FILE *out, const char *bytes, size_t length)
 {
     std::fprintf(out, "%zu:", length);
@@ -103,8 +113,12 @@ int main(int argc, char **argv)
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         return fail(ReaderStatus::Damaged, "cannot read the catalogue of tables");
     MdbTableDef *table = mdb_read_table_by_name(mdb.get(), const_cast<gchar *>(tableName), MDB_TABLE);
-    if (!table)
-        return fail(ReaderStatus::NoTable, "no such table");
+    if (!table) {
+        // Listed but unreadable (a truncated file, a damaged definition page)
+        // is damage, not absence.
+        return listsTable(mdb.get(), tableName) ? fail(ReaderStatus::Damaged, "cannot read the table's definition")
+                                                : fail(ReaderStatus::NoTable, "no such table");
+    }
     if (!mdb_read_columns(table))
         return fail(ReaderStatus::Damaged, "cannot read the table's columns");
 

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for the tests of old Access catalogues and of the command-line
+// tool: the Jet fixture files (used read-only, copied into a test's own
+// folder before anything may write beside them), damaged copies of them, the
+// films their CSV companion says they hold, and the films a catalogue holds as
+// the store presents them.
+
+#include <film_record.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace legacy_fixtures {
+
+// The folder of the Jet fixtures, or the empty text when it is absent.
+QString jetFolder();
+// A fixture file's path (in jetFolder()).
+QString jetFile(const QString &name);
+
+// Copies a fixture into dir under target; the copy may be written.
+QString copyFixture(const QTemporaryDir &dir, const QString &name, const QString &target);
+
+// The reader executable built with the program.
+QString readerPath();
+
+QByteArray fileBytes(const QString &path);
+bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// An executable shell script in dir standing in for the reader.
+QString fakeReader(const QTemporaryDir &dir, const QByteArray &script);
+
+// The films of videotietokanta-jet4.csv, in its order (empty field = null).
+std::vector<catalogue::FilmRecord> expectedFilms();
+
+// The films of the catalogue at path in record order, through the store.
+std::vector<catalogue::FilmRecord> filmsInCatalogue(const QString &path);
+
+// The names in dir (hidden ones too), sorted.
+QStringList folderListing(const QString &dir);
+
+} // namespace legacy_fixtures
+
+// Skips the test when the Jet fixtures are not there.
+#define REQUIRE_JET_FIXTURES()                                                                                  \
+    do {                                                                                                        \
+        if (legacy_fixtures::jetFolder().isEmpty())                                                             \
+            QSKIP("The Jet fixture files are absent ($FILMIKORTISTO_FIXTURES/jet); nothing to read.");          \
+    } while (false)
