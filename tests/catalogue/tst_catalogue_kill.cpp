@@ -1,0 +1,166 @@
+// Killing the program at any moment must leave a consistent catalogue that
+// holds every write that had returned. A writer process
+// (catalogue_kill_writer) writes films through the store and reports each
+// write before and after it; it is killed with SIGKILL at a random moment,
+// again and again on the same file. After each kill the file is opened as the
+// program would open it and must pass SQLite's integrity check, have its film
+// count and search keys agree with its films, and hold exactly the writes that
+// returned, the one under way either wholly or not at all.
+
+#include "catalogue_fixture.h"
+#include "catalogue_schema.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
+using namespace catalogue;
+
+namespace {
+
+// The films in record order: title and note.
+using Films = std::vector<std::pair<QString, QString>>;
+
+// Applies one reported write ("add t n", "edit t n", "delete t").
+void applyWrite(Films &films, const QStringList &write)
+{
+    if (write.value(0) == u"add") {
+        films.emplace_back(write.value(1), write.value(2));
+    } else if (write.value(0) == u"edit") {
+        for (auto &film : films)
+            if (film.first == write.value(1))
+                film.second = write.value(2);
+    } else if (write.value(0) == u"delete") {
+        std::erase_if(films, [&](const auto &film) { return film.first == write.value(1); });
+    }
+}
+
+QString single(sqlite3 *db, const char *query)
+{
+    sqlite3_stmt *statement = nullptr;
+    QString value = QStringLiteral("<error>");
+    if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return value;
+}
+
+struct FileCheck {
+    QString integrity;
+    QString countAgrees;
+    QString keysDisagree;
+    Films films;
+};
+
+FileCheck checkFile(const QString &path)
+{
+    FileCheck check;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    registerFunctions(db);
+    check.integrity = single(db, "PRAGMA integrity_check");
+    check.countAgrees = single(db, "SELECT (SELECT films FROM filmikortisto_count) = (SELECT count(*) FROM VideoTietokanta)"
+                                   " AND (SELECT count(*) FROM filmikortisto_keys) = (SELECT count(*) FROM VideoTietokanta)");
+    check.keysDisagree = single(db, "SELECT count(*) FROM VideoTietokanta v LEFT JOIN filmikortisto_keys k"
+                                    " ON k.id = v.filmikortisto_id WHERE k.id IS NULL"
+                                    " OR k.Elokuva IS NOT filmikortisto_fold(v.Elokuva)"
+                                    " OR k.Kategoria IS NOT filmikortisto_fold(v.Kategoria)");
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Elokuva, Muuta FROM VideoTietokanta ORDER BY filmikortisto_id", -1, &statement,
+                       nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        check.films.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
+                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1))));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return check;
+}
+
+} // namespace
+
+class tst_CatalogueKill : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedWriter_data();
+    void killedWriter();
+};
+
+void tst_CatalogueKill::killedWriter_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << 1u;
+    QTest::newRow("seed 2") << 2u;
+}
+
+void tst_CatalogueKill::killedWriter()
+{
+    QFETCH(quint32, seed);
+    constexpr int rounds = 25;
+    const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue_kill_writer");
+    QVERIFY(QFile::exists(writer));
+
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QRandomGenerator random(seed);
+    Films films;
+    int returnedWrites = 0, killedMidWrite = 0, completedUnderWay = 0, hotJournals = 0;
+
+    for (int round = 0; round < rounds; ++round) {
+        QProcess child;
+        child.start(writer, {path, QString::number(seed * 1000 + quint32(round))});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QThread::msleep(random.bounded(40));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+
+        // What the writer reported before it died.
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("open"));
+        QStringList underWay;
+        for (const QByteArray &line : lines.mid(1)) {
+            QVERIFY2(!line.startsWith("E "), line.constData());
+            if (line.startsWith("? ")) {
+                underWay = QString::fromUtf8(line.mid(2)).split(u' ');
+            } else if (line == "!") {
+                applyWrite(films, underWay);
+                underWay.clear();
+                ++returnedWrites;
+            }
+        }
+
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            ++hotJournals;
+        // Open it as the program does: a hot journal is rolled back here.
+        QVERIFY(fixture::open(path));
+        const FileCheck check = checkFile(path);
+        QCOMPARE(check.integrity, QStringLiteral("ok"));
+        QCOMPARE(check.countAgrees, QStringLiteral("1"));
+        QCOMPARE(check.keysDisagree, QStringLiteral("0"));
+        if (check.films != films) {
+            // Only the write under way may have happened, and then wholly.
+            QVERIFY2(!underWay.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
+            applyWrite(films, underWay);
+            ++completedUnderWay;
+            QVERIFY2(check.films == films, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(underWay.join(u' '))));
+        } else if (!underWay.isEmpty()) {
+            ++killedMidWrite;
+        }
+    }
+    qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
+          "%d hot journals rolled back",
+          returnedWrites, killedMidWrite, completedUnderWay, hotJournals);
+    QVERIFY(returnedWrites > 0);
+}
+
+QTEST_GUILESS_MAIN(tst_CatalogueKill)
+#include "tst_catalogue_kill.moc"
