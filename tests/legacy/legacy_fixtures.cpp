@@ -6,6 +6,8 @@
 
 #include <catalogue_store.h>
 #include <csv_codec.h>
+#include <catalogue_connection.h>
+#include <film_appender.h>
 #include <imported_films.h>
 
 #include <QBuffer>
@@ -104,6 +106,33 @@ std::vector<catalogue::FilmRecord> filmsInCatalogue(const QString &path)
             break;
     }
     return films;
+}
+
+bool makeCatalogue(const QString &path, const std::vector<catalogue::FilmRecord> &films)
+{
+    auto db = legacy::openCatalogue(path, legacy::OpenMode::CreateIfMissing);
+    if (!db) {
+        qWarning("%s", qPrintable(catalogue::describe(db.error())));
+        return false;
+    }
+    legacy::ImportedFilms imported;
+    for (const auto &record : films)
+        imported.films.push_back(legacy::ImportedFilm{record, {}});
+    auto stored = legacy::appendFilms(db.value().get(), path, imported);
+    if (!stored)
+        qWarning("%s", qPrintable(catalogue::describe(stored.error())));
+    return stored.ok();
+}
+
+catalogue::FilmRecord film(const QString &title, std::initializer_list<std::pair<catalogue::Field, QString>> others,
+                           std::optional<int> sp)
+{
+    catalogue::FilmRecord record;
+    record.text(catalogue::Field::Elokuva) = title;
+    for (const auto &[field, value] : others)
+        record.text(field) = value;
+    record.sp = sp;
+    return record;
 }
 
 QStringList folderListing(const QString &dir)

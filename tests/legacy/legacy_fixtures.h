@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace legacy_fixtures {
@@ -37,6 +39,13 @@ std::vector<catalogue::FilmRecord> expectedFilms();
 
 // The films of the catalogue at path in record order, through the store.
 std::vector<catalogue::FilmRecord> filmsInCatalogue(const QString &path);
+
+// A new catalogue at path holding films, written by the program's bulk writer.
+bool makeCatalogue(const QString &path, const std::vector<catalogue::FilmRecord> &films);
+
+// A film with the given title and other columns set from pairs.
+catalogue::FilmRecord film(const QString &title, std::initializer_list<std::pair<catalogue::Field, QString>> others = {},
+                           std::optional<int> sp = std::nullopt);
 
 // The names in dir (hidden ones too), sorted.
 QStringList folderListing(const QString &dir);

@@ -1,0 +1,240 @@
+// Tests of the catalogue's CSV form: fields written and read back whole
+// (quotes, commas, CR LF, Finnish letters, null apart from the empty text),
+// the errors a broken file gives, and whole catalogues exported, imported and
+// exported again to the same bytes; an import that fails leaves the catalogue
+// as it was.
+
+#include "legacy_fixtures.h"
+
+#include <catalogue_connection.h>
+#include <csv_codec.h>
+#include <csv_transfer.h>
+
+#include <QBuffer>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using catalogue::Field;
+using legacy_fixtures::film;
+using Fields = std::vector<std::optional<QByteArray>>;
+
+Q_DECLARE_METATYPE(Fields)
+
+namespace {
+
+QByteArray exportOf(const QString &path)
+{
+    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return "open failed: " + catalogue::describe(db.error()).toUtf8();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    auto written = tools::exportCsv(db.value().get(), path, out);
+    return written ? out.data() : "export failed: " + catalogue::describe(written.error()).toUtf8();
+}
+
+catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv)
+{
+    auto db = legacy::openCatalogue(path, legacy::OpenMode::CreateIfMissing);
+    if (!db)
+        return db.error();
+    QBuffer in;
+    in.setData(csv);
+    in.open(QIODevice::ReadOnly);
+    return tools::importCsv(db.value().get(), path, in, csv.size());
+}
+
+std::vector<catalogue::FilmRecord> trickyFilms()
+{
+    return {
+        film(QStringLiteral("Schindler's List"), {{Field::Muuta, QStringLiteral("Kaksi kasettia, \"osa 1\"\r\nja osa 2")},
+                                                   {Field::Lainassa, QString()}}, 1),
+        film(QStringLiteral("Äideistä parhain"), {{Field::Alkuperainen, QStringLiteral("Den bästa av mödrar")},
+                                                   {Field::Valmistusmaa, QStringLiteral("Suomi/Ruotsi")}}, 0),
+        film(QStringLiteral("Ääliöt")),
+        film(QStringLiteral("Pitkä"), {{Field::Muuta, QString(3400, QChar(u'å'))}, {Field::Numero, QStringLiteral("12")}}),
+        film(QStringLiteral("\"Lainausmerkit\", pilkut"), {{Field::Muuta, QStringLiteral("vain LF\nvain CR\r")}}),
+    };
+}
+
+} // namespace
+
+class tst_Csv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsRoundTrip_data();
+    void fieldsRoundTrip();
+    void readsOtherWriters_data();
+    void readsOtherWriters();
+    void brokenFiles_data();
+    void brokenFiles();
+    void catalogueRoundTripIsByteExact();
+    void importsFixtureCsv();
+    void failedImportLeavesCatalogue_data();
+    void failedImportLeavesCatalogue();
+    void importKeepsUnknownColumns();
+};
+
+void tst_Csv::fieldsRoundTrip_data()
+{
+    QTest::addColumn<Fields>("fields");
+    QTest::newRow("plain texts") << Fields{QByteArray("a"), QByteArray("b")};
+    QTest::newRow("null apart from empty text") << Fields{std::nullopt, QByteArray(""), std::nullopt};
+    QTest::newRow("quotes and commas") << Fields{QByteArray("Schindler's \"List\", osa 1"), QByteArray("\"\"")};
+    QTest::newRow("CR LF, lone CR and lone LF inside") << Fields{QByteArray("a\r\nb"), QByteArray("c\rd\ne")};
+    QTest::newRow("Finnish and Swedish letters") << Fields{QStringLiteral("Ääliöt – Åsa €").toUtf8()};
+    QTest::newRow("one null field") << Fields{std::nullopt, QByteArray("x")};
+}
+
+void tst_Csv::fieldsRoundTrip()
+{
+    QFETCH(Fields, fields);
+    QByteArray text;
+    for (int record = 0; record < 2; ++record) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text.append(',');
+            if (fields[i])
+                tools::csv::appendQuoted(text, fields[i]->constData(), fields[i]->size());
+        }
+        tools::csv::endRecord(text);
+    }
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    tools::csv::Reader reader(in);
+    tools::csv::Record record;
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::Record);
+        QCOMPARE(record, fields);
+    }
+    QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::End);
+}
+
+void tst_Csv::readsOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Fields>("first");
+    QTest::newRow("LF line ends, bare fields") << QByteArray("a,b\nc,d\n") << Fields{QByteArray("a"), QByteArray("b")};
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFx,y\r\n") << Fields{QByteArray("x"), QByteArray("y")};
+    QTest::newRow("no line end at the end") << QByteArray("x,\"y\"") << Fields{QByteArray("x"), QByteArray("y")};
+    QTest::newRow("empty last field") << QByteArray("x,\r\n") << Fields{QByteArray("x"), std::nullopt};
+}
+
+void tst_Csv::readsOtherWriters()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Fields, first);
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    tools::csv::Reader reader(in);
+    tools::csv::Record record;
+    QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::Record);
+    QCOMPARE(record, first);
+}
+
+void tst_Csv::brokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("quote left open") << QByteArray("a,b\r\n\"c\r\nd,e\r\n")
+                                     << QStringLiteral("Rivillä 2 alkanut lainausmerkki jää sulkematta.");
+    QTest::newRow("text after the closing quote") << QByteArray("a\r\n\"b\"c\r\n")
+                                                  << QStringLiteral("Rivillä 2 on tekstiä lainausmerkkien jälkeen.");
+    QTest::newRow("quote inside a bare field") << QByteArray("a\r\nb\"c\r\n")
+                                               << QStringLiteral("Rivillä 2 on lainausmerkki kentän keskellä.");
+    QTest::newRow("lone CR outside quotes") << QByteArray("a\rb\r\n")
+                                            << QStringLiteral("Rivillä 1 on rivinvaihtomerkki CR lainausmerkkien ulkopuolella.");
+}
+
+void tst_Csv::brokenFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    tools::csv::Reader reader(in);
+    tools::csv::Record record;
+    tools::csv::Reader::Outcome outcome;
+    while ((outcome = reader.next(record)) == tools::csv::Reader::Outcome::Record) {
+    }
+    QCOMPARE(outcome, tools::csv::Reader::Outcome::Error);
+    QCOMPARE(reader.errorText(), error);
+}
+
+void tst_Csv::catalogueRoundTripIsByteExact()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("eka.mdb"));
+    const QString second = dir.filePath(QStringLiteral("toka.mdb"));
+    QVERIFY(legacy_fixtures::makeCatalogue(first, trickyFilms()));
+
+    const QByteArray exported = exportOf(first);
+    QVERIFY(exported.startsWith("Elokuva,Alkuperäinen,Ohjaaja,"));
+    QVERIFY(exported.contains("\"Kaksi kasettia, \"\"osa 1\"\"\r\nja osa 2\""));
+    auto imported = importInto(second, exported);
+    QVERIFY(imported.ok());
+    QCOMPARE(imported.value().films, qint64(5));
+    QCOMPARE(exportOf(second), exported);
+    QVERIFY(legacy_fixtures::filmsInCatalogue(second) == trickyFilms());
+}
+
+void tst_Csv::importsFixtureCsv()
+{
+    REQUIRE_JET_FIXTURES();
+    // Written by another program: LF between records, CR LF inside memos.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    auto imported = importInto(path, legacy_fixtures::fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.csv"))));
+    QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : catalogue::describe(imported.error())));
+    QVERIFY(legacy_fixtures::filmsInCatalogue(path) == legacy_fixtures::expectedFilms());
+}
+
+void tst_Csv::failedImportLeavesCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("short record after good ones") << QByteArray("Elokuva,sp\r\n\"A\",1\r\n\"B\",0\r\n\"C\"\r\n")
+                                                  << QStringLiteral("Rivillä 4 on 1 kenttää, otsikkorivillä 2.");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("Elokuva\r\n\"A\"\r\n\"\xFF\xFE\"\r\n")
+                                              << QStringLiteral("Rivi 3 ei ole UTF-8-muotoista tekstiä.");
+    QTest::newRow("quote left open at the end") << QByteArray("Elokuva\r\n\"A\"\r\n\"B\r\n")
+                                                << QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä.");
+    QTest::newRow("a column twice") << QByteArray("Elokuva,elokuva\r\n") << QStringLiteral("Sarake elokuva on tiedostossa kahdesti.");
+}
+
+void tst_Csv::failedImportLeavesCatalogue()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    QVERIFY(legacy_fixtures::makeCatalogue(path, trickyFilms()));
+    const QByteArray before = exportOf(path);
+
+    auto imported = importInto(path, csv);
+    QVERIFY(!imported.ok());
+    QCOMPARE(imported.error().detail, error);
+    QCOMPARE(exportOf(path), before);
+}
+
+void tst_Csv::importKeepsUnknownColumns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    QVERIFY(legacy_fixtures::makeCatalogue(path, {film(QStringLiteral("Vanha"))}));
+    auto imported = importInto(path, "ELOKUVA,Hyllypaikka,SP\r\n\"Uusi\",\"A-3\",-1\r\n");
+    QVERIFY(imported.ok());
+    QCOMPARE(imported.value().extraColumns, QStringList{QStringLiteral("Hyllypaikka")});
+    const QByteArray exported = exportOf(path);
+    QVERIFY2(exported.endsWith(",Hyllypaikka\r\n\"Vanha\",,,,,,,,,,,,,,,,,,\r\n\"Uusi\",,,,,,,,,,,,,,,,,1,\"A-3\"\r\n"),
+             exported.constData());
+    const auto films = legacy_fixtures::filmsInCatalogue(path);
+    QCOMPARE(films.size(), size_t(2));
+    QCOMPARE(films[1].sp, std::optional<int>(1));
+}
+
+QTEST_GUILESS_MAIN(tst_Csv)
+#include "tst_csv.moc"

@@ -1,0 +1,181 @@
+// Tests of filmikortisto-tyokalu as a user runs it: exit statuses, the
+// Finnish messages on stdout and stderr, the catalogue option, and a whole
+// Access → CSV → catalogue → CSV round trip through the command line.
+
+#include "legacy_fixtures.h"
+
+#include <QProcess>
+#include <QTest>
+
+using catalogue::Field;
+using legacy_fixtures::film;
+
+namespace {
+
+enum class Folder { Empty, Catalogue, AccessCatalogue, DamagedCatalogue };
+
+const QString catalogueName = QStringLiteral("videotietokanta.mdb");
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QString &folder, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess tool;
+    tool.setWorkingDirectory(folder);
+    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    if (!tool.waitForStarted())
+        return {};
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60'000))
+        tool.kill();
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+bool prepare(const QTemporaryDir &dir, Folder folder)
+{
+    const QString path = dir.filePath(catalogueName);
+    switch (folder) {
+    case Folder::Empty:
+        return true;
+    case Folder::Catalogue:
+    case Folder::DamagedCatalogue:
+        if (!legacy_fixtures::makeCatalogue(path, {film(QStringLiteral("Amélie"), {{Field::Lainassa, QStringLiteral("Liisa")},
+                                                                                   {Field::Paivamaara, QStringLiteral("05.05.2004")},
+                                                                                   {Field::Numero, QStringLiteral("5")}}),
+                                                   film(QStringLiteral("Ääliöt")), film(QStringLiteral("Sisko"))}))
+            return false;
+        if (folder == Folder::DamagedCatalogue) {
+            QByteArray bytes = legacy_fixtures::fileBytes(path);
+            for (qsizetype i = 4096; i < bytes.size(); ++i)
+                bytes[i] = char(i * 7919 % 251);
+            return legacy_fixtures::writeBytes(path, bytes);
+        }
+        return true;
+    case Folder::AccessCatalogue:
+        return !legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName).isEmpty();
+    }
+    return false;
+}
+
+QStringList withFixtures(QStringList arguments)
+{
+    for (QString &argument : arguments) {
+        argument.replace(QStringLiteral("{jet4}"), legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));
+        argument.replace(QStringLiteral("{nwind}"), legacy_fixtures::jetFile(QStringLiteral("nwind.mdb")));
+    }
+    return arguments;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Folder)
+
+class tst_TyokaluCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commands_data();
+    void commands();
+    void roundTripThroughTheCommandLine();
+};
+
+void tst_TyokaluCli::commands_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    // The command line itself
+    QTest::newRow("help") << Folder::Empty << QStringList{QStringLiteral("--help")} << 0
+                          << QStringLiteral("varmuuskopioi KOHDE") << QString();
+    QTest::newRow("no command") << Folder::Empty << QStringList() << 2 << QString() << QStringLiteral("Anna komento.");
+    QTest::newRow("unknown command") << Folder::Empty << QStringList{QStringLiteral("hups")} << 2 << QString()
+                                     << QStringLiteral("Tuntematon komento hups.");
+    QTest::newRow("unknown option") << Folder::Empty << QStringList{QStringLiteral("--hups"), QStringLiteral("lainat")} << 2
+                                    << QString() << QStringLiteral("hups");
+    QTest::newRow("import without a file name") << Folder::Empty << QStringList{QStringLiteral("tuo-csv")} << 2 << QString()
+                                                << QStringLiteral("Komento tuo-csv tarvitsee CSV-tiedoston nimen.");
+    QTest::newRow("too many arguments") << Folder::Catalogue << QStringList{QStringLiteral("lainat"), QStringLiteral("x")} << 2
+                                        << QString() << QStringLiteral("Komennolle lainat annettiin liikaa argumentteja.");
+
+    // Access import
+    QTest::newRow("import an Access file") << Folder::Empty << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{jet4}")}
+                                           << 0 << QStringLiteral("tuotiin 8 elokuvaa luetteloon") << QString();
+    QTest::newRow("import an Access file without the table")
+        << Folder::Catalogue << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{nwind}")} << 1 << QString()
+        << QStringLiteral("Luettelo on ennallaan.\nTiedostossa ei ole taulua VideoTietokanta.");
+
+    // Reading commands
+    QTest::newRow("loans") << Folder::Catalogue << QStringList{QStringLiteral("lainat")} << 0
+                           << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa\t05.05.2004\tAmélie\t5\n")
+                           << QString();
+    QTest::newRow("export to stdout") << Folder::Catalogue << QStringList{QStringLiteral("vie-csv")} << 0
+                                      << QStringLiteral("Elokuva,Alkuperäinen,") << QString();
+    QTest::newRow("check a sound catalogue") << Folder::Catalogue << QStringList{QStringLiteral("tarkista")} << 0
+                                             << QStringLiteral("on kunnossa: 3 elokuvaa.") << QString();
+    QTest::newRow("check a missing catalogue") << Folder::Empty << QStringList{QStringLiteral("tarkista")} << 1 << QString()
+                                               << QStringLiteral("Tiedostoa ei ole.");
+    QTest::newRow("check another file named with -l")
+        << Folder::Catalogue << QStringList{QStringLiteral("-l"), QStringLiteral("muu.mdb"), QStringLiteral("tarkista")} << 1
+        << QString() << QStringLiteral("muu.mdb ei voitu tarkistaa.");
+    QTest::newRow("check an Access catalogue") << Folder::AccessCatalogue << QStringList{QStringLiteral("tarkista")} << 1
+                                               << QString() << QStringLiteral("vanhan Access-ohjelman");
+    QTest::newRow("check a damaged catalogue") << Folder::DamagedCatalogue << QStringList{QStringLiteral("tarkista")} << 1
+                                               << QString() << QStringLiteral("ei voitu tarkistaa");
+    QTest::newRow("backup over an existing file")
+        << Folder::Catalogue << QStringList{QStringLiteral("varmuuskopioi"), catalogueName} << 1 << QString()
+        << QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle.");
+}
+
+void tst_TyokaluCli::commands()
+{
+    QFETCH(Folder, folder);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    if (folder == Folder::AccessCatalogue || arguments.join(QString()).contains(QLatin1Char('{')))
+        REQUIRE_JET_FIXTURES();
+
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, folder));
+    const Run run = runTool(dir.path(), withFixtures(arguments));
+    QVERIFY2(run.exitCode == exitCode, qPrintable(QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err)));
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (exitCode == 0)
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // no progress line when stderr is not a terminal
+    else
+        QVERIFY(run.err.startsWith(QStringLiteral("filmikortisto-tyokalu: ")));
+}
+
+void tst_TyokaluCli::roundTripThroughTheCommandLine()
+{
+    REQUIRE_JET_FIXTURES();
+    QTemporaryDir dir;
+    QCOMPARE(runTool(dir.path(), withFixtures({QStringLiteral("tuo-access"), QStringLiteral("{jet4}")})).exitCode, 0);
+    QCOMPARE(runTool(dir.path(), {QStringLiteral("vie-csv"), QStringLiteral("eka.csv")}).exitCode, 0);
+    const QByteArray first = legacy_fixtures::fileBytes(dir.filePath(QStringLiteral("eka.csv")));
+
+    // Import from stdin into a new catalogue, export to stdout.
+    const Run imported = runTool(dir.path(), {QStringLiteral("-l"), QStringLiteral("uusi.mdb"), QStringLiteral("tuo-csv"), QStringLiteral("-")}, first);
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY(imported.out.contains(QStringLiteral("tuotiin 8 elokuvaa")));
+    QProcess exporter;
+    exporter.setWorkingDirectory(dir.path());
+    exporter.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("--luettelo"), QStringLiteral("uusi.mdb"), QStringLiteral("vie-csv")});
+    QVERIFY(exporter.waitForFinished(60'000));
+    QCOMPARE(exporter.exitCode(), 0);
+    QCOMPARE(exporter.readAllStandardOutput(), first);
+}
+
+QTEST_GUILESS_MAIN(tst_TyokaluCli)
+#include "tst_tyokalu_cli.moc"
