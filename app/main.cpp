@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Filmikortisto"));
     app::loadQtTranslations(application);
+    app::useProgramDefaultFont();
 
     platform::QtDesktop desktop;
     auto store = app::openCatalogue(QDir::current().filePath(QStringLiteral("videotietokanta.mdb")), desktop);

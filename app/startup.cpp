@@ -4,6 +4,7 @@
 #include "desktop.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -22,6 +23,13 @@ void loadQtTranslations(QApplication &application)
     if (translator->load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+}
+
+void useProgramDefaultFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
 }
 
 std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const QString &path, platform::Desktop &desktop)

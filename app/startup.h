@@ -21,6 +21,11 @@ namespace app {
 // read in Finnish; the program's own texts are Finnish already.
 void loadQtTranslations(QApplication &application);
 
+// The toolkit's default font, for the text boxes and the half-speed box: a
+// small sans serif like the one the program's users know, narrow enough that
+// "Puolinopeus" fits beside its box.
+void useProgramDefaultFont();
+
 // Opens the catalogue at path. A missing file becomes a new, empty catalogue
 // and the user is told where it is. A file that cannot be used is reported and
 // nullptr returned: the program then ends with a non-zero status.

@@ -54,10 +54,12 @@ void setDesignFont(QWidget *control, const char16_t *name, double size, bool bol
 } // namespace
 
 Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop &desktop, QWidget *parent)
-    : QMainWindow(parent), desktop_(desktop), form3_(std::make_unique<printing::RecordCard>())
+    : QMainWindow(parent), desktop_(desktop)
 {
     registerResources();
     setObjectName(QStringLiteral("Form1"));
+    // The card window exists, hidden, from the start to the end of the run.
+    form3_ = std::make_unique<printing::RecordCard>();
     buildControls();
     buildMenus();
     setTabOrder();
@@ -183,13 +185,6 @@ void Form1::setTabOrder()
     };
     for (std::size_t i = 0; i + 1 < focusOrder.size(); ++i)
         QWidget::setTabOrder(stop(focusOrder[i]), stop(focusOrder[i + 1]));
-    // Nothing else takes the focus by Tab.
-    for (QWidget *child : client_->findChildren<QWidget *>()) {
-        const bool inOrder = std::any_of(focusOrder.begin(), focusOrder.end(),
-                                         [&](const FocusStop &s) { return stop(s) == child; });
-        if (!inOrder)
-            child->setFocusPolicy(Qt::NoFocus);
-    }
 }
 
 void Form1::wireHandlers()
