@@ -66,6 +66,30 @@ bool needsArguments(const CommandContext &context, int count, const QString &com
     return false;
 }
 
+// An import into a catalogue that did not exist creates it; when the import
+// then fails, the new empty file goes too, so that a failure leaves the folder
+// as it was.
+class NewCatalogueGuard {
+public:
+    explicit NewCatalogueGuard(const QString &path)
+        : path_(path), existed_(QFileInfo(path).exists() && QFileInfo(path).size() > 0)
+    {
+    }
+    ~NewCatalogueGuard()
+    {
+        if (!existed_ && !kept_) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(path_ + QLatin1String(suffix));
+        }
+    }
+    void keep() { kept_ = true; }
+
+private:
+    QString path_;
+    bool existed_;
+    bool kept_ = false;
+};
+
 QString extrasLine(const QStringList &extraColumns)
 {
     return QStringLiteral("Sarakkeet, joita ohjelma ei näytä, säilytettiin: %1.").arg(extraColumns.join(QStringLiteral(", ")));
@@ -100,6 +124,7 @@ int importAccessCommand(const CommandContext &context)
     auto films = legacy::filmsFromJetTable(table.value(), source);
     if (!films)
         return fail(headline, films.error());
+    NewCatalogueGuard created(context.catalogue);
     auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
@@ -115,8 +140,10 @@ int importAccessCommand(const CommandContext &context)
                                           meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
                                           return true;
                                       });
+    db.value().reset();
     if (!stored)
         return fail(headline, stored.error());
+    created.keep();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
                  .arg(shown(source), filmCount(static_cast<qint64>(all.films.size())), shown(context.catalogue)));
     if (!all.extraColumns.isEmpty())
@@ -178,6 +205,7 @@ int importCsvCommand(const CommandContext &context)
     const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(source), in.open(QIODevice::ReadOnly));
     if (!opened)
         return fail(headline, StoreError{StoreError::Kind::Other, source, 0, in.errorString()});
+    NewCatalogueGuard created(context.catalogue);
     auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
@@ -185,8 +213,10 @@ int importCsvCommand(const CommandContext &context)
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     auto imported = importCsv(db.value().get(), context.catalogue, in, fromStdin ? 0 : in.size(),
                               [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+    db.value().reset();
     if (!imported)
         return fail(headline, imported.error());
+    created.keep();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
                  .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(imported.value().films),
                       shown(context.catalogue)));

@@ -83,6 +83,7 @@ private slots:
     void commands_data();
     void commands();
     void roundTripThroughTheCommandLine();
+    void failedImportCreatesNoCatalogue();
 };
 
 void tst_TyokaluCli::commands_data()
@@ -175,6 +176,15 @@ void tst_TyokaluCli::roundTripThroughTheCommandLine()
     QVERIFY(exporter.waitForFinished(60'000));
     QCOMPARE(exporter.exitCode(), 0);
     QCOMPARE(exporter.readAllStandardOutput(), first);
+}
+
+void tst_TyokaluCli::failedImportCreatesNoCatalogue()
+{
+    QTemporaryDir dir;
+    const Run run = runTool(dir.path(), {QStringLiteral("tuo-csv"), QStringLiteral("-")}, "Elokuva\r\n\"A\"\r\n\"B\r\n");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.\n")), qPrintable(run.err));
+    QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_TyokaluCli)
