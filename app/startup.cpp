@@ -2,6 +2,7 @@
 
 #include "catalogue_store.h"
 #include "desktop.h"
+#include "legacy_conversion.h"
 
 #include <QApplication>
 #include <QFont>
@@ -36,6 +37,18 @@ std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const QString &path, pl
 {
     catalogue::CatalogueStore::Opened how = catalogue::CatalogueStore::Opened::Existing;
     auto opened = catalogue::CatalogueStore::open(path, &how);
+    if (!opened.ok() && opened.error().kind == catalogue::StoreError::Kind::LegacyJet) {
+        // An old Access catalogue is converted before the window shows a film.
+        auto converted = legacy::convertLegacyCatalogue(path, legacy::installedReaderPath());
+        desktop.beep();
+        if (!converted.ok()) {
+            desktop.messageBox(legacy::describeConversionFailure(converted.error()), platform::InformationOk,
+                               messageTitle);
+            return nullptr;
+        }
+        desktop.messageBox(legacy::describeConversion(converted.value()), platform::InformationOk, messageTitle);
+        opened = catalogue::CatalogueStore::open(path, &how);
+    }
     if (!opened.ok()) {
         desktop.beep();
         desktop.messageBox(catalogue::describe(opened.error()), platform::InformationOk, messageTitle);
