@@ -80,15 +80,17 @@ struct CatalogueStore::Impl {
     FilmRecord shown;
     bool noMatch = false;
 
-    // Kept statements; the row readers return the id and then the eighteen
-    // columns in Field order.
-    sql::Statement firstRow, lastRow, nextRow, previousRow, rowById;
-    sql::Statement insertRow, updateRow, deleteRow;
-    std::array<sql::Statement, searchableCount> findKey; // by the keys table
-    std::array<sql::Statement, searchableCount> scanColumn; // without it (read-only files)
+    // Kept statements, each prepared when first used (so that opening costs
+    // little more than reading the first film) and then bound each time. The
+    // row readers return the id and then the eighteen columns in Field order.
+    enum Which { FirstRow, LastRow, NextRow, PreviousRow, RowById, InsertRow, UpdateRow, DeleteRow, FindFirst };
+    static constexpr int statementCount = FindFirst + searchableCount;
+    std::array<QString, statementCount> sqlTexts;
+    std::array<sql::Statement, statementCount> statements;
 
-    Status prepareStatements();
-    Result<std::optional<Row>> readRow(sqlite3_stmt *statement, std::optional<qint64> id);
+    void writeStatements();
+    Result<sqlite3_stmt *> statement(int which);
+    Result<std::optional<Row>> readRow(int which, std::optional<qint64> id);
     Result<std::optional<Row>> findRow(int searchIndex, const QString &text);
 
     LeaveAction leaveAction() const;
@@ -166,15 +168,14 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &give
     if (how)
         *how = create ? Opened::Created : Opened::Existing;
 
-    if (Status s = d->prepareStatements(); !s)
-        return s.error();
+    d->writeStatements();
     std::unique_ptr<CatalogueStore> store(new CatalogueStore(std::move(d)));
     if (Status s = store->refresh(); !s)
         return s.error();
     return store;
 }
 
-Status CatalogueStore::Impl::prepareStatements()
+void CatalogueStore::Impl::writeStatements()
 {
     const QString table = sql::quoted(layout.table);
     const QString id = sql::quoted(layout.id);
@@ -186,38 +187,37 @@ Status CatalogueStore::Impl::prepareStatements()
     }
     const QString select = u"SELECT "_s + id + u", "_s + names.join(u", "_s) + u" FROM "_s + table;
 
-    struct Wanted {
-        sql::Statement *statement;
-        QString text;
-    };
-    std::vector<Wanted> wanted{
-        {&firstRow, select + u" ORDER BY "_s + id + u" LIMIT 1"_s},
-        {&lastRow, select + u" ORDER BY "_s + id + u" DESC LIMIT 1"_s},
-        {&nextRow, select + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id + u" LIMIT 1"_s},
-        {&previousRow, select + u" WHERE "_s + id + u" < ?1 ORDER BY "_s + id + u" DESC LIMIT 1"_s},
-        {&rowById, select + u" WHERE "_s + id + u" = ?1"_s},
-        {&insertRow, u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + places.join(u", "_s) + u')'},
-        {&updateRow, u"UPDATE "_s + table + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s + id + u" = ?19"_s},
-        {&deleteRow, u"DELETE FROM "_s + table + u" WHERE "_s + id + u" = ?1"_s},
-    };
+    sqlTexts[FirstRow] = select + u" ORDER BY "_s + id + u" LIMIT 1"_s;
+    sqlTexts[LastRow] = select + u" ORDER BY "_s + id + u" DESC LIMIT 1"_s;
+    sqlTexts[NextRow] = select + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id + u" LIMIT 1"_s;
+    sqlTexts[PreviousRow] = select + u" WHERE "_s + id + u" < ?1 ORDER BY "_s + id + u" DESC LIMIT 1"_s;
+    sqlTexts[RowById] = select + u" WHERE "_s + id + u" = ?1"_s;
+    sqlTexts[InsertRow] = u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+                          + places.join(u", "_s) + u')';
+    sqlTexts[UpdateRow] = u"UPDATE "_s + table + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s + id
+                          + u" = ?19"_s;
+    sqlTexts[DeleteRow] = u"DELETE FROM "_s + table + u" WHERE "_s + id + u" = ?1"_s;
     const auto fields = searchableFields();
     for (int i = 0; i < searchableCount; ++i) {
         if (layout.hasDerivedTables) {
-            wanted.push_back({&findKey[i], u"SELECT id FROM "_s + sql::quoted(QString::fromUtf16(keysTable))
-                                               + u" WHERE "_s + sql::quoted(columnName(fields[i]))
-                                               + u" = ?1 AND id > ?2 ORDER BY id LIMIT 1"_s});
+            sqlTexts[FindFirst + i] = u"SELECT id FROM "_s + sql::quoted(QString::fromUtf16(keysTable)) + u" WHERE "_s
+                                      + sql::quoted(columnName(fields[i])) + u" = ?1 AND id > ?2 ORDER BY id LIMIT 1"_s;
         } else {
-            wanted.push_back({&scanColumn[i], u"SELECT "_s + id + u", "_s + sql::quoted(layout.columns[int(fields[i])])
-                                                  + u" FROM "_s + table + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id});
+            sqlTexts[FindFirst + i] = u"SELECT "_s + id + u", "_s + sql::quoted(layout.columns[int(fields[i])])
+                                      + u" FROM "_s + table + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id;
         }
     }
-    for (Wanted &w : wanted) {
-        auto statement = sql::prepare(db.get(), w.text, path);
-        if (!statement)
-            return statement.error();
-        *w.statement = std::move(statement.value());
+}
+
+Result<sqlite3_stmt *> CatalogueStore::Impl::statement(int which)
+{
+    if (!statements[which]) {
+        auto prepared = sql::prepare(db.get(), sqlTexts[which], path);
+        if (!prepared)
+            return prepared.error();
+        statements[which] = std::move(prepared.value());
     }
-    return {};
+    return statements[which].get();
 }
 
 CatalogueStore::CatalogueStore(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -227,8 +227,12 @@ CatalogueStore::~CatalogueStore() = default;
 
 // ---- reading ------------------------------------------------------------
 
-Result<std::optional<Row>> CatalogueStore::Impl::readRow(sqlite3_stmt *statement, std::optional<qint64> id)
+Result<std::optional<Row>> CatalogueStore::Impl::readRow(int which, std::optional<qint64> id)
 {
+    auto prepared = statement(which);
+    if (!prepared)
+        return prepared.error();
+    sqlite3_stmt *statement = prepared.value();
     sql::StatementUse use(statement);
     if (id)
         sqlite3_bind_int64(statement, 1, *id);
@@ -248,9 +252,12 @@ Result<std::optional<Row>> CatalogueStore::Impl::readRow(sqlite3_stmt *statement
 Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const QString &text)
 {
     const QString key = foldForSearch(text);
+    auto prepared = statement(FindFirst + searchIndex);
+    if (!prepared)
+        return prepared.error();
+    sqlite3_stmt *statement = prepared.value();
     qint64 found = 0;
     if (layout.hasDerivedTables) {
-        sqlite3_stmt *statement = findKey[searchIndex].get();
         sql::StatementUse use(statement);
         sql::bindText(statement, 1, key);
         sqlite3_bind_int64(statement, 2, position);
@@ -263,7 +270,6 @@ Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const 
     } else {
         // A file that may not be written and lacks its search keys: compare
         // row by row, folding as the keys would have been folded.
-        sqlite3_stmt *statement = scanColumn[searchIndex].get();
         sql::StatementUse use(statement);
         sqlite3_bind_int64(statement, 1, position);
         int rc;
@@ -279,7 +285,7 @@ Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const 
         if (rc != SQLITE_ROW)
             return sql::errorFrom(db.get(), rc, path);
     }
-    return readRow(rowById.get(), found);
+    return readRow(RowById, found);
 }
 
 // ---- leaving a row ------------------------------------------------------
@@ -303,7 +309,10 @@ LeaveAction CatalogueStore::Impl::leaveAction() const
 Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
 {
     assert(action != LeaveAction::Nothing);
-    sqlite3_stmt *statement = action == LeaveAction::InsertRow ? insertRow.get() : updateRow.get();
+    auto prepared = statement(action == LeaveAction::InsertRow ? InsertRow : UpdateRow);
+    if (!prepared)
+        return prepared.error();
+    sqlite3_stmt *statement = prepared.value();
     sql::StatementUse use(statement);
     for (int i = 0; i < textFieldCount; ++i)
         sql::bindText(statement, i + 1, shown.texts[i]);
@@ -457,22 +466,22 @@ Status CatalogueStore::addNew()
 
 Status CatalogueStore::moveFirst()
 {
-    return d->move([this] { return d->readRow(d->firstRow.get(), std::nullopt); });
+    return d->move([this] { return d->readRow(Impl::FirstRow, std::nullopt); });
 }
 
 Status CatalogueStore::moveLast()
 {
-    return d->move([this] { return d->readRow(d->lastRow.get(), std::nullopt); });
+    return d->move([this] { return d->readRow(Impl::LastRow, std::nullopt); });
 }
 
 Status CatalogueStore::moveNext()
 {
-    return d->move([this] { return d->readRow(d->nextRow.get(), d->position); });
+    return d->move([this] { return d->readRow(Impl::NextRow, d->position); });
 }
 
 Status CatalogueStore::movePrevious()
 {
-    return d->move([this] { return d->readRow(d->previousRow.get(), d->position); });
+    return d->move([this] { return d->readRow(Impl::PreviousRow, d->position); });
 }
 
 Status CatalogueStore::remove()
@@ -487,7 +496,10 @@ Status CatalogueStore::remove()
         sql::WriteTransaction transaction(d->db.get(), d->path);
         if (!transaction.begun())
             return transaction.begun();
-        sql::StatementUse use(d->deleteRow.get());
+        auto prepared = d->statement(Impl::DeleteRow);
+        if (!prepared)
+            return prepared.status();
+        sql::StatementUse use(prepared.value());
         sqlite3_bind_int64(use.get(), 1, d->position);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
             return sql::errorFrom(d->db.get(), rc, d->path);
@@ -516,7 +528,7 @@ Status CatalogueStore::update()
     if (action == LeaveAction::Nothing) {
         if (d->state == State::PendingNew) {
             // A blank new row is dropped; the cursor goes back to where it stood.
-            auto row = d->readRow(d->rowById.get(), d->position);
+            auto row = d->readRow(Impl::RowById, d->position);
             if (!row)
                 return row.status();
             if (row.value())
@@ -536,7 +548,7 @@ Status CatalogueStore::update()
     if (!written)
         return written.status();
     // Read back what the file now holds, so that loaded() is exactly that.
-    auto row = d->readRow(d->rowById.get(), written.value());
+    auto row = d->readRow(Impl::RowById, written.value());
     if (!row)
         return row.status();
     if (Status s = transaction.commit(); !s)
@@ -555,17 +567,7 @@ Status CatalogueStore::close()
     d->loaded = FilmRecord();
     d->shown = FilmRecord();
     // Statements first: a connection closes fully only when none is left.
-    d->firstRow.reset();
-    d->lastRow.reset();
-    d->nextRow.reset();
-    d->previousRow.reset();
-    d->rowById.reset();
-    d->insertRow.reset();
-    d->updateRow.reset();
-    d->deleteRow.reset();
-    for (auto &statement : d->findKey)
-        statement.reset();
-    for (auto &statement : d->scanColumn)
+    for (auto &statement : d->statements)
         statement.reset();
     d->db.reset();
     d->checkInvariants();
@@ -576,7 +578,7 @@ Status CatalogueStore::refresh()
 {
     if (Status s = d->usable(); !s)
         return s;
-    auto row = d->readRow(d->firstRow.get(), std::nullopt);
+    auto row = d->readRow(Impl::FirstRow, std::nullopt);
     if (!row)
         return row.status();
     if (row.value())
