@@ -90,7 +90,8 @@ struct CatalogueStore::Impl {
 
     void writeStatements();
     Result<sqlite3_stmt *> statement(int which);
-    Result<std::optional<Row>> readRow(int which, std::optional<qint64> id);
+    // Reads the row the statement finds; key, when given, is bound first.
+    Result<std::optional<Row>> readRow(int which, std::optional<qint64> id, const QString *key = nullptr);
     Result<std::optional<Row>> findRow(int searchIndex, const QString &text);
 
     LeaveAction leaveAction() const;
@@ -177,33 +178,43 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &give
 
 void CatalogueStore::Impl::writeStatements()
 {
-    const QString table = sql::quoted(layout.table);
-    const QString id = sql::quoted(layout.id);
+    // The film table is "f" throughout, so that a search can join the keys to it.
+    const QString table = sql::quoted(layout.table) + u" AS f"_s;
+    const QString id = u"f."_s + sql::quoted(layout.id);
     QStringList names, assignments, places;
     for (int i = 0; i < fieldCount; ++i) {
-        names << sql::quoted(layout.columns[i]);
+        names << u"f."_s + sql::quoted(layout.columns[i]);
         assignments << sql::quoted(layout.columns[i]) + QStringLiteral(" = ?%1").arg(i + 1);
         places << QStringLiteral("?%1").arg(i + 1);
     }
-    const QString select = u"SELECT "_s + id + u", "_s + names.join(u", "_s) + u" FROM "_s + table;
+    const QString columnsRead = id + u", "_s + names.join(u", "_s);
+    const QString select = u"SELECT "_s + columnsRead + u" FROM "_s + table;
+    const QString plainTable = sql::quoted(layout.table);
+    const QString plainId = sql::quoted(layout.id);
 
     sqlTexts[FirstRow] = select + u" ORDER BY "_s + id + u" LIMIT 1"_s;
     sqlTexts[LastRow] = select + u" ORDER BY "_s + id + u" DESC LIMIT 1"_s;
     sqlTexts[NextRow] = select + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id + u" LIMIT 1"_s;
     sqlTexts[PreviousRow] = select + u" WHERE "_s + id + u" < ?1 ORDER BY "_s + id + u" DESC LIMIT 1"_s;
     sqlTexts[RowById] = select + u" WHERE "_s + id + u" = ?1"_s;
-    sqlTexts[InsertRow] = u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+    QStringList plainNames;
+    for (const QString &name : layout.columns)
+        plainNames << sql::quoted(name);
+    sqlTexts[InsertRow] = u"INSERT INTO "_s + plainTable + u" ("_s + plainNames.join(u", "_s) + u") VALUES ("_s
                           + places.join(u", "_s) + u')';
-    sqlTexts[UpdateRow] = u"UPDATE "_s + table + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s + id
-                          + u" = ?19"_s;
-    sqlTexts[DeleteRow] = u"DELETE FROM "_s + table + u" WHERE "_s + id + u" = ?1"_s;
+    sqlTexts[UpdateRow] = u"UPDATE "_s + plainTable + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+                          + plainId + u" = ?19"_s;
+    sqlTexts[DeleteRow] = u"DELETE FROM "_s + plainTable + u" WHERE "_s + plainId + u" = ?1"_s;
     const auto fields = searchableFields();
     for (int i = 0; i < searchableCount; ++i) {
         if (layout.hasDerivedTables) {
-            sqlTexts[FindFirst + i] = u"SELECT id FROM "_s + sql::quoted(QString::fromUtf16(keysTable)) + u" WHERE "_s
-                                      + sql::quoted(columnName(fields[i])) + u" = ?1 AND id > ?2 ORDER BY id LIMIT 1"_s;
+            // The key's index finds the id; the film comes with it in the same step.
+            sqlTexts[FindFirst + i] = u"SELECT "_s + columnsRead + u" FROM "_s
+                                      + sql::quoted(QString::fromUtf16(keysTable)) + u" AS k JOIN "_s + table
+                                      + u" ON "_s + id + u" = k.id WHERE k."_s + sql::quoted(columnName(fields[i]))
+                                      + u" = ?1 AND k.id > ?2 ORDER BY k.id LIMIT 1"_s;
         } else {
-            sqlTexts[FindFirst + i] = u"SELECT "_s + id + u", "_s + sql::quoted(layout.columns[int(fields[i])])
+            sqlTexts[FindFirst + i] = u"SELECT "_s + id + u", f."_s + sql::quoted(layout.columns[int(fields[i])])
                                       + u" FROM "_s + table + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id;
         }
     }
@@ -227,15 +238,19 @@ CatalogueStore::~CatalogueStore() = default;
 
 // ---- reading ------------------------------------------------------------
 
-Result<std::optional<Row>> CatalogueStore::Impl::readRow(int which, std::optional<qint64> id)
+Result<std::optional<Row>> CatalogueStore::Impl::readRow(int which, std::optional<qint64> id, const QString *key)
 {
     auto prepared = statement(which);
     if (!prepared)
         return prepared.error();
     sqlite3_stmt *statement = prepared.value();
     sql::StatementUse use(statement);
-    if (id)
+    if (key) {
+        sql::bindText(statement, 1, *key);
+        sqlite3_bind_int64(statement, 2, *id);
+    } else if (id) {
         sqlite3_bind_int64(statement, 1, *id);
+    }
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE)
         return std::optional<Row>();
@@ -252,24 +267,17 @@ Result<std::optional<Row>> CatalogueStore::Impl::readRow(int which, std::optiona
 Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const QString &text)
 {
     const QString key = foldForSearch(text);
+    if (layout.hasDerivedTables)
+        return readRow(FindFirst + searchIndex, position, &key);
+
+    // A file that may not be written and lacks its search keys: compare row
+    // by row, folding as the keys would have been folded.
     auto prepared = statement(FindFirst + searchIndex);
     if (!prepared)
         return prepared.error();
-    sqlite3_stmt *statement = prepared.value();
     qint64 found = 0;
-    if (layout.hasDerivedTables) {
-        sql::StatementUse use(statement);
-        sql::bindText(statement, 1, key);
-        sqlite3_bind_int64(statement, 2, position);
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
-            return std::optional<Row>();
-        if (rc != SQLITE_ROW)
-            return sql::errorFrom(db.get(), rc, path);
-        found = sqlite3_column_int64(statement, 0);
-    } else {
-        // A file that may not be written and lacks its search keys: compare
-        // row by row, folding as the keys would have been folded.
+    {
+        sqlite3_stmt *statement = prepared.value();
         sql::StatementUse use(statement);
         sqlite3_bind_int64(statement, 1, position);
         int rc;
