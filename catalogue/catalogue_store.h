@@ -13,7 +13,9 @@
 //               shown() holds what the window shows for it.
 //   PendingNew  A new row begun with addNew() and not yet stored. loaded() is
 //               the blank row; position() is the row that was current when
-//               addNew() was called (or where NoRow stood).
+//               addNew() was called (or where NoRow stood; after addNew() on
+//               a pending row, the row that pending row was stored as).
+//   Closed      close() was called; every operation fails with Closed.
 //
 // Transitions
 //
@@ -22,7 +24,9 @@
 //                           findNext() on a hit  (each leaves the current row first)
 //   OnRow    -> NoRow       remove()
 //   any      -> OnRow/NoRow refresh()  (discards a pending row and the edits)
-//   OnRow/PendingNew -> OnRow  update()  (stores what is shown)
+//   OnRow/PendingNew -> OnRow  update()  (stores what is shown; a blank
+//                           pending row is dropped and the cursor goes back
+//                           to position(): OnRow there, or NoRow if it is gone)
 //   any      -> Closed      close()
 //
 // Leaving a row stores what is shown for it: an OnRow whose shown() differs
@@ -82,7 +86,7 @@ public:
     // The window reports what a bound box shows. A text equal to what the
     // loaded value shows keeps the loaded value (so a null stays null and an
     // empty text stays empty); any other text replaces it, the empty text
-    // becoming null.
+    // becoming null. Ignored with no row (NoRow, Closed) and for Field::Sp.
     void setShownText(Field field, const QString &text);
     void setShownSpeed(std::optional<int> sp);
 
@@ -98,6 +102,8 @@ public:
     // Stores what is shown in the current row; a pending row is inserted
     // (dropped when blank) and becomes the current row.
     Status update();
+    // Closes the file without storing what is shown (quitting stores it first
+    // with edit() and update()). Closing a closed store does nothing.
     Status close();
     // Discards a pending row and unsaved edits, reads the table again and makes
     // its first row current.
@@ -109,7 +115,7 @@ public:
     // are not); the whole value must equal the text; the text is taken
     // literally. Never tests the current row and never wraps. On a miss,
     // noMatch() is true and nothing changes. An unknown or unsearchable
-    // column is an error.
+    // column is an error (UnknownColumn).
     Status findNext(QStringView column, const QString &text);
     bool noMatch() const;
 
