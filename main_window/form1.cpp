@@ -3,6 +3,7 @@
 #include "form1.h"
 
 #include "bound_text_box.h"
+#include "card_frame.h"
 #include "client_area.h"
 #include "control_look.h"
 #include "data_control.h"
@@ -85,7 +86,7 @@ void Form1::buildControls()
     look::setBackColour(client_, colour(silver));
 
     for (const FrameDesign &row : frames) {
-        auto *frame = new QGroupBox(QString::fromUtf16(row.caption), client_);
+        auto *frame = new CardFrame(QString::fromUtf16(row.caption), client_);
         frame->setObjectName(QStringLiteral("Frame%1").arg(row.number));
         frame->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
         look::ownAllLook(frame);

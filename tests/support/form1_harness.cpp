@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "catalogue_store.h"
 #include "record_card.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ QString Form1Harness::catalogue() const
 
 void Form1Harness::open(bool show)
 {
+    app::useProgramDefaultFont();
     auto opened = catalogue::CatalogueStore::open(catalogue());
     if (!opened.ok())
         QFAIL(qPrintable(catalogue::describe(opened.error())));
