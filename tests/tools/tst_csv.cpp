@@ -9,6 +9,8 @@
 #include <catalogue_connection.h>
 #include <csv_codec.h>
 #include <csv_transfer.h>
+#include <catalogue_store.h>
+#include <film_counter.h>
 
 #include <QBuffer>
 #include <QTest>
@@ -75,6 +77,8 @@ private slots:
     void failedImportLeavesCatalogue_data();
     void failedImportLeavesCatalogue();
     void importKeepsUnknownColumns();
+    void importedFilmsAreCountedAndSearchable_data();
+    void importedFilmsAreCountedAndSearchable();
 };
 
 void tst_Csv::fieldsRoundTrip_data()
@@ -234,6 +238,37 @@ void tst_Csv::importKeepsUnknownColumns()
     const auto films = legacy_fixtures::filmsInCatalogue(path);
     QCOMPARE(films.size(), size_t(2));
     QCOMPARE(films[1].sp, std::optional<int>(1));
+}
+
+void tst_Csv::importedFilmsAreCountedAndSearchable_data()
+{
+    QTest::addColumn<int>("filmsBefore");
+    // An empty catalogue takes the films without per-film triggers and makes
+    // the count and the keys afterwards; a catalogue with films keeps them film by film.
+    QTest::newRow("into an empty catalogue") << 0;
+    QTest::newRow("after films already there") << 2;
+}
+
+void tst_Csv::importedFilmsAreCountedAndSearchable()
+{
+    QFETCH(int, filmsBefore);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    std::vector<catalogue::FilmRecord> before;
+    for (int i = 0; i < filmsBefore; ++i)
+        before.push_back(film(QStringLiteral("Vanha %1").arg(i)));
+    QVERIFY(legacy_fixtures::makeCatalogue(path, before));
+    // findNext starts after the current (first) film.
+    QVERIFY(importInto(path, "Elokuva,Lainassa\r\n\"Sisko\",\r\n\"Ääliöt\",\"Öhman\"\r\n").ok());
+
+    auto counter = catalogue::FilmCounter::open(path, QStringLiteral("VideoTietokanta"));
+    QVERIFY(counter.ok());
+    QCOMPARE(counter.value()->recordCount().value(), qint64(filmsBefore + 2));
+    auto opened = catalogue::CatalogueStore::open(path);
+    QVERIFY(opened.ok());
+    QVERIFY(opened.value()->findNext(u"lainassa", QStringLiteral("ÖHMAN")).ok());
+    QVERIFY(!opened.value()->noMatch());
+    QCOMPARE(opened.value()->loaded().shown(Field::Elokuva), QStringLiteral("Ääliöt"));
 }
 
 QTEST_GUILESS_MAIN(tst_Csv)
