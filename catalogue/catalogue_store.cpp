@@ -96,6 +96,7 @@ struct CatalogueStore::Impl {
 
     LeaveAction leaveAction() const;
     Result<qint64> store(LeaveAction action);
+    Status writeShown(LeaveAction action, const std::function<Result<bool>(qint64)> &inside);
     Status moveTo(const std::function<Result<std::optional<Row>>()> &target);
     Status move(const std::function<Result<std::optional<Row>>()> &target);
     void makeCurrent(const Row &row);
@@ -333,6 +334,27 @@ Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
     return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.get()) : position;
 }
 
+// Stores what is shown in a transaction of its own. inside() runs in the same
+// transaction with the id written and says whether to commit; when it says
+// no (or fails) the transaction rolls back and nothing was written.
+Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<Result<bool>(qint64)> &inside)
+{
+    if (readOnly)
+        return fileError(StoreError::Kind::ReadOnly, path);
+    sql::WriteTransaction transaction(db.get(), path);
+    if (!transaction.begun())
+        return transaction.begun();
+    auto written = store(action);
+    if (!written)
+        return written.status();
+    auto keep = inside(written.value());
+    if (!keep)
+        return keep.status();
+    if (!keep.value())
+        return {};
+    return transaction.commit();
+}
+
 Status CatalogueStore::Impl::moveTo(const std::function<Result<std::optional<Row>>()> &target)
 {
     const LeaveAction action = leaveAction();
@@ -344,22 +366,17 @@ Status CatalogueStore::Impl::moveTo(const std::function<Result<std::optional<Row
             makeCurrent(*row.value());
         return {};
     }
-    if (readOnly)
-        return fileError(StoreError::Kind::ReadOnly, path);
-    sql::WriteTransaction transaction(db.get(), path);
-    if (!transaction.begun())
-        return transaction.begun();
-    if (auto written = store(action); !written)
-        return written.status();
-    auto row = target(); // sees the row just written
-    if (!row)
-        return row.status();
-    if (!row.value())
-        return {}; // no target: the transaction rolls back, nothing was written
-    if (Status s = transaction.commit(); !s)
-        return s;
-    makeCurrent(*row.value());
-    return {};
+    std::optional<Row> found;
+    Status written = writeShown(action, [&](qint64) -> Result<bool> {
+        auto row = target(); // sees the row just written
+        if (!row)
+            return row.error();
+        found = row.value();
+        return found.has_value(); // no target: nothing is written
+    });
+    if (written && found)
+        makeCurrent(*found);
+    return written;
 }
 
 Status CatalogueStore::Impl::move(const std::function<Result<std::optional<Row>>()> &target)
@@ -452,17 +469,12 @@ Status CatalogueStore::addNew()
     const LeaveAction action = d->leaveAction();
     qint64 at = d->position;
     if (action != LeaveAction::Nothing) {
-        if (d->readOnly)
-            return fileError(StoreError::Kind::ReadOnly, d->path);
-        sql::WriteTransaction transaction(d->db.get(), d->path);
-        if (!transaction.begun())
-            return transaction.begun();
-        auto written = d->store(action);
+        Status written = d->writeShown(action, [&](qint64 id) -> Result<bool> {
+            at = id;
+            return true;
+        });
         if (!written)
-            return written.status();
-        if (Status s = transaction.commit(); !s)
-            return s;
-        at = written.value();
+            return written;
     }
     d->state = State::PendingNew;
     d->position = at;
@@ -547,22 +559,19 @@ Status CatalogueStore::update()
         d->checkInvariants();
         return {};
     }
-    if (d->readOnly)
-        return fileError(StoreError::Kind::ReadOnly, d->path);
-    sql::WriteTransaction transaction(d->db.get(), d->path);
-    if (!transaction.begun())
-        return transaction.begun();
-    auto written = d->store(action);
-    if (!written)
-        return written.status();
     // Read back what the file now holds, so that loaded() is exactly that.
-    auto row = d->readRow(Impl::RowById, written.value());
-    if (!row)
-        return row.status();
-    if (Status s = transaction.commit(); !s)
-        return s;
-    if (row.value())
-        d->makeCurrent(*row.value());
+    std::optional<Row> stored;
+    Status written = d->writeShown(action, [&](qint64 id) -> Result<bool> {
+        auto row = d->readRow(Impl::RowById, id);
+        if (!row)
+            return row.error();
+        stored = row.value();
+        return true;
+    });
+    if (!written)
+        return written;
+    if (stored)
+        d->makeCurrent(*stored);
     d->checkInvariants();
     return {};
 }

@@ -1,4 +1,5 @@
-// Benchmark of the catalogue store. Builds synthetic catalogues of 1,000,
+// Benchmark of the catalogue store. Builds synthetic catalogues (films titled
+// "Elokuva <n>", n from 1: see bench/support) of 1,000,
 // 100,000 and 1,000,000 films and measures, for each size in a process of its
 // own (so that the peak memory is that size's), the store's operations beside
 // the same work done by bare SQLite statements: the floor. Prints each time,
@@ -16,6 +17,7 @@
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "film_counter.h"
+#include "synthetic_catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <vector>
 
 using namespace catalogue;
+using bench::die;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -73,61 +76,10 @@ double medianNs(int repeats, const std::function<void()> &work, const std::funct
     return times[size_t(repeats / 2)];
 }
 
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "store_bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
 void require(const Status &status)
 {
     if (!status)
         die(describe(status.error()));
-}
-
-QString bound(int n, int pool, const char *stem)
-{
-    return QStringLiteral("%1 %2").arg(QString::fromLatin1(stem)).arg(n % pool);
-}
-
-// A catalogue of films whose title is "Elokuva <n>" (n from 1), with
-// repeating directors, actors, categories and countries.
-void build(const QString &path, int films)
-{
-    QFile::remove(path);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        die(QStringLiteral("cannot create ") + path);
-    registerFunctions(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
-    require(createSchema(db));
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
-    for (int n = 1; n <= films; ++n) {
-        const QString values[] = {
-            QStringLiteral("Elokuva %1").arg(n), QStringLiteral("Film %1").arg(n), bound(n, 997, "Ohjaaja"),
-            bound(n, 1999, "Näyttelijä"), bound(n + 1, 1999, "Näyttelijä"), bound(n + 2, 1999, "Näyttelijä"),
-            QString(), bound(n, 23, "Kategoria"), QStringLiteral("%1 min").arg(80 + n % 60), QStringLiteral("Hyvä"),
-            QString::number(n / 4), QString::number(n % 4 * 1500), QString::number(1950 + n % 70),
-            bound(n, 41, "Maa"), QString(), QString(), QStringLiteral("Nauhoitettu televisiosta."),
-        };
-        for (int i = 0; i < textFieldCount; ++i) {
-            const QByteArray bytes = values[i].toUtf8();
-            if (values[i].isNull())
-                sqlite3_bind_null(insert, i + 1);
-            else
-                sqlite3_bind_text(insert, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_int(insert, fieldCount, n % 2);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            die(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        die(QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_close(db);
 }
 
 // ---- one size, in its own process ---------------------------------------
@@ -366,7 +318,7 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[1] == u"--measure")
         return measure(args[2]);
     if (args.size() == 4 && args[1] == u"--build") {
-        build(args[2], args[3].toInt());
+        bench::buildSyntheticCatalogue(args[2], args[3].toInt());
         return 0;
     }
     return runAll(args.size() > 1 ? args[1] : QDir::tempPath() + QStringLiteral("/filmikortisto-store-bench"));
