@@ -138,6 +138,20 @@ catalogue::Result<QStringList> filmColumns(sqlite3 *db, const QString &path)
     return info.value().filmColumns;
 }
 
+catalogue::Result<qint64> filmCount(sqlite3 *db, const QString &path)
+{
+    sqlite3_stmt *raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
+    if (rc != SQLITE_OK)
+        return sqliteError(db, rc, path);
+    rc = sqlite3_step(raw);
+    const qint64 count = rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+    sqlite3_finalize(raw);
+    if (rc != SQLITE_ROW)
+        return sqliteError(db, rc, path);
+    return count;
+}
+
 catalogue::Result<QString> orderColumn(sqlite3 *db, const QString &path)
 {
     auto info = tableInfo(db, path);

@@ -43,6 +43,9 @@ catalogue::Status execute(sqlite3 *db, const char *sql, const QString &path);
 // The columns of VideoTietokanta after the internal id, in table order.
 catalogue::Result<QStringList> filmColumns(sqlite3 *db, const QString &path);
 
+// The number of rows in VideoTietokanta, counted.
+catalogue::Result<qint64> filmCount(sqlite3 *db, const QString &path);
+
 // The internal id column that keeps the record order.
 catalogue::Result<QString> orderColumn(sqlite3 *db, const QString &path);
 

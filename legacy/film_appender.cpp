@@ -94,20 +94,6 @@ catalogue::Status completeDerivedTables(sqlite3 *db, const QString &path, bool r
     return catalogue::createDerivedTables(db, layout.value(), path);
 }
 
-catalogue::Result<qint64> filmCount(sqlite3 *db, const QString &path)
-{
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
-    if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
-    rc = sqlite3_step(raw);
-    const qint64 count = rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_ROW)
-        return sqliteError(db, rc, path);
-    return count;
-}
-
 // The catalogue's own triggers on the film table (they keep the count and the
 // search keys), which createDerivedTables makes anew.
 catalogue::Result<QStringList> derivedTriggers(sqlite3 *db, const QString &path)

@@ -61,16 +61,12 @@ catalogue::Status writeCatalogue(const QString &target, const QString &original,
     if (auto stored = appendFilms(db, target, films); !stored)
         return stored;
 
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
-    if (rc != SQLITE_OK)
-        return sqliteError(db, rc, target);
-    rc = sqlite3_step(raw);
-    const qint64 count = rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
-    sqlite3_finalize(raw);
-    if (count != static_cast<qint64>(films.films.size())) {
+    auto count = filmCount(db, target);
+    if (!count)
+        return count.error();
+    if (count.value() != static_cast<qint64>(films.films.size())) {
         return fileError(original, QStringLiteral("Uuteen tiedostoon tallentui %1 elokuvaa %2:sta.")
-                                       .arg(count).arg(films.films.size()));
+                                       .arg(count.value()).arg(films.films.size()));
     }
     // Closing now finishes any journal, so only the database file is left.
     const int closed = sqlite3_close(opened.value().release());

@@ -69,13 +69,10 @@ catalogue::Result<CheckReport> checkCatalogue(sqlite3 *db, const QString &path)
             report.extraColumns.append(name);
     }
 
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(raw)) == SQLITE_ROW)
-        report.films = sqlite3_column_int64(raw, 0);
-    sqlite3_finalize(raw);
-    if (rc != SQLITE_ROW)
-        return legacy::sqliteError(db, rc, path);
+    auto count = legacy::filmCount(db, path);
+    if (!count)
+        return count.error();
+    report.films = count.value();
 
     // The count the window shows is kept by the file itself; it must agree.
     auto counter = catalogue::FilmCounter::open(path, QStringLiteral("VideoTietokanta"));

@@ -26,17 +26,6 @@ StoreError csvError(const QString &path, const QString &detail)
     return StoreError{StoreError::Kind::Other, QFileInfo(path).absoluteFilePath(), 0, detail};
 }
 
-qint64 countFilms(sqlite3 *db)
-{
-    sqlite3_stmt *statement = nullptr;
-    qint64 count = 0;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    return count;
-}
-
 } // namespace
 
 catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output, const ProgressReport &progress)
@@ -63,7 +52,11 @@ catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{db};
 
-    const qint64 total = progress ? countFilms(db) : 0;
+    qint64 total = 0;
+    if (progress) {
+        const auto counted = legacy::filmCount(db, path);
+        total = counted ? counted.value() : 0;
+    }
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
