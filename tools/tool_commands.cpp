@@ -90,6 +90,16 @@ private:
     bool kept_ = false;
 };
 
+// Runs work on the catalogue opened for reading; a failure to open is reported under headline.
+template <typename Work>
+int withCatalogueForReading(const CommandContext &context, const QString &headline, Work work)
+{
+    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+    return work(db.value().get());
+}
+
 QString extrasLine(const QStringList &extraColumns)
 {
     return QStringLiteral("Sarakkeet, joita ohjelma ei näytä, säilytettiin: %1.").arg(extraColumns.join(QStringLiteral(", ")));
@@ -227,43 +237,43 @@ int importCsvCommand(const CommandContext &context)
 
 int loansCommand(const CommandContext &context)
 {
-    if (!context.arguments.isEmpty())
-        return usage(QStringLiteral("Komennolle lainat annettiin liikaa argumentteja."));
+    int status = Success;
+    if (!needsArguments(context, 0, QStringLiteral("lainat"), QString(), &status))
+        return status;
     const QString headline = QStringLiteral("Luettelon %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
-    if (!db)
-        return fail(headline, db.error());
-    auto loans = filmsOnLoan(db.value().get(), context.catalogue);
-    if (!loans)
-        return fail(headline, loans.error());
-    if (loans.value().empty()) {
-        printOut(QStringLiteral("Yhtään elokuvaa ei ole lainassa."));
-        return Success;
-    }
-    std::fputs(formatLoans(loans.value()).toUtf8().constData(), stdout);
-    return Success;
+    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
+        auto loans = filmsOnLoan(db, context.catalogue);
+        if (!loans)
+            return fail(headline, loans.error());
+        if (loans.value().empty())
+            printOut(QStringLiteral("Yhtään elokuvaa ei ole lainassa."));
+        else
+            std::fputs(formatLoans(loans.value()).toUtf8().constData(), stdout);
+        return int(Success);
+    });
 }
 
 int checkCommand(const CommandContext &context)
 {
-    if (!context.arguments.isEmpty())
-        return usage(QStringLiteral("Komennolle tarkista annettiin liikaa argumentteja."));
+    int status = Success;
+    if (!needsArguments(context, 0, QStringLiteral("tarkista"), QString(), &status))
+        return status;
     const QString headline = QStringLiteral("Luetteloa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
-    if (!db)
-        return fail(headline, db.error());
-    auto report = checkCatalogue(db.value().get(), context.catalogue);
-    if (!report)
-        return fail(headline, report.error());
-    if (!report.value().problems.isEmpty()) {
-        printError(QStringLiteral("Luettelossa %1 on vikoja:\n%2")
-                       .arg(shown(context.catalogue), report.value().problems.join(QLatin1Char('\n'))));
-        return Failure;
-    }
-    printOut(QStringLiteral("Luettelo %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
-    if (!report.value().extraColumns.isEmpty())
-        printOut(QStringLiteral("Sarakkeet, joita ohjelma ei näytä: %1.").arg(report.value().extraColumns.join(QStringLiteral(", "))));
-    return Success;
+    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
+        auto report = checkCatalogue(db, context.catalogue);
+        if (!report)
+            return fail(headline, report.error());
+        if (!report.value().problems.isEmpty()) {
+            printError(QStringLiteral("Luettelossa %1 on vikoja:\n%2")
+                           .arg(shown(context.catalogue), report.value().problems.join(QLatin1Char('\n'))));
+            return int(Failure);
+        }
+        printOut(QStringLiteral("Luettelo %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
+        if (!report.value().extraColumns.isEmpty())
+            printOut(QStringLiteral("Sarakkeet, joita ohjelma ei näytä: %1.")
+                         .arg(report.value().extraColumns.join(QStringLiteral(", "))));
+        return int(Success);
+    });
 }
 
 int backupCommand(const CommandContext &context)
@@ -274,16 +284,14 @@ int backupCommand(const CommandContext &context)
     const QString target = context.arguments.first();
     const QString headline = QStringLiteral("Luettelosta %1 ei voitu tehdä varmuuskopiota %2.")
                                  .arg(shown(context.catalogue), shown(target));
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
-    if (!db)
-        return fail(headline, db.error());
-    ProgressMeter meter(QStringLiteral("Kopioidaan"));
-    auto copied = backupCatalogue(db.value().get(), target,
-                                  [&meter](qint64 done, qint64 total) { meter.report(done, total); });
-    if (!copied)
-        return fail(headline, copied.error());
-    printOut(QStringLiteral("Luettelosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));
-    return Success;
+    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
+        ProgressMeter meter(QStringLiteral("Kopioidaan"));
+        auto copied = backupCatalogue(db, target, [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+        if (!copied)
+            return fail(headline, copied.error());
+        printOut(QStringLiteral("Luettelosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));
+        return int(Success);
+    });
 }
 
 } // namespace tools
