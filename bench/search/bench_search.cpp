@@ -1,26 +1,23 @@
 // How long the search and find-next commands take on catalogues of 1,000,
-// 100,000 and 1,000,000 films: each catalogue is written in one transaction
-// through the catalogue's own schema code, a main window is opened over it
+// 100,000 and 1,000,000 films: each catalogue is the benchmarks' synthetic
+// one (films "Elokuva <n>"), a main window is opened over it
 // with a scripted desktop, and the Etsi and Seuraava buttons are pressed as
 // the user presses them. A search that finds nothing must not read the whole
 // catalogue, so its time should hardly grow with the catalogue.
 //
 // Usage: bench_search [films ...]   (default 1000 100000 1000000)
 
-#include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "fake_desktop.h"
 #include "form1.h"
+#include "synthetic_catalogue.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,52 +30,6 @@ constexpr int repetitions = 12;
 QString titleOf(long long number)
 {
     return QStringLiteral("Elokuva %1").arg(number);
-}
-
-// Named in the fourth actor field of the last film only.
-const QString lastActor = QStringLiteral("Viimeinen Näyttelijä");
-
-// Films numbered 1..count; film n is titled "Elokuva n", directed by one of a
-// thousand directors and played by one of a thousand actors in each of its
-// four actor fields, so that the search keys are not all distinct.
-bool writeCatalogue(const QString &path, long long count)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    catalogue::registerFunctions(db);
-    // Only the writing of the test file is hurried; what it holds is the same.
-    sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144",
-                 nullptr, nullptr, nullptr);
-    bool ok = catalogue::createSchema(db).ok();
-    sqlite3_stmt *insert = nullptr;
-    ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr) == SQLITE_OK;
-    using catalogue::Field;
-    auto bind = [&](Field field, const QString &text) {
-        const QByteArray bytes = text.toUtf8();
-        sqlite3_bind_text(insert, int(field) + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    };
-    for (long long n = 1; ok && n <= count; ++n) {
-        bind(Field::Elokuva, titleOf(n));
-        bind(Field::Alkuperainen, QStringLiteral("Original %1").arg(n));
-        bind(Field::Ohjaaja, QStringLiteral("Ohjaaja %1").arg(n % 1000));
-        bind(Field::Nayttelijat1, QStringLiteral("Näyttelijä %1").arg(n % 1000));
-        bind(Field::Nayttelijat2, QStringLiteral("Näyttelijä %1").arg((n + 1) % 1000));
-        bind(Field::Nayttelijat3, QStringLiteral("Näyttelijä %1").arg((n + 2) % 1000));
-        bind(Field::Nayttelijat4, n == count ? lastActor : QStringLiteral("Näyttelijä %1").arg((n + 3) % 1000));
-        bind(Field::Kategoria, QStringLiteral("Draama"));
-        bind(Field::Numero, QString::number(n));
-        bind(Field::ValmVuosi, QString::number(1950 + n % 70));
-        bind(Field::Valmistusmaa, QStringLiteral("Suomi"));
-        sqlite3_bind_int(insert, int(Field::Sp) + 1, int(n % 2));
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 struct Figures {
@@ -105,10 +56,7 @@ void runOne(long long count)
     const QString path = QDir(dir.path()).filePath(QStringLiteral("videotietokanta.mdb"));
     QElapsedTimer timer;
     timer.start();
-    if (!writeCatalogue(path, count)) {
-        std::printf("%lld films: could not write the catalogue\n", count);
-        return;
-    }
+    bench::buildSyntheticCatalogue(path, int(count));
     const double writeSeconds = timer.elapsed() / 1000.0;
 
     auto opened = catalogue::CatalogueStore::open(path);
@@ -124,7 +72,6 @@ void runOne(long long count)
     auto *seuraava = form1.findChild<QPushButton *>(QStringLiteral("Command5"));
     auto *first = form1.findChild<QWidget *>(QStringLiteral("Data1"))->findChild<QToolButton *>(
         QStringLiteral("ensimmainen"));
-    auto *title = form1.findChild<QLineEdit *>(QStringLiteral("Text1"));
     auto search = [&](const QString &text) {
         desktop.inputAnswers = {text};
         etsi->click();
@@ -143,9 +90,11 @@ void runOne(long long count)
     report("search, hit in the middle (title)", measure(atFirstFilm, [&] { search(titleOf(count / 2)); }), true);
     report("search, hit at the last film (title)", measure(atFirstFilm, [&] { search(titleOf(count)); }), true);
     report("search, miss (title)", measure(atFirstFilm, [&] { search(QStringLiteral("Ei tällaista")); }), false);
+    form1.findChild<QAction *>(QStringLiteral("ohjaaja"))->trigger();
+    report("search, hit (director)",
+           measure(atFirstFilm, [&] { search(QStringLiteral("Ohjaaja %1").arg(count / 2 % 997)); }), true);
+    // The actor chain: four finds, one for each actor field.
     form1.findChild<QAction *>(QStringLiteral("näyttelijä"))->trigger();
-    report("search, hit at the last film (fourth actor)",
-           measure(atFirstFilm, [&] { search(lastActor); }), true);
     report("search, miss in all four actor fields",
            measure(atFirstFilm, [&] { search(QStringLiteral("Ei ketään")); }), false);
     // Find next over a value that 1 film in 70 shares: from the first film
@@ -154,8 +103,6 @@ void runOne(long long count)
     atFirstFilm();
     search(QStringLiteral("1951"));
     report("find next, hit 70 films on (year)", measure([&] { desktop.clear(); }, [&] { seuraava->click(); }), true);
-    if (title->text().isEmpty())
-        std::printf("  (no film shown)\n");
     form1.hide();
 }
 
