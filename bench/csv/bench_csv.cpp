@@ -6,7 +6,9 @@
 //
 // The shell's import goes into a plain table; the program's import also keeps
 // the film count and the twelve search keys with their indexes up to date,
-// which the shell cannot do (it lacks the program's folding function).
+// which the shell cannot do (it lacks the program's folding function). The
+// row "import+keys" therefore also times the shell building the nearest
+// equivalent: the keys folded with lower(), and the twelve indexes.
 
 #include <catalogue_connection.h>
 #include <catalogue_schema.h>
@@ -123,9 +125,27 @@ QByteArray columnList()
     return names.join(QLatin1Char(',')).toUtf8();
 }
 
+// The shell's nearest match of the program's search keys: a keys table of
+// the twelve searched columns folded with lower(), and an index on each.
+QByteArray shellKeysScript()
+{
+    QStringList keys, indexes;
+    int i = 0;
+    for (const auto &column : catalogue::columns) {
+        if (!column.searchable)
+            continue;
+        const QString name = QLatin1Char('"') + QString::fromUtf16(column.name) + QLatin1Char('"');
+        keys << QStringLiteral("lower(%1) AS %1").arg(name);
+        indexes << QStringLiteral("CREATE INDEX k%1 ON keys (%2, id);").arg(i++).arg(name);
+    }
+    return (QStringLiteral("BEGIN;\nCREATE TABLE keys AS SELECT rowid AS id, %1 FROM VideoTietokanta;\n%2\nCOMMIT;\n")
+                .arg(keys.join(QStringLiteral(", ")), indexes.join(QLatin1Char('\n'))))
+        .toUtf8();
+}
+
 void row(const char *work, qint64 films, double ours, double theirs)
 {
-    std::printf("%-8s %9lld films   program %7.3f s   sqlite3 shell %7.3f s   ratio %5.2f\n", work,
+    std::printf("%-11s %9lld films   program %7.3f s   sqlite3 shell %7.3f s   ratio %5.2f\n", work,
                 static_cast<long long>(films), ours, theirs, theirs > 0 ? ours / theirs : 0.0);
     std::fflush(stdout);
 }
@@ -158,6 +178,10 @@ int main(int argc, char **argv)
         const double shellIn = shell(dir.filePath(QStringLiteral("shell.db")),
                                      ".mode csv\n.import '" + QFile::encodeName(ourCsv) + "' VideoTietokanta\n");
         row("import", films, ourIn, shellIn);
+        const double shellKeyed = shell(dir.filePath(QStringLiteral("shell-keys.db")),
+                                        ".mode csv\n.import '" + QFile::encodeName(ourCsv) + "' VideoTietokanta\n"
+                                            + shellKeysScript());
+        row("import+keys", films, ourIn, shellKeyed);
     }
     return 0;
 }
