@@ -331,6 +331,11 @@ Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
         return sql::errorFrom(db.get(), rc, path);
+    // Another program may have deleted the film meanwhile; storing into
+    // nothing is no success.
+    if (action == LeaveAction::UpdateRow && sqlite3_changes(db.get()) == 0)
+        return fileError(StoreError::Kind::Other, path,
+                         QStringLiteral("Toinen ohjelma on poistanut tämän elokuvan tiedostosta."));
     return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.get()) : position;
 }
 

@@ -122,12 +122,12 @@ int measure(const QString &path)
                               " ORDER BY filmikortisto_id LIMIT 1";
 
     // Open and show the first film.
-    const double openStore = medianNs(21, [&] {
+    const double openStore = medianNs(51, [&] {
         auto store = CatalogueStore::open(path);
         if (!store)
             die(describe(store.error()));
     });
-    const double openBare = medianNs(21, [&] {
+    const double openBare = medianNs(51, [&] {
         Bare bare;
         sqlite3_open_v2(file.constData(), &bare.db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt *first = bare.prepare(selectFirst.constData());

@@ -68,6 +68,7 @@ private slots:
     void secondOpeningNamesIgnoreCase_data();
     void secondOpeningNamesIgnoreCase();
     void closedStoreRefuses();
+    void filmDeletedByAnotherProgram();
     void fileMadeByAnotherTool();
 };
 
@@ -348,6 +349,34 @@ void tst_CatalogueCursor::closedStoreRefuses()
     QCOMPARE(store->findNext(u"elokuva", QStringLiteral("A")).error().kind, StoreError::Kind::Closed);
     QVERIFY(store->close());
     QCOMPARE(fixture::titlesOnDisk(path), QStringList{"A"});
+}
+
+// The edit of a film that another program deleted meanwhile cannot be stored:
+// the store says so and keeps the edit, rather than report a success.
+void tst_CatalogueCursor::filmDeletedByAnotherProgram()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {"A", "B", "C"}));
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QVERIFY(store->moveNext());
+    store->setShownText(Field::Muuta, QStringLiteral("kirjoitettu"));
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        registerFunctions(db);
+        QCOMPARE(sqlite3_exec(db, "DELETE FROM VideoTietokanta WHERE Elokuva = 'B'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const Status status = store->update();
+    QVERIFY(!status);
+    QVERIFY(describe(status.error()).contains(u"poistanut"_s));
+    QCOMPARE(store->shown().shown(Field::Muuta), QStringLiteral("kirjoitettu"));
+    QVERIFY(!store->moveNext());
+    QCOMPARE(store->shown().shown(Field::Elokuva), QStringLiteral("B"));
+    QVERIFY(store->refresh());
+    QCOMPARE(fixture::titlesOnDisk(path), (QStringList{"A", "C"}));
 }
 
 // A file another tool wrote: names in other letter cases, no internal id and
