@@ -123,6 +123,9 @@ catalogue::Result<ConversionReport> convertLegacyCatalogue(const QString &path, 
 
     if (auto written = writeCatalogue(newFile, original, films.value()); !written)
         return fail(written.error());
+    // The temporary file was made private; the catalogue keeps the access the
+    // original gave (a catalogue shared by a family stays shared).
+    QFile::setPermissions(newFile, info.permissions());
     QString why;
     if (!syncPath(newFile, false, &why))
         return fail(fileError(original, why));

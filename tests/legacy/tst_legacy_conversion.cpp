@@ -64,6 +64,7 @@ private slots:
     void convertsFixture();
     void convertedCatalogueSearchesFinnishTitles();
     void keptNameNeverReplacesAFile();
+    void newCatalogueKeepsTheOriginalsAccess();
     void refusedLeavesOnlyTheOriginal_data();
     void refusedLeavesOnlyTheOriginal();
     void extraColumnsKeptAndNamed();
@@ -164,6 +165,18 @@ void tst_LegacyConversion::keptNameNeverReplacesAFile()
     QCOMPARE(fileBytes(converted.value().originalMovedTo), original);
     QCOMPARE(fileBytes(dir.filePath(QStringLiteral("videotietokanta.mdb.jet"))), QByteArray("first"));
     QCOMPARE(fileBytes(dir.filePath(QStringLiteral("videotietokanta.mdb.2.jet"))), QByteArray("second"));
+}
+
+void tst_LegacyConversion::newCatalogueKeepsTheOriginalsAccess()
+{
+    REQUIRE_JET_FIXTURES();
+    QTemporaryDir dir;
+    const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, shared));
+    QVERIFY(legacy::convertLegacyCatalogue(path, legacy_fixtures::readerPath()).ok());
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
 }
 
 void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()
