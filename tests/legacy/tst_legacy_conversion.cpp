@@ -10,6 +10,7 @@
 #include <legacy_conversion.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -65,6 +66,7 @@ private slots:
     void convertedCatalogueSearchesFinnishTitles();
     void keptNameNeverReplacesAFile();
     void newCatalogueKeepsTheOriginalsAccess();
+    void killedAnywhereLeavesOriginalOrWholeCatalogue();
     void refusedLeavesOnlyTheOriginal_data();
     void refusedLeavesOnlyTheOriginal();
     void extraColumnsKeptAndNamed();
@@ -177,6 +179,39 @@ void tst_LegacyConversion::newCatalogueKeepsTheOriginalsAccess()
     QVERIFY(QFile::setPermissions(path, shared));
     QVERIFY(legacy::convertLegacyCatalogue(path, legacy_fixtures::readerPath()).ok());
     QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), shared);
+}
+
+void tst_LegacyConversion::killedAnywhereLeavesOriginalOrWholeCatalogue()
+{
+    REQUIRE_JET_FIXTURES();
+    // The conversion is killed at moments spread over its run. Whenever it
+    // stops, the catalogue's name holds the original, byte for byte, or the
+    // complete new catalogue with the original kept beside it.
+    const QByteArray original = fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));
+    int sawOriginal = 0;
+    int sawConverted = 0;
+    for (int step = 0; step < 40; ++step) {
+        QTemporaryDir dir;
+        const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
+        QProcess helper;
+        helper.setWorkingDirectory(dir.path());
+        helper.start(QStringLiteral(CONVERT_HELPER), {legacy_fixtures::readerPath()});
+        QVERIFY(helper.waitForStarted());
+        if (!helper.waitForFinished(step))
+            helper.kill();
+        helper.waitForFinished();
+
+        if (fileBytes(path) == original) {
+            ++sawOriginal;
+            continue;
+        }
+        ++sawConverted;
+        QCOMPARE(legacy_fixtures::filmsInCatalogue(path).size(), size_t(8));
+        QStringList kept = QDir(dir.path()).entryList({QStringLiteral("videotietokanta.mdb.*jet")});
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(fileBytes(dir.filePath(kept.first())), original);
+    }
+    qInfo("original kept %d times, conversion complete %d times", sawOriginal, sawConverted);
 }
 
 void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()
