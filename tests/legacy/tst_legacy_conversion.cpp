@@ -217,7 +217,7 @@ void tst_LegacyConversion::killedAnywhereLeavesOriginalOrWholeCatalogue()
 void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<int>("cutAt"); // > 0: cut to this size; < 0: 2 KiB of garbage at -cutAt
     QTest::addColumn<QString>("stream"); // non-empty: a reader that prints this
     QTest::addColumn<QString>("reason");
 
@@ -227,6 +227,7 @@ void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()
     QTest::newRow("Access 97 test file") << QStringLiteral("testV1997.mdb") << 0 << QString()
                                          << QStringLiteral("Tiedostossa ei ole taulua VideoTietokanta.");
     QTest::newRow("truncated") << jet4 << 61440 << QString() << QStringLiteral("vioittunut");
+    QTest::newRow("garbage in the films' page") << jet4 << -(26 * 4096 + 2048) << QString() << QStringLiteral("vioittunut");
     // Fails while the new catalogue is being written: nothing of it may stay.
     QTest::newRow("extra column named like the internal id")
         << jet4 << 0 << streamWithExtraColumns(QStringLiteral("filmikortisto_id"))
@@ -249,6 +250,12 @@ void tst_LegacyConversion::refusedLeavesOnlyTheOriginal()
     const QString path = legacy_fixtures::copyFixture(dir, fixture, catalogueName);
     if (cutAt > 0)
         QVERIFY(legacy_fixtures::writeBytes(path, fileBytes(path).left(cutAt)));
+    if (cutAt < 0) {
+        QByteArray bytes = fileBytes(path);
+        for (int i = -cutAt; i < -cutAt + 2048; ++i)
+            bytes[i] = char(i * 7919 % 251);
+        QVERIFY(legacy_fixtures::writeBytes(path, bytes));
+    }
     const QByteArray before = fileBytes(path);
     const QString reader = stream.isEmpty() ? legacy_fixtures::readerPath() : cannedReader(readerDir, stream);
 
