@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using catalogue::Field;
 using testing::film;
 using testing::Form1Harness;
@@ -102,6 +104,7 @@ private slots:
     void scenarios();
     void buttonAndKeyAgree_data();
     void buttonAndKeyAgree();
+    void lockedCatalogueKeepsTheTyping();
 };
 
 void SearchCommands::cleanup()
@@ -420,6 +423,35 @@ void SearchCommands::buttonAndKeyAgree()
         QCOMPARE(byKeys.calls.last(),
                  QStringLiteral("message 64 Etsi Näyttelijä|Näyttelijää VILLE VIRTANEN ei löytynyt."));
     }
+}
+
+void SearchCommands::lockedCatalogueKeepsTheTyping()
+{
+    Form1Harness h(films({"A/1", "B/2"}));
+    h.clearBox(3);
+    h.type(3, QStringLiteral("9"));
+
+    // Another program holds the file while the user searches.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(h.catalogue().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    search_tests::runStep(h, QStringLiteral("F3 B"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Reported once, in Finnish, under the program's name; no not-found
+    // message; the film and what was typed into it stay.
+    const QStringList calls = search_tests::callLog(h.desktop);
+    QCOMPARE(calls.size(), 4);
+    QCOMPARE(calls.mid(0, 3), (QStringList{"beep", "input Etsi Elokuva|Mitä elokuvaa etsitään?", "beep"}));
+    QVERIFY2(calls[3].startsWith(u"message 64 Filmikortisto|"), qPrintable(calls[3]));
+    QCOMPARE(h.textOf(1) + u'/' + h.textOf(3), QStringLiteral("A/9"));
+    QCOMPARE(storedFilms(h.catalogue()), (QStringList{"A/1", "B/2"}));
+
+    // Once the file is free, find next stores the typing and finds the film.
+    search_tests::runStep(h, QStringLiteral("F4"));
+    QCOMPARE(h.textOf(1) + u'/' + h.textOf(3), QStringLiteral("B/2"));
+    QCOMPARE(storedFilms(h.catalogue()), (QStringList{"A/9", "B/2"}));
 }
 
 QTEST_MAIN(SearchCommands)
