@@ -74,9 +74,10 @@ QString headline(StoreError::Kind kind, const QString &path)
 QString describe(const StoreError &error)
 {
     const QString path = QDir::toNativeSeparators(error.path);
-    QString text = headline(error.kind, path) + u'\n' + reason(error.kind);
+    // The program's messages separate their lines by a carriage return alone.
+    QString text = headline(error.kind, path) + u'\r' + reason(error.kind);
     if (!error.detail.isEmpty())
-        text += u'\n' + error.detail;
+        text += u'\r' + error.detail;
     return text;
 }
 
