@@ -3,8 +3,9 @@
 // are written down in catalogue_store.h; checkInvariants() below asserts them
 // after every operation in debug builds.
 //
-// Each move looks its target up with one statement prepared at open (by id,
-// LIMIT 1), so a step costs the same at any catalogue size. When leaving the
+// Each move looks its target up with one kept statement (by id, LIMIT 1), and
+// a search with one lookup in the search keys' index, so a step costs the same
+// at any catalogue size. When leaving the
 // current row has something to store, the store, the lookup of the target and
 // the commit are one transaction: a move with no target rolls back and so
 // writes nothing, and a failed write leaves file and cursor as they were.
@@ -14,7 +15,6 @@
 #include "catalogue_schema.h"
 #include "sqlite_support.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
