@@ -34,7 +34,8 @@ struct StoreError {
 };
 
 // The Finnish message for an error, naming the file and the reason. Lines are
-// joined by '\n'.
+// joined by a carriage return (character 13) alone, as in every message of
+// the program; a terminal needs them turned into line feeds.
 QString describe(const StoreError &error);
 
 // The outcome of an operation that returns nothing: success, or an error.

@@ -28,7 +28,7 @@ void say(const QByteArray &line)
 
 [[noreturn]] void fail(const StoreError &error)
 {
-    say("E " + describe(error).toUtf8().replace('\n', ' '));
+    say("E " + describe(error).toUtf8().replace('\r', ' ').replace('\n', ' '));
     _exit(2);
 }
 
