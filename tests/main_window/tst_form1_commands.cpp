@@ -1,0 +1,150 @@
+// The window's own wiring of the commands other parts of the program carry:
+// the style menu on a double click of the bare window, a style applied from
+// it, printing the current film from Tulosta, help and About from the Ohje
+// menu.
+
+#include "catalogue_fixture.h"
+#include "control_look.h"
+#include "form1_design.h"
+#include "form1_harness.h"
+#include "record_card.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QTest>
+
+using catalogue::Field;
+using testing::DesktopCall;
+using testing::film;
+using testing::Form1Harness;
+using main_window::px;
+
+namespace {
+
+QMenu *openPopup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+void doubleClickAt(Form1Harness &h, QWidget *on, QPoint at)
+{
+    const QPoint inWindow = on->mapTo(&h.window(), at);
+    QTest::mouseDClick(h.window().windowHandle(), Qt::LeftButton, {}, inWindow);
+}
+
+} // namespace
+
+class Form1Commands : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void styleMenuOnBareSurfaceOnly_data();
+    void styleMenuOnBareSurfaceOnly();
+    void styleChosenFromTheMenu();
+    void printFromTulosta();
+    void helpAndAbout();
+};
+
+void Form1Commands::cleanup()
+{
+    if (QMenu *menu = openPopup())
+        menu->close();
+}
+
+void Form1Commands::styleMenuOnBareSurfaceOnly_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the bare window
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("bare window") << QString() << QPoint(px(5000), px(6500)) << true;
+    QTest::newRow("text box") << "Text1" << QPoint(5, 5) << false;
+    QTest::newRow("frame caption") << "Frame5" << QPoint(20, 4) << false;
+    QTest::newRow("inside a frame") << "Frame3" << QPoint(5, 140) << false;
+    QTest::newRow("count label") << "Label1" << QPoint(5, 5) << false;
+    QTest::newRow("disabled button") << "Command4" << QPoint(5, 5) << false;
+    QTest::newRow("navigator") << "Data1" << QPoint(160, 10) << false;
+}
+
+void Form1Commands::styleMenuOnBareSurfaceOnly()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, at);
+    QFETCH(bool, opens);
+    Form1Harness h({film("Alien")});
+    QWidget *on = control.isEmpty() ? h.window().centralWidget() : h.window().findChild<QWidget *>(control);
+    QVERIFY(on);
+    doubleClickAt(h, on, at);
+    QMenu *menu = openPopup();
+    QCOMPARE(menu != nullptr, opens);
+    if (menu)
+        QCOMPARE(menu->objectName(), QStringLiteral("tyyli"));
+}
+
+void Form1Commands::styleChosenFromTheMenu()
+{
+    Form1Harness h({film("Alien")});
+    h.click(h.command(1)); // a new film is being entered
+    h.type(1, "Uusi");
+    const QColor cardBefore = h.window().recordCard().palette().color(QPalette::Window);
+    doubleClickAt(h, h.window().centralWidget(), QPoint(px(5000), px(6500)));
+    QMenu *menu = openPopup();
+    QVERIFY(menu);
+    QAction *tyyli4 = h.item("tyyli4");
+    QVERIFY(menu->actions().contains(tyyli4));
+    menu->close();
+    tyyli4->trigger();
+    QCOMPARE(look::backColour(h.window().centralWidget()), QColor(0, 0, 128));
+    auto *frame1 = h.window().findChild<QGroupBox *>("Frame1");
+    QCOMPARE(frame1->font().family(), QStringLiteral("courier new"));
+    QCOMPARE(h.text(1)->palette().color(QPalette::Base), QColor(0, 0, 0));
+    // The edit in progress and the enabled states are as they were.
+    QCOMPARE(h.textOf(1), QStringLiteral("Uusi"));
+    QVERIFY(h.command(4)->isEnabled());
+    QVERIFY(!h.command(1)->isEnabled());
+    QCOMPARE(h.window().recordCard().palette().color(QPalette::Window), cardBefore);
+}
+
+void Form1Commands::printFromTulosta()
+{
+    Form1Harness h({film("Alien", {}, 1), film("Brazil", {}, 0)});
+    QStringList printed;
+    h.desktop.onPrint = [&printed](QWidget &card) {
+        auto &recordCard = static_cast<printing::RecordCard &>(card);
+        printed.append(recordCard.label(2)->text() + u'/' + recordCard.speedMark());
+    };
+    h.click(h.command(7));
+    h.click(h.navigatorButton("seuraava"));
+    h.click(h.command(7));
+    QCOMPARE(printed, (QStringList{"Alien/LP", "Brazil/SP"}));
+    QVERIFY(!h.window().recordCard().isVisible());
+    // Tulosta is off while a new film is being entered.
+    h.click(h.command(1));
+    QVERIFY(!h.command(7)->isEnabled());
+    h.item("kirjoittimenasetukset")->trigger();
+    QCOMPARE(h.desktop.callsOf(DesktopCall::PrinterSetup).size(), 1);
+}
+
+void Form1Commands::helpAndAbout()
+{
+    Form1Harness h({film("Alien")});
+    h.item("ohjetiedosto")->trigger();
+    h.item("ohjetiedosto")->trigger();
+    const auto starts = h.desktop.callsOf(DesktopCall::Start);
+    QCOMPARE(starts.size(), 2);
+    QVERIFY(starts[0].text.endsWith(QLatin1String("filmikortisto-ohje")));
+    QVERIFY(starts[0].arguments.value(0).endsWith(QLatin1String("filmikortisto.html")));
+    h.desktop.clear();
+    h.item("tietojaohjelmasta")->trigger();
+    const auto messages = h.desktop.callsOf(DesktopCall::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].title, QStringLiteral("Filmikortisto Versio 1.1"));
+    QCOMPARE(messages[0].code, 64);
+    QVERIFY(messages[0].text.startsWith(QLatin1String("  ")));
+    QVERIFY(h.desktop.everyBoxAfterBeep());
+}
+
+QTEST_MAIN(Form1Commands)
+#include "tst_form1_commands.moc"
