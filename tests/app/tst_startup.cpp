@@ -39,6 +39,14 @@ QString jetFixture(const QString &name)
     return QDir(folder).filePath(name);
 }
 
+// Copies an Access fixture to path; skips the test where the fixtures are absent.
+#define copyFixture(fixture, path)                                                                 \
+    do {                                                                                           \
+        if (!QFile::exists(fixture))                                                               \
+            QSKIP("The Access fixtures are not beside the project (FILMIKORTISTO_FIXTURES/jet)."); \
+        QVERIFY(QFile::copy(fixture, path));                                                       \
+    } while (false)
+
 } // namespace
 
 void Startup::missingFileBecomesNewCatalogue()
@@ -99,11 +107,9 @@ void Startup::unusableFileIsRefusedUntouched()
 void Startup::oldAccessCatalogueIsConverted()
 {
     const QString fixture = jetFixture(QStringLiteral("videotietokanta-jet4.mdb"));
-    if (!QFile::exists(fixture))
-        QSKIP("The Access fixtures are not beside the project (FILMIKORTISTO_FIXTURES/jet).");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-    QVERIFY(QFile::copy(fixture, path));
+    copyFixture(fixture, path);
     testing::FakeDesktop desktop;
     auto store = app::openCatalogue(path, desktop);
     QVERIFY(store);
@@ -120,11 +126,9 @@ void Startup::oldAccessCatalogueIsConverted()
 void Startup::oldAccessFileWithoutFilmsIsRefused()
 {
     const QString fixture = jetFixture(QStringLiteral("nwind.mdb"));
-    if (!QFile::exists(fixture))
-        QSKIP("The Access fixtures are not beside the project (FILMIKORTISTO_FIXTURES/jet).");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-    QVERIFY(QFile::copy(fixture, path));
+    copyFixture(fixture, path);
     testing::FakeDesktop desktop;
     QVERIFY(!app::openCatalogue(path, desktop));
     QCOMPARE(bytesOf(path), bytesOf(fixture));

@@ -67,6 +67,14 @@ void runStep(Form1Harness &h, const QString &step)
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
 }
 
+QList<catalogue::FilmRecord> filmsTitled(const QStringList &titles)
+{
+    QList<catalogue::FilmRecord> records;
+    for (const QString &title : titles)
+        records.append(film(title));
+    return records;
+}
+
 QString messagesOf(const testing::FakeDesktop &desktop)
 {
     QStringList shown;
@@ -166,10 +174,7 @@ void Form1Editing::commands()
     QFETCH(QString, messages);
     QFETCH(QStringList, stored);
 
-    QList<catalogue::FilmRecord> records;
-    for (const QString &t : films)
-        records.append(film(t));
-    Form1Harness h(records);
+    Form1Harness h(filmsTitled(films));
     for (const QString &step : steps)
         runStep(h, step);
     QCOMPARE(enabledStates(h), states);
@@ -272,10 +277,7 @@ void Form1Editing::waysOut()
     QFETCH(bool, quit);
     QFETCH(QStringList, stored);
     QFETCH(QString, secondDirector);
-    QList<catalogue::FilmRecord> records;
-    for (const QString &t : films)
-        records.append(film(t));
-    Form1Harness h(records);
+    Form1Harness h(filmsTitled(films));
     for (const QString &step : steps)
         runStep(h, step);
     if (quit)
