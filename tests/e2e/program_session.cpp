@@ -1,0 +1,196 @@
+// The program is started with its window on the X server of DISPLAY, on Qt's
+// X11 platform even when the test itself was given another one, and found by
+// its process id and title, so that nothing else on the display is touched.
+
+#include "program_session.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace e2e {
+
+namespace {
+
+constexpr int toolTimeoutMs = 5000;
+constexpr int pollMs = 50;
+// Well over the toolkit's 100 ms of showing a button pressed before it acts.
+constexpr int buttonPauseMs = 500;
+
+// xdotool matches titles as POSIX extended regular expressions.
+QString exactTitlePattern(const QString &title)
+{
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral(".^$*+?()[]{}|\\").contains(c))
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'$';
+}
+
+} // namespace
+
+QString whyNoDesktop()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("DISPLAY is not set: the end-to-end tests need an X server "
+                              "(scripts/run-tests.sh starts Xvfb)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is not installed: the end-to-end tests drive the program with it");
+    return {};
+}
+
+ProgramSession::ProgramSession(const QString &folder) : folder_(folder)
+{
+    process_.setProgram(QStringLiteral(FILMIKORTISTO_PROGRAM));
+    process_.setWorkingDirectory(folder_);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("fi_FI.UTF-8"));
+    process_.setProcessEnvironment(environment);
+}
+
+ProgramSession::~ProgramSession()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(toolTimeoutMs);
+    }
+}
+
+bool ProgramSession::start()
+{
+    process_.start();
+    return process_.waitForStarted(toolTimeoutMs);
+}
+
+bool ProgramSession::xdotool(const QStringList &arguments, QString *out)
+{
+    QProcess tool;
+    // xdotool reads the text to type in the locale's encoding.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(toolTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(toolTimeoutMs);
+        return false;
+    }
+    if (out)
+        *out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QList<quint64> ProgramSession::shownWindows(const QString &titlePattern)
+{
+    QString out;
+    // xdotool search exits with 1 when it finds nothing; that is an answer too.
+    // Without --all it takes windows that meet any one of the conditions.
+    xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(process_.processId()), QStringLiteral("--name"), titlePattern},
+            &out);
+    QList<quint64> windows;
+    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts))
+        windows.append(line.trimmed().toULongLong());
+    return windows;
+}
+
+quint64 ProgramSession::waitForWindow(const QString &title, quint64 except, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (isRunning()) {
+        for (const quint64 window : shownWindows(exactTitlePattern(title)))
+            if (window != except)
+                return window;
+        if (deadline.hasExpired())
+            break;
+        QTest::qWait(pollMs);
+    }
+    return 0;
+}
+
+bool ProgramSession::waitUntilGone(quint64 window, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // The empty pattern matches every title.
+        if (!isRunning() || !shownWindows(QString()).contains(window))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(pollMs);
+    }
+}
+
+bool ProgramSession::focus(quint64 window)
+{
+    return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+bool ProgramSession::fillScreen(quint64 window)
+{
+    const QString id = QString::number(window);
+    return xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("0"),
+                    QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
+                    QStringLiteral("100%"), QStringLiteral("100%")});
+}
+
+bool ProgramSession::key(const QStringList &keys)
+{
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
+}
+
+bool ProgramSession::pressButton(char accessKey)
+{
+    if (!key({QStringLiteral("alt+") + QLatin1Char(accessKey)}))
+        return false;
+    QTest::qWait(buttonPauseMs);
+    return true;
+}
+
+bool ProgramSession::type(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                    QStringLiteral("--"), text});
+}
+
+bool ProgramSession::click(quint64 window, QPoint at)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                    QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool ProgramSession::screenshot(const QString &file)
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    if (!import.waitForFinished(toolTimeoutMs)) {
+        import.kill();
+        import.waitForFinished(toolTimeoutMs);
+        return false;
+    }
+    return import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
+}
+
+bool ProgramSession::waitForExit(int timeoutMs)
+{
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(timeoutMs);
+}
+
+bool ProgramSession::endedNormally() const
+{
+    return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit;
+}
+
+QString ProgramSession::output()
+{
+    output_ += process_.readAll();
+    return QString::fromLocal8Bit(output_);
+}
+
+} // namespace e2e

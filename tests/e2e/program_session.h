@@ -1,0 +1,70 @@
+#pragma once
+// One run of the real program on the test X server, driven the way a user
+// drives it: xdotool's synthetic keyboard and mouse (XTEST) on the windows the
+// program shows. Every wait is bounded; when a case fails half-way, the
+// session kills the program as it goes out of scope, so that no run outlives
+// its case.
+
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// Why the real desktop cannot be used here (no DISPLAY, no xdotool), or the
+// empty text when it can.
+QString whyNoDesktop();
+
+class ProgramSession {
+public:
+    // The program runs in folder, where it opens or creates its catalogue.
+    explicit ProgramSession(const QString &folder);
+    ~ProgramSession();
+    ProgramSession(const ProgramSession &) = delete;
+    ProgramSession &operator=(const ProgramSession &) = delete;
+
+    bool start();
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+
+    // A shown window of the program whose title is exactly title, other than
+    // `except`; 0 when none shows within timeoutMs or the program has ended.
+    quint64 waitForWindow(const QString &title, quint64 except = 0, int timeoutMs = 10000);
+    // True once no shown window of the program bears that id.
+    bool waitUntilGone(quint64 window, int timeoutMs = 10000);
+
+    // Gives the window the keyboard. Without a window manager nobody else
+    // does, also not when a dialog closes and its owner comes back.
+    bool focus(quint64 window);
+    // Places the main window over the whole screen, as a window manager does
+    // for a window that asks to open maximised.
+    bool fillScreen(quint64 window);
+
+    bool key(const QStringList &keys);
+    // Presses a button by its access key (Alt and the underlined letter) and
+    // waits for it to act: a button shows itself pressed for a moment first,
+    // and keys typed in that moment still go where the focus was.
+    bool pressButton(char accessKey);
+    bool type(const QString &text);
+    // A left click at a point given in the window's own pixels.
+    bool click(quint64 window, QPoint at);
+    // The whole screen, dialogs included, as an image file (ImageMagick's import).
+    bool screenshot(const QString &file);
+
+    // Waits for the program to end by itself; false when it does not.
+    bool waitForExit(int timeoutMs = 10000);
+    bool endedNormally() const;
+    int exitCode() const { return process_.exitCode(); }
+    // Everything the program wrote on stdout and stderr, for failure messages.
+    QString output();
+
+private:
+    bool xdotool(const QStringList &arguments, QString *out = nullptr);
+    QList<quint64> shownWindows(const QString &titlePattern);
+
+    QString folder_;
+    QProcess process_;
+    QByteArray output_;
+};
+
+} // namespace e2e
