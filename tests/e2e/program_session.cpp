@@ -160,8 +160,10 @@ bool ProgramSession::type(const QString &text)
 
 bool ProgramSession::click(quint64 window, QPoint at)
 {
+    // Not --sync: that waits for the pointer to move, forever when it is
+    // already there. The server keeps the move and the click in order anyway.
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
-                    QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                    QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 

@@ -77,7 +77,7 @@ private:
                          quint64 except = 0);
     void quit(ProgramSession &program);
 
-    QList<int> letterKeys_;
+    std::unique_ptr<e2e::XServerConnection> x_;
     std::unique_ptr<QTemporaryDir> folder_;
     QString cataloguePath_;
 };
@@ -86,12 +86,14 @@ void TstEndToEnd::initTestCase()
 {
     if (const QString why = e2e::whyNoDesktop(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    letterKeys_ = e2e::addFinnishLetterKeys();
+    x_ = std::make_unique<e2e::XServerConnection>();
+    QVERIFY2(x_->isOpen(), "cannot open the X display");
+    QVERIFY2(x_->addFinnishLetterKeys(), "no spare keys for ä, ö and å on the X keyboard");
 }
 
 void TstEndToEnd::cleanupTestCase()
 {
-    e2e::restoreSpareKeys(letterKeys_);
+    x_.reset();
 }
 
 void TstEndToEnd::init()
@@ -337,7 +339,7 @@ void TstEndToEnd::waysOutStoreTypedFilm()
         QVERIFY(program.type(QStringLiteral(" *")));
     }
     if (closeWindow) {
-        QVERIFY(e2e::requestWindowClose(window));
+        QVERIFY(x_->requestWindowClose(window));
         QVERIFY2(program.waitForExit(), "closing the window did not end the program");
         QVERIFY2(program.endedNormally(), qPrintable(program.output()));
         QCOMPARE(program.exitCode(), 0);
