@@ -143,7 +143,6 @@ void TstEndToEnd::navigatorStoresTypedChanges()
         ProgramSession program(folder_->path());
         const quint64 window = openMainWindow(program);
         QVERIFY2(window, qPrintable(program.output()));
-        QVERIFY(program.screenshot(artefact(QStringLiteral("e2e-first-film.png"))));
 
         // A change to the first film's title, then on to the second film.
         QVERIFY(program.click(window, e2e::textBoxPoint(1)));
@@ -156,6 +155,8 @@ void TstEndToEnd::navigatorStoresTypedChanges()
         QVERIFY(program.type(QStringLiteral("2")));
         QVERIFY(program.click(window, e2e::navigatorPoint(NavigatorButton::Last)));
         QVERIFY(program.click(window, e2e::navigatorPoint(NavigatorButton::First)));
+        // Taken this late so that the window has been drawn at its full size.
+        QVERIFY(program.screenshot(artefact(QStringLiteral("e2e-first-film-changed.png"))));
         quit(program);
         if (QTest::currentTestFailed())
             return;
