@@ -20,7 +20,7 @@ using e2e::ProgramSession;
 
 namespace {
 
-const QString mainTitle = QStringLiteral("Filmikortisto Versio 1.1");
+const QString mainTitle = QString::fromUtf16(main_window::windowCaption);
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
 
 QList<catalogue::FilmRecord> threeFilms()
@@ -71,10 +71,9 @@ private:
     // Starts the program in the case's folder and returns its main window,
     // filling the screen and holding the keyboard; 0 when it does not show.
     quint64 openMainWindow(ProgramSession &program, bool expectNewCatalogueNotice = false);
-    // Waits for a dialog of that title (other than except), answers it with
-    // keys and waits until it has gone; returns its id, or 0.
-    quint64 answerDialog(ProgramSession &program, const QString &title, const QStringList &keys,
-                         quint64 except = 0);
+    // Waits for a dialog of that title, answers it with keys and waits until
+    // it has gone; returns its id, or 0.
+    quint64 answerDialog(ProgramSession &program, const QString &title, const QStringList &keys);
     void quit(ProgramSession &program);
 
     std::unique_ptr<e2e::XServerConnection> x_;
@@ -115,10 +114,9 @@ quint64 TstEndToEnd::openMainWindow(ProgramSession &program, bool expectNewCatal
     return window;
 }
 
-quint64 TstEndToEnd::answerDialog(ProgramSession &program, const QString &title, const QStringList &keys,
-                                  quint64 except)
+quint64 TstEndToEnd::answerDialog(ProgramSession &program, const QString &title, const QStringList &keys)
 {
-    const quint64 dialog = program.waitForWindow(title, except);
+    const quint64 dialog = program.waitForWindow(title);
     if (!dialog || !program.focus(dialog) || !program.key(keys) || !program.waitUntilGone(dialog)) {
         // What the screen showed instead, for whoever looks into the failure.
         program.screenshot(artefact(QStringLiteral("e2e-failed-%1-%2.png")
