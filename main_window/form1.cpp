@@ -4,6 +4,7 @@
 
 #include "bound_text_box.h"
 #include "card_frame.h"
+#include "command_button.h"
 #include "client_area.h"
 #include "control_look.h"
 #include "data_control.h"
@@ -124,11 +125,9 @@ void Form1::buildControls()
     }
 
     for (const ButtonDesign &row : buttons) {
-        auto *button = new QPushButton(QString::fromUtf16(row.caption), client_);
+        auto *button = new CommandButton(QString::fromUtf16(row.caption), client_);
         button->setObjectName(QStringLiteral("Command%1").arg(row.number));
         button->setGeometry(twipsRect(buttonLeft, row.top, buttonWidth, buttonHeight));
-        button->setAutoDefault(false);
-        button->setDefault(false);
         look::ownAllLook(button);
         setDesignFont(button, buttonFontName, buttonFontSize, false, false);
         if (row.number == 1)

@@ -11,7 +11,7 @@ trap 'for c in "${cleanup[@]}"; do eval "$c" || true; done' EXIT
 if [[ -z ${DISPLAY:-} ]] && command -v Xvfb >/dev/null; then
   for n in $(seq 91 120); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     cleanup+=("kill $!")
     export DISPLAY=":$n"
     for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done

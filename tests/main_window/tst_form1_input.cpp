@@ -135,13 +135,16 @@ void Form1Input::accessKeysAndEnter()
     QCOMPARE(qobject_cast<QPlainTextEdit *>(h.text(14))->toPlainText(), QStringLiteral("a\nb"));
     // Alt+U presses Uusi; Alt+P Peruuta.
     h.text(1)->setFocus();
-    // An access key presses its button as a short animated click.
+    // An access key presses its button at once: what is typed right after
+    // Alt+U goes into the new film, not into the one shown before.
     QTest::keyClick(h.text(1), Qt::Key_U, Qt::AltModifier);
-    QTRY_VERIFY(h.command(4)->isEnabled());
+    QVERIFY(h.command(4)->isEnabled());
     QVERIFY(!h.command(1)->isEnabled());
+    h.type(1, "ZZ");
     QTest::keyClick(h.text(1), Qt::Key_P, Qt::AltModifier);
-    QTRY_VERIFY(h.command(1)->isEnabled());
+    QVERIFY(h.command(1)->isEnabled());
     QCOMPARE(h.textOf(1), QStringLiteral("Alien"));
+    QCOMPARE(testing::readTitles(h.catalogue()), QStringList{QStringLiteral("Alien")});
 }
 
 void Form1Input::navigator_data()
