@@ -83,8 +83,10 @@ QString numberedName(const QString &base, int number)
 
 bool syncPath(const QString &path, bool isFolder, QString *error)
 {
+    // fsync needs no write access: a catalogue that keeps a read-only
+    // original's rights is flushed through a read-only descriptor.
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          (isFolder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+                          (isFolder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
         *error = systemWords(errno);
         return false;

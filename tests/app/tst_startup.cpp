@@ -112,7 +112,7 @@ void Startup::oldAccessCatalogueIsConverted()
     copyFixture(fixture, path);
     testing::FakeDesktop desktop;
     auto store = app::openCatalogue(path, desktop);
-    QVERIFY(store);
+    QVERIFY2(store, qPrintable(desktop.calls.isEmpty() ? QString() : desktop.calls.last().text));
     QCOMPARE(store->state(), catalogue::CatalogueStore::State::OnRow);
     const auto messages = desktop.callsOf(DesktopCall::Message);
     QCOMPARE(messages.size(), 1);
