@@ -170,21 +170,23 @@ void Form1::buildControls()
     label4_->setVisible(false);
 }
 
+QWidget *Form1::focusStop(const FocusStop &stop) const
+{
+    switch (stop.kind) {
+    case FocusStop::TextBox:
+        return text(stop.number);
+    case FocusStop::Button:
+        return command(stop.number);
+    case FocusStop::CheckBox:
+        return check2_;
+    }
+    return nullptr;
+}
+
 void Form1::setTabOrder()
 {
-    auto stop = [this](const FocusStop &s) -> QWidget * {
-        switch (s.kind) {
-        case FocusStop::TextBox:
-            return text(s.number);
-        case FocusStop::Button:
-            return command(s.number);
-        case FocusStop::CheckBox:
-            return check2_;
-        }
-        return nullptr;
-    };
     for (std::size_t i = 0; i + 1 < focusOrder.size(); ++i)
-        QWidget::setTabOrder(stop(focusOrder[i]), stop(focusOrder[i + 1]));
+        QWidget::setTabOrder(focusStop(focusOrder[i]), focusStop(focusOrder[i + 1]));
 }
 
 void Form1::wireHandlers()

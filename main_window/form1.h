@@ -31,6 +31,7 @@ class RecordCard;
 namespace main_window {
 
 class BoundTextBox;
+struct FocusStop;
 class ClientArea;
 class DataControl;
 class HalfSpeedBox;
@@ -60,13 +61,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend struct Form1Builder;
-
     // Building, in form1.cpp and form1_menus.cpp.
     void buildControls();
     void buildMenus();
     void wireHandlers();
     void setTabOrder();
+    QWidget *focusStop(const FocusStop &stop) const;
 
     // Change handlers.
     void Text1_Change();

@@ -25,9 +25,7 @@ void Form1::start()
     data1_->showCurrentRow(true);
     // The focus goes to the first enabled control of the Tab order.
     for (const FocusStop &stop : focusOrder) {
-        QWidget *control = stop.kind == FocusStop::TextBox ? text(stop.number)
-            : stop.kind == FocusStop::Button            ? static_cast<QWidget *>(command(stop.number))
-                                                        : check2_;
+        QWidget *control = focusStop(stop);
         if (control->isEnabled()) {
             control->setFocus();
             break;
