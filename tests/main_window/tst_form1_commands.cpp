@@ -52,6 +52,7 @@ void Form1Commands::cleanup()
 {
     if (QMenu *menu = openPopup())
         menu->close();
+    QCOMPARE(testing::windowsLeftOpen(), QStringList());
 }
 
 void Form1Commands::styleMenuOnBareSurfaceOnly_data()

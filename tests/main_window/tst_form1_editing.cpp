@@ -88,6 +88,7 @@ QString messagesOf(const testing::FakeDesktop &desktop)
 class Form1Editing : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QCOMPARE(testing::windowsLeftOpen(), QStringList()); }
     void commands_data();
     void commands();
     void addedFilmIsShownAndLast();

@@ -21,6 +21,7 @@ using testing::Form1Harness;
 class Form1Input : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QCOMPARE(testing::windowsLeftOpen(), QStringList()); }
     void shortcutsWinInTextBoxes_data();
     void shortcutsWinInTextBoxes();
     void tabOrder_data();

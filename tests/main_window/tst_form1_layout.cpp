@@ -38,9 +38,7 @@ private slots:
 
 void Form1Layout::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().size() >= 0);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible() || qobject_cast<QMenu *>(w), qPrintable(w->objectName()));
+    QCOMPARE(testing::windowsLeftOpen(), QStringList());
 }
 
 void Form1Layout::controls_data()

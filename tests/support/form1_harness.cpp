@@ -13,6 +13,15 @@
 
 namespace testing {
 
+QStringList windowsLeftOpen()
+{
+    QStringList open;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            open.append(window->objectName() + u':' + QString::fromLatin1(window->metaObject()->className()));
+    return open;
+}
+
 Form1Harness::Form1Harness(const QList<catalogue::FilmRecord> &films, bool show)
 {
     if (!films.isEmpty())

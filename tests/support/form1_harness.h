@@ -17,6 +17,10 @@
 
 namespace testing {
 
+// The names of the top-level windows still shown; a test's cleanup() checks
+// that it is empty.
+QStringList windowsLeftOpen();
+
 class Form1Harness {
 public:
     // Writes films into videotietokanta.mdb in a fresh folder and opens the window.
