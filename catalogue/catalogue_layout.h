@@ -48,4 +48,10 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path);
 // holds the transaction.
 Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 
+// For a bulk load: drops the triggers that keep the count and the search keys,
+// so that films go in without them; createDerivedTables then makes count, keys
+// and triggers anew in one pass. The caller holds the transaction, so nobody
+// sees the catalogue without them.
+Status dropDerivedTriggers(sqlite3 *db, const QString &path);
+
 } // namespace catalogue

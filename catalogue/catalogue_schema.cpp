@@ -168,6 +168,14 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
     });
 }
 
+Status dropDerivedTriggers(sqlite3 *db, const QString &path)
+{
+    QString script;
+    for (const char16_t *trigger : triggerNames)
+        script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
+    return sql::exec(db, script, path);
+}
+
 Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
     const QString table = sql::quoted(layout.table);

@@ -94,36 +94,6 @@ catalogue::Status completeDerivedTables(sqlite3 *db, const QString &path, bool r
     return catalogue::createDerivedTables(db, layout.value(), path);
 }
 
-// The catalogue's own triggers on the film table (they keep the count and the
-// search keys), which createDerivedTables makes anew.
-catalogue::Result<QStringList> derivedTriggers(sqlite3 *db, const QString &path)
-{
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db,
-                                "SELECT name FROM sqlite_schema WHERE type = 'trigger' "
-                                "AND name LIKE 'filmikortisto\\_%' ESCAPE '\\' ORDER BY name",
-                                -1, &raw, nullptr);
-    if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
-    QStringList names;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
-    if (rc != SQLITE_DONE)
-        return sqliteError(db, rc, path);
-    return names;
-}
-
-catalogue::Status dropTriggers(sqlite3 *db, const QString &path, const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QByteArray sql = (QStringLiteral("DROP TRIGGER ") + quoteIdentifier(name)).toUtf8();
-        if (auto dropped = execute(db, sql.constData(), path); !dropped)
-            return dropped;
-    }
-    return {};
-}
-
 } // namespace
 
 catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringList &extraColumns,
@@ -140,29 +110,17 @@ catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringLis
     // built by sorting, not by a million single inserts). The same
     // transaction holds it all, so nobody sees the catalogue without them.
     catalogue::Status stored;
-    QStringList triggers;
     bool rebuild = false;
     if (auto count = filmCount(db, path); !count) {
         stored = count.error();
     } else if (count.value() == 0) {
-        auto found = derivedTriggers(db, path);
-        stored = found ? dropTriggers(db, path, found.value()) : catalogue::Status(found.error());
-        triggers = found ? found.value() : QStringList();
+        stored = catalogue::dropDerivedTriggers(db, path);
         rebuild = true;
     }
     if (stored)
         stored = insertAll(db, path, extraColumns, next);
     if (stored)
         stored = completeDerivedTables(db, path, rebuild);
-    if (stored && rebuild) {
-        // The rebuild must have made every trigger it found.
-        auto remade = derivedTriggers(db, path);
-        if (!remade)
-            stored = remade.error();
-        else if (!triggers.isEmpty() && remade.value() != triggers)
-            stored = catalogue::StoreError{catalogue::StoreError::Kind::Other, path, 0,
-                                           QStringLiteral("Luettelon hakuavaimia ei voitu rakentaa uudelleen.")};
-    }
     if (stored)
         stored = execute(db, "COMMIT", path);
     if (!stored && !sqlite3_get_autocommit(db))
