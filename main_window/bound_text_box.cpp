@@ -68,7 +68,7 @@ QString toBoxForm(QString text)
 } // namespace
 
 BoundLineEdit::BoundLineEdit(int maxTypedLength, QWidget *parent)
-    : QLineEdit(parent), maxTypedLength_(maxTypedLength)
+    : QLineEdit(parent)
 {
     setValidator(new TypingLimit(maxTypedLength, &shownLength_, this));
     connect(this, &QLineEdit::textChanged, this, [this] {

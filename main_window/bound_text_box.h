@@ -32,13 +32,11 @@ public:
     void setFieldText(const QString &text) override;
     void announceChange() override { emit changed(); }
     QWidget *widget() override { return this; }
-    int maxTypedLength() const { return maxTypedLength_; }
 
 signals:
     void changed();
 
 private:
-    int maxTypedLength_;
     qsizetype shownLength_ = 0; // the text's length before the edit in progress
 };
 
@@ -50,7 +48,6 @@ public:
     void setFieldText(const QString &text) override;
     void announceChange() override { emit changed(); }
     QWidget *widget() override { return this; }
-    int maxTypedLength() const { return maxTypedLength_; }
 
 signals:
     void changed();

@@ -33,7 +33,6 @@ public:
     // The boxes bound to the seventeen text columns (indexed by Field), and Check2.
     void bind(const std::array<BoundTextBox *, catalogue::textFieldCount> &boxes, HalfSpeedBox *check2);
     void setRecordset(std::unique_ptr<catalogue::CatalogueStore> store);
-    bool hasRecordset() const { return bool(store_); }
 
     // Shows the current row in the boxes. At start-up every box runs its change
     // handler once, also when the value equals the box's design text.

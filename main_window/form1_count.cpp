@@ -10,6 +10,7 @@
 
 #include "bound_text_box.h"
 #include "data_control.h"
+#include "half_speed_box.h"
 #include "record_card.h"
 
 #include <QAction>
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-
-#include "half_speed_box.h"
 
 namespace main_window {
 

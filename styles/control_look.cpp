@@ -82,32 +82,37 @@ void setForeColour(QWidget *control, const QColor &colour)
     setRole(control, QPalette::ButtonText, colour, false);
 }
 
-void setFontName(QWidget *control, const QString &name)
+namespace {
+
+// Changes one attribute of the control's own font and keeps the others.
+template <typename Change>
+void changeFont(QWidget *control, Change change)
 {
     QFont font = ownedFont(control->font());
-    font.setFamily(name);
+    change(font);
     control->setFont(font);
+}
+
+} // namespace
+
+void setFontName(QWidget *control, const QString &name)
+{
+    changeFont(control, [&](QFont &font) { font.setFamily(name); });
 }
 
 void setFontSize(QWidget *control, double points)
 {
-    QFont font = ownedFont(control->font());
-    font.setPointSizeF(points);
-    control->setFont(font);
+    changeFont(control, [&](QFont &font) { font.setPointSizeF(points); });
 }
 
 void setBold(QWidget *control, bool on)
 {
-    QFont font = ownedFont(control->font());
-    font.setBold(on);
-    control->setFont(font);
+    changeFont(control, [&](QFont &font) { font.setBold(on); });
 }
 
 void setItalic(QWidget *control, bool on)
 {
-    QFont font = ownedFont(control->font());
-    font.setItalic(on);
-    control->setFont(font);
+    changeFont(control, [&](QFont &font) { font.setItalic(on); });
 }
 
 QColor backColour(const QWidget *control)
