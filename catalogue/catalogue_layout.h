@@ -34,13 +34,16 @@ struct CatalogueLayout {
     QString id;                                 // the id column, or "rowid"
     std::array<QString, fieldCount> columns{};  // as the file spells them, in Field order
     bool hasDerivedTables = false;              // count, keys, their indexes and triggers
+    int version = 0;                            // the schema version (user_version)
 };
 
-// The layout of a file created by createSchema().
+// The names a file created by createSchema() has (its version and derived
+// tables as the upgrade leaves them).
 CatalogueLayout createdLayout();
 
 // Finds the film table and its columns. NotACatalogue when the table or any
-// of the eighteen columns is missing; the detail then says which.
+// of the eighteen columns is missing; the detail then says which. TooNew for
+// a file of a newer schema version than this program knows.
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path);
 
 // Makes the count and the search keys from scratch (dropping any partial

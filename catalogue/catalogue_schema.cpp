@@ -4,6 +4,7 @@
 
 #include "catalogue_schema.h"
 #include "catalogue_layout.h"
+#include "schema_upgrade.h"
 #include "sqlite_support.h"
 
 #include <QSet>
@@ -134,6 +135,7 @@ CatalogueLayout createdLayout()
     for (const ColumnInfo &column : columns)
         layout.columns[int(column.field)] = QString::fromUtf16(column.name);
     layout.hasDerivedTables = true;
+    layout.version = newestSchemaVersion();
     return layout;
 }
 
@@ -162,9 +164,12 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
                                + definitions.join(QStringLiteral(",\n  ")) + u"\n)"_s;
         if (Status s = sql::exec(db, create, path); !s)
             return s;
-        if (Status s = sql::exec(db, QStringLiteral("PRAGMA user_version = 1"), path); !s)
-            return s;
-        return createDerivedTables(db, layout, path);
+        // A new file is an empty one of no version, brought up to the newest
+        // by the same steps as an old file.
+        CatalogueLayout made = layout;
+        made.version = 0;
+        made.hasDerivedTables = false;
+        return upgradeSchema(db, made, path);
     });
 }
 
@@ -259,6 +264,19 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     }
     if (layout.table.isEmpty())
         return notACatalogue(QStringLiteral("Tiedostossa ei ole taulua VideoTietokanta."));
+    auto version = readSchemaVersion(db, path);
+    if (!version)
+        return version.error();
+    if (version.value() > newestSchemaVersion()) {
+        StoreError error;
+        error.kind = StoreError::Kind::TooNew;
+        error.path = path;
+        error.detail = QStringLiteral("Tiedoston versio on %1, tämän ohjelman %2.")
+                           .arg(version.value())
+                           .arg(newestSchemaVersion());
+        return error;
+    }
+    layout.version = version.value();
 
     auto info = sql::prepare(db, u"PRAGMA table_info("_s + sql::quoted(layout.table) + u')', path);
     if (!info)

@@ -13,6 +13,7 @@
 #include "catalogue_store.h"
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
+#include "schema_upgrade.h"
 #include "sqlite_support.h"
 
 #include <QFile>
@@ -156,15 +157,26 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &give
         if (!layout)
             return layout.error();
         d->layout = layout.value();
-        if (!d->layout.hasDerivedTables && !d->readOnly) {
+        // A file of an earlier version is brought up to the newest at its
+        // first opening, in one transaction: all of it or, on failure,
+        // nothing. A file that may not be written is read as it is.
+        if (needsUpgrade(d->layout) && !d->readOnly) {
             sql::WriteTransaction transaction(d->db.get(), path);
             if (!transaction.begun())
                 return transaction.begun().error();
-            if (Status s = createDerivedTables(d->db.get(), d->layout, path); !s)
-                return s.error();
-            if (Status s = transaction.commit(); !s)
-                return s.error();
-            d->layout.hasDerivedTables = true;
+            // Read again inside the transaction: another program may have
+            // upgraded the file meanwhile.
+            auto current = readLayout(d->db.get(), path);
+            if (!current)
+                return current.error();
+            CatalogueLayout upgraded = current.value();
+            if (needsUpgrade(upgraded)) {
+                if (Status s = upgradeSchema(d->db.get(), upgraded, path); !s)
+                    return s.error();
+                if (Status s = transaction.commit(); !s)
+                    return s.error();
+            }
+            d->layout = upgraded;
         }
     }
     if (how)

@@ -34,6 +34,9 @@ QString reason(StoreError::Kind kind)
                               "Muutosta ei tallennettu, ja luettelo on ennallaan. Yritä hetken kuluttua uudelleen.");
     case Kind::Corrupt:
         return QStringLiteral("Tiedosto on vahingoittunut, eikä sitä voi käyttää. Tiedostoa ei muutettu.");
+    case Kind::TooNew:
+        return QStringLiteral("Tiedosto on tehty Filmikortiston uudemmalla versiolla, eikä tämä versio osaa "
+                              "käsitellä sitä. Käytä uudempaa versiota. Tiedostoa ei muutettu.");
     case Kind::NoCurrentRow:
         return QStringLiteral("Mikään elokuva ei ole valittuna.");
     case Kind::Closed:
@@ -55,6 +58,7 @@ QString headline(StoreError::Kind kind, const QString &path)
     case Kind::IsDirectory:
     case Kind::NotReadable:
     case Kind::Corrupt:
+    case Kind::TooNew:
         return QStringLiteral("Elokuvaluetteloa %1 ei voi avata.").arg(path);
     case Kind::ReadOnly:
     case Kind::DiskFull:

@@ -21,6 +21,7 @@ struct StoreError {
         DiskFull,      // a write refused: no room on the disk
         Locked,        // another program holds the file past the wait
         Corrupt,       // the file is damaged
+        TooNew,        // written by a newer version of the program
         NoCurrentRow,  // an operation that needs a current film had none
         Closed,        // the cursor was closed
         UnknownColumn, // findNext named a column that is not searched

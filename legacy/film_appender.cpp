@@ -7,6 +7,7 @@
 
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
+#include <schema_upgrade.h>
 
 #include <sqlite3.h>
 
@@ -82,16 +83,19 @@ catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList 
     return {};
 }
 
-// A catalogue made by another tool may lack the film count and the search
-// keys; they are made now, for every film, inside the import's transaction.
+// A catalogue made by another tool or an earlier version may lack the film
+// count, the search keys or later parts; the catalogue's own upgrade makes
+// them now, for every film, inside the import's transaction.
 catalogue::Status completeDerivedTables(sqlite3 *db, const QString &path, bool rebuild)
 {
     auto layout = catalogue::readLayout(db, path);
     if (!layout)
         return layout.error();
-    if (layout.value().hasDerivedTables && !rebuild)
+    if (rebuild)
+        layout.value().hasDerivedTables = false;
+    if (!catalogue::needsUpgrade(layout.value()))
         return {};
-    return catalogue::createDerivedTables(db, layout.value(), path);
+    return catalogue::upgradeSchema(db, layout.value(), path);
 }
 
 } // namespace

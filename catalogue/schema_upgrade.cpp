@@ -1,0 +1,74 @@
+// The steps between the catalogue's schema versions, oldest first, and the
+// upgrade that runs them.
+
+#include "schema_upgrade.h"
+#include "sqlite_support.h"
+
+#include <array>
+
+namespace catalogue {
+
+namespace {
+
+using StepFunction = Status (*)(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+struct SchemaStep {
+    int version;        // what the file is after the step
+    StepFunction apply; // null: the step only adds derived tables
+};
+
+constexpr std::array<SchemaStep, 1> upgradeSteps{{
+    {1, nullptr}, // the film count and the case-folded search keys
+}};
+
+} // namespace
+
+int newestSchemaVersion()
+{
+    return upgradeSteps.back().version;
+}
+
+Result<int> readSchemaVersion(sqlite3 *db, const QString &path)
+{
+    auto pragma = sql::prepare(db, QStringLiteral("PRAGMA user_version"), path);
+    if (!pragma)
+        return pragma.error();
+    sql::StatementUse use(pragma.value().get());
+    const int rc = sqlite3_step(use.get());
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(db, rc, path);
+    return sqlite3_column_int(use.get(), 0);
+}
+
+bool needsUpgrade(const CatalogueLayout &layout)
+{
+    return layout.version < newestSchemaVersion() || !layout.hasDerivedTables;
+}
+
+Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
+{
+    bool rebuildDerived = !layout.hasDerivedTables;
+    for (const SchemaStep &step : upgradeSteps) {
+        if (step.version <= layout.version)
+            continue;
+        if (!step.apply) {
+            rebuildDerived = true;
+            continue;
+        }
+        if (Status s = step.apply(db, layout, path); !s)
+            return s;
+    }
+    if (rebuildDerived) {
+        if (Status s = createDerivedTables(db, layout, path); !s)
+            return s;
+    }
+    // PRAGMA takes no bound parameters; the number is the program's own.
+    const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
+    if (Status s = sql::exec(db, setVersion, path); !s)
+        return s;
+    layout.version = newestSchemaVersion();
+    layout.hasDerivedTables = true;
+    return {};
+}
+
+} // namespace catalogue

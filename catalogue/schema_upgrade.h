@@ -1,0 +1,37 @@
+#pragma once
+// The catalogue file's schema version and the steps that bring a file of an
+// earlier version up to the newest. The version is SQLite's user_version of
+// the file: 0 for a file some other tool made, then one more for each step
+// below. A new catalogue is made by the same steps, so a step written once
+// serves both.
+//
+// Adding to the schema is one row in the table of steps (schema_upgrade.cpp):
+// the version it brings the file to, and the function that makes the change.
+// A step that only adds what the triggers keep up to date (a derived table,
+// an index) needs no function: the derived tables are made anew, once, after
+// the steps, for every film the file holds.
+
+#include "catalogue_layout.h"
+#include "store_error.h"
+
+struct sqlite3;
+
+namespace catalogue {
+
+// The version this program writes; a file of a higher version is refused.
+int newestSchemaVersion();
+
+// The file's user_version.
+Result<int> readSchemaVersion(sqlite3 *db, const QString &path);
+
+// Whether the file must be upgraded before this program writes to it.
+bool needsUpgrade(const CatalogueLayout &layout);
+
+// Runs every step newer than layout.version, makes the derived tables anew
+// when a step asked for it or any of them is missing, and records the newest
+// version. The caller holds the transaction: when any part fails, rolling it
+// back leaves the file as it was. On success layout describes the file as it
+// now is.
+Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
+
+} // namespace catalogue

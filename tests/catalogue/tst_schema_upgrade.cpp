@@ -1,0 +1,201 @@
+// The catalogue file's schema version: a file of the earlier version (a copy
+// of one the earlier program wrote) and a file another tool made are brought
+// up to the newest at their first opening, all in one transaction or not at
+// all; a file of a newer version is refused and left as it was.
+
+#include "catalogue_fixture.h"
+
+#include "catalogue_store.h"
+#include "film_counter.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace catalogue;
+using Kind = StoreError::Kind;
+
+namespace {
+
+// What this program writes.
+constexpr int newestVersion = 1;
+
+QString fixtureFile(const char *name)
+{
+    return QStringLiteral(SCHEMA_FIXTURES "/") + QString::fromLatin1(name);
+}
+
+bool sqlExec(const QString &path, const char *script)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK
+              && sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning() << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
+
+// One number or text the file answers to a query of the test's own.
+QString sqlValue(const QString &path, const char *query)
+{
+    sqlite3 *db = nullptr;
+    QString value = QStringLiteral("<none>");
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+        if (statement && sqlite3_step(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The titles in record order (the row id keeps it in either kind of file).
+QStringList titles(const QString &path)
+{
+    return sqlValue(path, "SELECT group_concat(Elokuva, '|') FROM (SELECT Elokuva FROM VideoTietokanta ORDER BY rowid)")
+        .split(u'|');
+}
+
+int schemaVersion(const QString &path)
+{
+    return sqlValue(path, "PRAGMA user_version").toInt();
+}
+
+// A film table as another tool makes it: the eighteen columns, no id, no
+// count, no keys, no version.
+const char otherToolsFile[] =
+    "CREATE TABLE VideoTietokanta (Elokuva, \"Alkuperäinen\", Ohjaaja, \"Näyttelijät1\", \"Näyttelijät2\","
+    " \"Näyttelijät3\", \"Näyttelijät4\", Kategoria, Kesto, Kuvanlaatu, Numero, Laskuri, ValmVuosi,"
+    " Valmistusmaa, Lainassa, \"Päivämäärä\", Muuta, sp);"
+    "INSERT INTO VideoTietokanta (Elokuva, Kategoria) VALUES ('A', 'Kauhu'), ('B', 'Äly'), ('C', 'äly');";
+
+} // namespace
+
+class tst_SchemaUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void newCatalogueIsNewest();
+    void earlierFilesAreUpgraded_data();
+    void earlierFilesAreUpgraded();
+    void failedUpgradeLeavesFile_data();
+    void failedUpgradeLeavesFile();
+    void newerFileIsRefused();
+};
+
+void tst_SchemaUpgrade::newCatalogueIsNewest()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Uusi")}));
+    QCOMPARE(schemaVersion(path), newestVersion);
+}
+
+void tst_SchemaUpgrade::earlierFilesAreUpgraded_data()
+{
+    QTest::addColumn<QString>("source"); // a fixture file, or empty for the other tool's file
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("category"); // searched for; the first film that has it
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("written by the earlier version")
+        << fixtureFile("versio-1.mdb")
+        << QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"),
+                       QStringLiteral("Åsa-Nisse"), QStringLiteral("Zorro"), QStringLiteral("Örkkien yö")}
+        << QStringLiteral("KAUHU") << QStringLiteral("Örkkien yö");
+    QTest::newRow("made by another tool")
+        << QString() << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}
+        << QStringLiteral("ÄLY") << QStringLiteral("B");
+}
+
+void tst_SchemaUpgrade::earlierFilesAreUpgraded()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, category);
+    QFETCH(QString, found);
+
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    if (source.isEmpty())
+        QVERIFY(sqlExec(path, otherToolsFile));
+    else
+        QVERIFY(QFile::copy(source, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QCOMPARE(schemaVersion(path), newestVersion);
+    QCOMPARE(::titles(path), titles);
+    QCOMPARE(fixture::countOnDisk(path), titles.size());
+    QVERIFY(store->findNext(u"kategoria", category));
+    QVERIFY(!store->noMatch());
+    QCOMPARE(store->shown().shown(Field::Elokuva), found);
+
+    // The upgraded file keeps its films up to date as a new one does.
+    QVERIFY(fixture::storeFilms(*store, {QStringLiteral("Lisätty")}));
+    QCOMPARE(fixture::countOnDisk(path), titles.size() + 1);
+    QVERIFY(store->close());
+
+    // A second opening finds nothing to upgrade and writes nothing.
+    const QByteArray upgraded = fixture::fileBytes(path);
+    QVERIFY(fixture::open(path));
+    QCOMPARE(fixture::fileBytes(path), upgraded);
+}
+
+void tst_SchemaUpgrade::failedUpgradeLeavesFile_data()
+{
+    QTest::addColumn<QByteArray>("blocker");
+
+    // The upgrade meets, half-way, an object it cannot replace.
+    QTest::newRow("a view where the count goes")
+        << QByteArray("CREATE VIEW filmikortisto_count AS SELECT 1 AS films;");
+    QTest::newRow("a table where a search key index goes")
+        << QByteArray("CREATE TABLE filmikortisto_keys_11 (x); ");
+}
+
+void tst_SchemaUpgrade::failedUpgradeLeavesFile()
+{
+    QFETCH(QByteArray, blocker);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(sqlExec(path, (QByteArray(otherToolsFile) + blocker).constData()));
+    const QByteArray before = fixture::fileBytes(path);
+
+    auto opened = CatalogueStore::open(path);
+    QVERIFY(!opened);
+    QVERIFY(describe(opened.error()).contains(QStringLiteral("videotietokanta.mdb")));
+    QCOMPARE(fixture::fileBytes(path), before);
+    QCOMPARE(schemaVersion(path), 0);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+}
+
+void tst_SchemaUpgrade::newerFileIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Tulevaisuus")}));
+    QVERIFY(sqlExec(path, "PRAGMA user_version = 99"));
+    const QByteArray before = fixture::fileBytes(path);
+
+    auto opened = CatalogueStore::open(path);
+    QVERIFY(!opened);
+    QCOMPARE(opened.error().kind, Kind::TooNew);
+    const QString message = describe(opened.error());
+    QVERIFY2(message.startsWith(QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\r").arg(path)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("uudemmalla versiolla")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Tiedostoa ei muutettu.")), qPrintable(message));
+
+    auto counter = FilmCounter::open(path, QStringLiteral("VideoTietokanta"));
+    QVERIFY(!counter);
+    QCOMPARE(counter.error().kind, Kind::TooNew);
+    QCOMPARE(fixture::fileBytes(path), before);
+}
+
+QTEST_GUILESS_MAIN(tst_SchemaUpgrade)
+#include "tst_schema_upgrade.moc"
