@@ -4,7 +4,8 @@
 
 #include "desktop.h"
 
-#include <QCoreApplication>
+#include <installed_files.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,11 +29,10 @@ void tellUser(platform::Desktop &desktop, const QString &text)
 
 } // namespace
 
-void helpCommand(platform::Desktop &desktop, const QString &programDir)
+void helpCommand(platform::Desktop &desktop, const QString &viewerPath, const QString &filePath)
 {
-    const QDir dir(programDir);
-    const QString viewer = QDir::toNativeSeparators(dir.absoluteFilePath(QString::fromLatin1(helpViewerName)));
-    const QString file = QDir::toNativeSeparators(dir.absoluteFilePath(QString::fromLatin1(helpFileName)));
+    const QString viewer = QDir::toNativeSeparators(QFileInfo(viewerPath).absoluteFilePath());
+    const QString file = QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath());
 
     const QFileInfo viewerInfo(viewer);
     if (!viewerInfo.isFile() || !viewerInfo.isExecutable()) {
@@ -49,7 +49,8 @@ void helpCommand(platform::Desktop &desktop, const QString &programDir)
 
 void helpCommand(platform::Desktop &desktop)
 {
-    helpCommand(desktop, QCoreApplication::applicationDirPath());
+    helpCommand(desktop, installation::programPath(QString::fromLatin1(helpViewerName)),
+                installation::dataPath(QString::fromLatin1(helpFileName)));
 }
 
 } // namespace help

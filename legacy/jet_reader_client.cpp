@@ -5,7 +5,8 @@
 #include "jet_reader_client.h"
 #include "jet_reader_status.h"
 
-#include <QCoreApplication>
+#include <installed_files.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -53,7 +54,7 @@ StoreError statusError(ReaderStatus status, const QString &path, const QString &
 
 QString installedReaderPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf16(readerExecutableName));
+    return installation::helperPath(QString::fromUtf16(readerExecutableName));
 }
 
 catalogue::Result<JetTable> readJetTable(const QString &readerExecutable, const QString &path,

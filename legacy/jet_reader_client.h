@@ -15,7 +15,7 @@ namespace legacy {
 inline constexpr int defaultReaderTimeLimitMs = 60'000;
 inline const char16_t readerExecutableName[] = u"filmikortisto-jet-lukija";
 
-// The reader installed beside the running program.
+// The reader among the helpers of the running program's installation.
 QString installedReaderPath();
 
 // Reads table (named without regard to letter case) of the Jet file at path.

@@ -15,7 +15,6 @@
 #include "print_commands.h"
 #include "record_card.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -56,7 +55,7 @@ void Form1::styleItem_Click(styles::Style style)
 
 void Form1::ohjetiedosto_Click()
 {
-    help::helpCommand(desktop_, QCoreApplication::applicationDirPath());
+    help::helpCommand(desktop_);
 }
 
 void Form1::tietojaohjelmasta_Click()

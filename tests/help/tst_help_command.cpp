@@ -1,6 +1,8 @@
-// The help command: it starts the viewer beside the program with the help
-// file as its one argument, once a use and without a shell; when the viewer
-// or the file is missing or the start fails, a beep and a Finnish message.
+// The help command: it starts the viewer with the help file as its one
+// argument, once a use and without a shell; when the viewer or the file is
+// missing or the start fails, a beep and a Finnish message. The running
+// program's installation puts the viewer beside it and the file among its
+// data.
 
 #include "fake_desktop.h"
 #include "help_command.h"
@@ -54,7 +56,7 @@ private slots:
     void pathWithBlanksIsOneArgument();
     void reportsWhatIsMissing_data();
     void reportsWhatIsMissing();
-    void findsViewerAndFileBesideTheProgram();
+    void findsViewerAndFileOfTheInstallation();
 };
 
 void TestHelpCommand::startsViewerWithFileEachUse()
@@ -64,8 +66,8 @@ void TestHelpCommand::startsViewerWithFileEachUse()
     program.addFile();
     testing::FakeDesktop desktop;
 
-    help::helpCommand(desktop, program.path);
-    help::helpCommand(desktop, program.path);
+    help::helpCommand(desktop, program.viewer(), program.file());
+    help::helpCommand(desktop, program.viewer(), program.file());
 
     const DesktopCall start{DesktopCall::Start, program.viewer(), 0, QString(), {program.file()}};
     QCOMPARE(desktop.calls, (QList<DesktopCall>{start, start}));
@@ -79,7 +81,7 @@ void TestHelpCommand::pathWithBlanksIsOneArgument()
     program.addFile();
     testing::FakeDesktop desktop;
 
-    help::helpCommand(desktop, program.path);
+    help::helpCommand(desktop, program.viewer(), program.file());
 
     const DesktopCall start{DesktopCall::Start, program.viewer(), 0, QString(), {program.file()}};
     QCOMPARE(desktop.calls, QList<DesktopCall>{start});
@@ -125,7 +127,7 @@ void TestHelpCommand::reportsWhatIsMissing()
     testing::FakeDesktop desktop;
     desktop.startSucceeds = startSucceeds;
 
-    help::helpCommand(desktop, program.path);
+    help::helpCommand(desktop, program.viewer(), program.file());
 
     QCOMPARE(desktop.callsOf(DesktopCall::Start).size(), tried ? 1 : 0);
     const QList<DesktopCall> told = desktop.callsOf(DesktopCall::Message);
@@ -137,15 +139,15 @@ void TestHelpCommand::reportsWhatIsMissing()
     QCOMPARE(told[0].title, QStringLiteral("Ohje"));
 }
 
-// The build puts the viewer and the help file beside the programs it builds,
-// this test included.
-void TestHelpCommand::findsViewerAndFileBesideTheProgram()
+// The build tree is laid out as an installation: the viewer beside the
+// programs it builds (this test included), the file in share/filmikortisto.
+void TestHelpCommand::findsViewerAndFileOfTheInstallation()
 {
     testing::FakeDesktop desktop;
     help::helpCommand(desktop);
     const QDir bin(QCoreApplication::applicationDirPath());
     const DesktopCall start{DesktopCall::Start, bin.filePath(QStringLiteral("filmikortisto-ohje")), 0, QString(),
-                            {bin.filePath(QStringLiteral("filmikortisto.html"))}};
+                            {QDir::cleanPath(bin.filePath(QStringLiteral("../share/filmikortisto/filmikortisto.html")))}};
     QCOMPARE(desktop.calls, QList<DesktopCall>{start});
 }
 

@@ -1,5 +1,5 @@
 // The real help viewer, run as the program runs it: it opens the help file
-// that the build put beside the programs, shows it under a Finnish title, and
+// that the build put among the program's data, shows it under a Finnish title, and
 // refuses a file it cannot read. The help file itself must cover what the
 // user does with the program.
 
@@ -16,6 +16,11 @@ const QString viewerTitle = QStringLiteral("Filmikortiston ohje");
 QString binFile(const char *name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+QString helpFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/filmikortisto/filmikortisto.html"));
 }
 
 struct Run {
@@ -60,7 +65,7 @@ private:
 
 void TestHelpViewer::initTestCase()
 {
-    shown_ = runViewer({binFile("filmikortisto.html")});
+    shown_ = runViewer({helpFile()});
 }
 
 void TestHelpViewer::showsTheHelpFile()
@@ -117,7 +122,7 @@ void TestHelpViewer::helpCovers_data()
 void TestHelpViewer::helpCovers()
 {
     QFETCH(QString, words);
-    QFile file(binFile("filmikortisto.html"));
+    QFile file(helpFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
     QVERIFY2(html.contains(words), qPrintable(words));
