@@ -1,7 +1,8 @@
-// The program's entry: opens the catalogue videotietokanta.mdb in the current
-// folder, creates the main window over it, shows it maximised and runs the
-// event loop until the user quits or closes the window.
+// The program's entry: opens the catalogue videotietokanta.mdb (in any letter
+// case) in the current folder, creates the main window over it, shows it
+// maximised and runs the event loop until the user quits or closes the window.
 
+#include "catalogue_location.h"
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "form1.h"
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     app::useProgramDefaultFont();
 
     platform::QtDesktop desktop;
-    auto store = app::openCatalogue(QDir::current().filePath(QStringLiteral("videotietokanta.mdb")), desktop);
+    auto store = app::openCatalogue(catalogue::locateCatalogue(QDir::currentPath()), desktop);
     if (!store)
         return 1;
 

@@ -1,10 +1,12 @@
 #include "startup.h"
 
+#include "catalogue_location.h"
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "legacy_conversion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,6 +17,24 @@ namespace app {
 namespace {
 
 const QString messageTitle = QStringLiteral("Filmikortisto");
+
+QString nativeList(const QStringList &paths)
+{
+    QStringList native;
+    for (const QString &path : paths)
+        native << QDir::toNativeSeparators(path);
+    return native.join(QLatin1Char('\r'));
+}
+
+// Several files whose names differ only in letter case: the user learns which
+// one the program works on, and that the others are left alone.
+QString severalSpellingsMessage(const catalogue::CatalogueLocation &location)
+{
+    return QStringLiteral("Kansiossa on useita elokuvaluettelon nimisiä tiedostoja, joiden nimet eroavat vain "
+                          "isojen ja pienten kirjainten osalta.\rOhjelma käyttää tiedostoa\r%1\r"
+                          "Seuraaviin tiedostoihin ei kosketa:\r%2")
+        .arg(QDir::toNativeSeparators(location.path), nativeList(location.otherSpellings));
+}
 
 } // namespace
 
@@ -33,8 +53,14 @@ void useProgramDefaultFont()
     QApplication::setFont(font);
 }
 
-std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const QString &path, platform::Desktop &desktop)
+std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::CatalogueLocation &location,
+                                                         platform::Desktop &desktop)
 {
+    const QString &path = location.path;
+    if (!location.otherSpellings.isEmpty()) {
+        desktop.beep();
+        desktop.messageBox(severalSpellingsMessage(location), platform::InformationOk, messageTitle);
+    }
     catalogue::CatalogueStore::Opened how = catalogue::CatalogueStore::Opened::Existing;
     auto opened = catalogue::CatalogueStore::open(path, &how);
     if (!opened.ok() && opened.error().kind == catalogue::StoreError::Kind::LegacyJet) {

@@ -10,6 +10,7 @@ class QString;
 
 namespace catalogue {
 class CatalogueStore;
+struct CatalogueLocation;
 }
 namespace platform {
 class Desktop;
@@ -26,9 +27,13 @@ void loadQtTranslations(QApplication &application);
 // "Puolinopeus" fits beside its box.
 void useProgramDefaultFont();
 
-// Opens the catalogue at path. A missing file becomes a new, empty catalogue
-// and the user is told where it is. A file that cannot be used is reported and
+// Opens the catalogue at location.path (found with catalogue::locateCatalogue
+// or named by the user). When the folder holds the name in other spellings
+// too, the first message says which file was opened. An old Access file is
+// converted in place first. A missing file becomes a new, empty catalogue and
+// the user is told where it is. A file that cannot be used is reported and
 // nullptr returned: the program then ends with a non-zero status.
-std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const QString &path, platform::Desktop &desktop);
+std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::CatalogueLocation &location,
+                                                         platform::Desktop &desktop);
 
 } // namespace app

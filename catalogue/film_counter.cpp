@@ -7,7 +7,6 @@
 #include "catalogue_layout.h"
 #include "sqlite_support.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -20,24 +19,10 @@ struct FilmCounter::Impl {
     sql::Statement count;
 };
 
-QString resolveNameIgnoringCase(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return path;
-    const QDir folder = info.dir();
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return path;
-}
-
 Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath, const QString &table)
 {
     auto d = std::make_unique<Impl>();
-    d->path = QFileInfo(resolveNameIgnoringCase(givenPath)).absoluteFilePath();
+    d->path = QFileInfo(givenPath).absoluteFilePath();
     if (QFileInfo(d->path).isDir()) {
         StoreError error;
         error.kind = StoreError::Kind::IsDirectory;

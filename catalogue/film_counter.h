@@ -15,9 +15,9 @@ namespace catalogue {
 
 class FilmCounter {
 public:
-    // Opens the file and the table, both named without regard to letter case
-    // ("Videotietokanta.MDB" finds videotietokanta.mdb in the folder; the
-    // folder's part of the path is taken as it is). Read-only.
+    // Opens the file at path, exactly as named (the program resolves the
+    // catalogue's name once, with catalogue_location.h), and its table, named
+    // without regard to letter case ("VIDEOtietokanta"). Read-only.
     static Result<std::unique_ptr<FilmCounter>> open(const QString &path, const QString &table);
     ~FilmCounter();
 
@@ -29,10 +29,5 @@ private:
     explicit FilmCounter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };
-
-// The path of the entry in path's folder whose name equals path's file name
-// without regard to letter case; path itself when it exists as named or
-// nothing matches.
-QString resolveNameIgnoringCase(const QString &path);
 
 } // namespace catalogue

@@ -14,8 +14,6 @@
 #include "record_card.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,9 +21,9 @@ namespace main_window {
 
 namespace {
 
-// The second opening names the file and the table as the program always did;
-// both are matched without regard to letter case.
-constexpr const char16_t *countFileName = u"Videotietokanta.MDB";
+// The second opening names the table as the program always did, matched
+// without regard to letter case. Its file is the one the store opened: the
+// catalogue's name was resolved once at start-up, so both read the same file.
 constexpr const char16_t *countTableName = u"VIDEOtietokanta";
 
 } // namespace
@@ -33,9 +31,7 @@ constexpr const char16_t *countTableName = u"VIDEOtietokanta";
 void Form1::Text1_Change()
 {
     if (!counter_) {
-        const QString folder = QFileInfo(data1_->recordset().path()).absolutePath();
-        auto opened = catalogue::FilmCounter::open(QDir(folder).filePath(QString::fromUtf16(countFileName)),
-                                                   QString::fromUtf16(countTableName));
+        auto opened = catalogue::FilmCounter::open(data1_->recordset().path(), QString::fromUtf16(countTableName));
         if (!succeeded(opened.status()))
             return;
         counter_ = std::move(opened.value());

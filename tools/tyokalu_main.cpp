@@ -1,15 +1,17 @@
 // filmikortisto-tyokalu: the film catalogue's command-line companion. It
-// works on videotietokanta.mdb in the current folder, or on the catalogue
-// named with --luettelo: imports an old Access file, exports to and imports
-// from CSV, lists the films on loan, checks a catalogue and backs it up while
-// the program may be running.
+// works on videotietokanta.mdb (in any letter case) in the current folder, as
+// the program does, or on the catalogue named with --luettelo: imports an old
+// Access file, exports to and imports from CSV, lists the films on loan,
+// checks a catalogue and backs it up while the program may be running.
 
 #include "tool_commands.h"
 
+#include <catalogue_location.h>
 #include <jet_reader_client.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -77,7 +79,7 @@ int main(int argc, char **argv)
     const QCommandLineOption catalogueOption(
         {QStringLiteral("l"), QStringLiteral("luettelo")},
         QStringLiteral("Luettelotiedosto (oletus: videotietokanta.mdb nykyisessä kansiossa)."),
-        QStringLiteral("tiedosto"), QStringLiteral("videotietokanta.mdb"));
+        QStringLiteral("tiedosto"));
     parser.addOption(catalogueOption);
     parser.addPositionalArgument(QStringLiteral("komento"), QStringLiteral("Tehtävä työ (katso komennot yllä)."));
     parser.addPositionalArgument(QStringLiteral("argumentit"), QStringLiteral("Komennon argumentit."),
@@ -103,7 +105,11 @@ int main(int argc, char **argv)
     const QString name = positional.takeFirst();
     for (const Command &command : commands) {
         if (name == QStringView(command.name)) {
-            const tools::CommandContext context{parser.value(catalogueOption), legacy::installedReaderPath(), positional};
+            // Without --luettelo, the catalogue the program itself would open here.
+            const QString catalogue = parser.isSet(catalogueOption)
+                                          ? parser.value(catalogueOption)
+                                          : catalogue::locateCatalogue(QDir::currentPath()).path;
+            const tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional};
             return command.run(context);
         }
     }

@@ -141,8 +141,7 @@ int measure(const QString &path)
     if (!opened)
         die(describe(opened.error()));
     CatalogueStore &store = *opened.value();
-    auto counted = FilmCounter::open(QFileInfo(path).dir().filePath(QStringLiteral("Videotietokanta.MDB")),
-                                     QStringLiteral("VIDEOtietokanta"));
+    auto counted = FilmCounter::open(path, QStringLiteral("VIDEOtietokanta"));
     if (!counted)
         die(describe(counted.error()));
     FilmCounter &counter = *counted.value();

@@ -1,8 +1,10 @@
 // Opening the catalogue when the program starts: a new catalogue created and
 // announced once with its full path, a file that is no catalogue refused with
-// a message and left as it was, an old Access catalogue converted first.
+// a message and left as it was, an old Access catalogue converted first, in
+// whatever letter case its name is written.
 
 #include "catalogue_fixture.h"
+#include "catalogue_location.h"
 #include "catalogue_store.h"
 #include "fake_desktop.h"
 #include "startup.h"
@@ -21,8 +23,10 @@ private slots:
     void existingCatalogueOpensSilently();
     void unusableFileIsRefusedUntouched_data();
     void unusableFileIsRefusedUntouched();
+    void oldAccessCatalogueIsConverted_data();
     void oldAccessCatalogueIsConverted();
     void oldAccessFileWithoutFilmsIsRefused();
+    void severalSpellingsNameTheOpenedFileFirst();
 };
 
 namespace {
@@ -54,7 +58,7 @@ void Startup::missingFileBecomesNewCatalogue()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
     testing::FakeDesktop desktop;
-    auto store = app::openCatalogue(path, desktop);
+    auto store = app::openCatalogue(catalogue::catalogueAt(path), desktop);
     QVERIFY(store);
     QCOMPARE(store->state(), catalogue::CatalogueStore::State::NoRow);
     QVERIFY(QFile::exists(path));
@@ -71,7 +75,7 @@ void Startup::existingCatalogueOpensSilently()
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
     testing::writeCatalogue(path, {testing::film(QStringLiteral("Alien"))});
     testing::FakeDesktop desktop;
-    auto store = app::openCatalogue(path, desktop);
+    auto store = app::openCatalogue(catalogue::catalogueAt(path), desktop);
     QVERIFY(store);
     QCOMPARE(store->loaded().shown(catalogue::Field::Elokuva), QStringLiteral("Alien"));
     QVERIFY(desktop.calls.isEmpty());
@@ -95,7 +99,7 @@ void Startup::unusableFileIsRefusedUntouched()
         file.write(content);
     }
     testing::FakeDesktop desktop;
-    QVERIFY(!app::openCatalogue(path, desktop));
+    QVERIFY(!app::openCatalogue(catalogue::catalogueAt(path), desktop));
     QCOMPARE(bytesOf(path), content);
     const auto messages = desktop.callsOf(DesktopCall::Message);
     QCOMPARE(messages.size(), 1);
@@ -104,22 +108,34 @@ void Startup::unusableFileIsRefusedUntouched()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("videotietokanta.mdb")});
 }
 
+void Startup::oldAccessCatalogueIsConverted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("program's spelling") << "videotietokanta.mdb";
+    QTest::newRow("as copied from the old machine") << "Videotietokanta.MDB";
+}
+
 void Startup::oldAccessCatalogueIsConverted()
 {
+    QFETCH(QString, name);
     const QString fixture = jetFixture(QStringLiteral("videotietokanta-jet4.mdb"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    const QString path = dir.filePath(name);
     copyFixture(fixture, path);
     testing::FakeDesktop desktop;
-    auto store = app::openCatalogue(path, desktop);
+    auto store = app::openCatalogue(catalogue::locateCatalogue(dir.path()), desktop);
     QVERIFY2(store, qPrintable(desktop.calls.isEmpty() ? QString() : desktop.calls.last().text));
+    QCOMPARE(store->path(), path);
     QCOMPARE(store->state(), catalogue::CatalogueStore::State::OnRow);
     const auto messages = desktop.callsOf(DesktopCall::Message);
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].text.contains(QLatin1String("8")), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QLatin1String("8 elokuvaa")), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(path + QStringLiteral(".jet")), qPrintable(messages[0].text));
     QVERIFY(desktop.everyBoxAfterBeep());
-    QCOMPARE(bytesOf(path + QStringLiteral(".jet")), bytesOf(fixture));
     store.reset();
+    // Converted in place: the catalogue keeps its name, the original is beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({name, name + QStringLiteral(".jet")}));
+    QCOMPARE(bytesOf(path + QStringLiteral(".jet")), bytesOf(fixture));
     QCOMPARE(testing::readTitles(path).size(), 8);
 }
 
@@ -130,10 +146,34 @@ void Startup::oldAccessFileWithoutFilmsIsRefused()
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
     copyFixture(fixture, path);
     testing::FakeDesktop desktop;
-    QVERIFY(!app::openCatalogue(path, desktop));
+    QVERIFY(!app::openCatalogue(catalogue::catalogueAt(path), desktop));
     QCOMPARE(bytesOf(path), bytesOf(fixture));
     QCOMPARE(desktop.callsOf(DesktopCall::Message).size(), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("videotietokanta.mdb")});
+}
+
+void Startup::severalSpellingsNameTheOpenedFileFirst()
+{
+    QTemporaryDir dir;
+    const QString exact = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    const QString stray = dir.filePath(QStringLiteral("Videotietokanta.MDB"));
+    testing::writeCatalogue(exact, {testing::film(QStringLiteral("Alien")), testing::film(QStringLiteral("Brazil"))});
+    testing::writeCatalogue(stray, {});
+    const QByteArray strayBefore = bytesOf(stray);
+    testing::FakeDesktop desktop;
+    auto store = app::openCatalogue(catalogue::locateCatalogue(dir.path()), desktop);
+    QVERIFY(store);
+    QCOMPARE(store->path(), exact);
+    QCOMPARE(store->loaded().shown(catalogue::Field::Elokuva), QStringLiteral("Alien"));
+    const auto messages = desktop.callsOf(DesktopCall::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].code, 64);
+    QVERIFY(desktop.everyBoxAfterBeep());
+    // The opened file first, then the one left alone, each on a line of its own.
+    const QStringList lines = messages[0].text.split(u'\r');
+    QVERIFY2(lines.indexOf(exact) > 0 && lines.indexOf(stray) > lines.indexOf(exact), qPrintable(messages[0].text));
+    store.reset();
+    QCOMPARE(bytesOf(stray), strayBefore);
 }
 
 QTEST_GUILESS_MAIN(Startup)

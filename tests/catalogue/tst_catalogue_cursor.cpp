@@ -65,8 +65,8 @@ private slots:
     void speedFlag_data();
     void speedFlag();
     void secondOpeningCounts();
-    void secondOpeningNamesIgnoreCase_data();
-    void secondOpeningNamesIgnoreCase();
+    void secondOpeningNames_data();
+    void secondOpeningNames();
     void closedStoreRefuses();
     void filmDeletedByAnotherProgram();
     void fileMadeByAnotherTool();
@@ -279,7 +279,7 @@ void tst_CatalogueCursor::secondOpeningCounts()
     const QString path = fixture::cataloguePath(dir);
     auto store = fixture::open(path);
     QVERIFY(store);
-    auto counter = FilmCounter::open(dir.filePath("Videotietokanta.MDB"), QStringLiteral("VIDEOtietokanta"));
+    auto counter = FilmCounter::open(path, QStringLiteral("VIDEOtietokanta"));
     QVERIFY2(counter, counter ? "" : qPrintable(describe(counter.error())));
     auto count = [&] { return counter.value()->recordCount().value(); };
 
@@ -303,20 +303,22 @@ void tst_CatalogueCursor::secondOpeningCounts()
     QCOMPARE(count(), 3);
 }
 
-void tst_CatalogueCursor::secondOpeningNamesIgnoreCase_data()
+void tst_CatalogueCursor::secondOpeningNames_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("as the window names them") << "Videotietokanta.MDB" << "VIDEOtietokanta" << true;
+    QTest::newRow("table as the window names it") << "videotietokanta.mdb" << "VIDEOtietokanta" << true;
     QTest::newRow("exact names") << "videotietokanta.mdb" << "VideoTietokanta" << true;
-    QTest::newRow("capitals") << "VIDEOTIETOKANTA.MDB" << "VIDEOTIETOKANTA" << true;
+    QTest::newRow("table in capitals") << "videotietokanta.mdb" << "VIDEOTIETOKANTA" << true;
+    // The file is the one the program resolved at start-up, taken as named.
+    QTest::newRow("file in other letter case") << "Videotietokanta.MDB" << "VideoTietokanta" << false;
     QTest::newRow("other file") << "videotietokanta2.mdb" << "VideoTietokanta" << false;
     QTest::newRow("other table") << "videotietokanta.mdb" << "Elokuvat" << false;
 }
 
-void tst_CatalogueCursor::secondOpeningNamesIgnoreCase()
+void tst_CatalogueCursor::secondOpeningNames()
 {
     QFETCH(QString, file);
     QFETCH(QString, table);

@@ -8,7 +8,9 @@
 #include "form1_harness.h"
 #include "record_card.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -95,6 +97,7 @@ private slots:
     void cardFollowsTheBoxes();
     void startUpFillsCardAndCountAlsoForDesignTexts();
     void typingInTitleKeepsCount();
+    void countReadsTheOpenedFileBesideAStrayCopy();
     void waysOut_data();
     void waysOut();
     void quitWithEmptyCatalogueTouchesNothing();
@@ -246,6 +249,25 @@ void Form1Editing::typingInTitleKeepsCount()
     h.type(1, "lpha");
     QCOMPARE(h.label(1)->text(), QStringLiteral("2"));
     QVERIFY(!h.command(2)->isEnabled());
+}
+
+void Form1Editing::countReadsTheOpenedFileBesideAStrayCopy()
+{
+    // An empty catalogue spelled as the old program spelled it lies beside the
+    // real one: the count, the enabling and Quit all work on the opened file.
+    Form1Harness h({film("A"), film("B")});
+    const QString stray = QFileInfo(h.catalogue()).dir().filePath(QStringLiteral("Videotietokanta.MDB"));
+    testing::writeCatalogue(stray, {});
+    h.restart();
+    QCOMPARE(h.label(1)->text(), QStringLiteral("2"));
+    QCOMPARE(enabledStates(h), QStringLiteral("1110001 111 10"));
+    h.type(12, "Scott");
+    h.item("lopeta")->trigger();
+    QVERIFY(h.window().hasEnded());
+    const auto saved = testing::readCatalogue(h.catalogue());
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved[0].shown(Field::Ohjaaja), QStringLiteral("Scott"));
+    QCOMPARE(testing::readTitles(stray), QStringList());
 }
 
 void Form1Editing::waysOut_data()
