@@ -1,6 +1,7 @@
 // Parsing of the reader's stream (see jet_stream.h). The parser trusts
 // nothing: every length is checked against what is left, so a stream cut at
-// any byte is refused rather than read past its end.
+// any byte is refused rather than read past its end. A parsed table then
+// converts into the films the appender stores.
 
 #include "jet_stream.h"
 
@@ -98,6 +99,36 @@ std::optional<JetTable> parseJetStream(const QByteArray &stream)
     if (!rowCount || static_cast<size_t>(*rowCount) != table.rows.size() || !in.atEnd())
         return std::nullopt;
     return table;
+}
+
+catalogue::Result<transfer::ImportedFilms> filmsFromJetTable(const JetTable &table, const QString &sourcePath)
+{
+    QStringList names;
+    for (const JetColumn &column : table.columns)
+        names.append(column.name);
+    auto mapping = transfer::mapColumns(names, sourcePath);
+    if (!mapping)
+        return mapping.error();
+    const transfer::ColumnMapping &map = mapping.value();
+
+    transfer::ImportedFilms result;
+    result.extraColumns = map.extraColumns;
+    result.films.reserve(table.rows.size());
+    for (const JetRow &row : table.rows) {
+        transfer::ImportedFilm film;
+        film.extras.resize(map.extraColumns.size());
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (!map.fields[i]) {
+                film.extras[map.extraIndex[i]] = row[i];
+            } else if (*map.fields[i] == catalogue::Field::Sp) {
+                film.record.sp = transfer::speedFromLegacy(row[i]);
+            } else {
+                film.record.text(*map.fields[i]) = row[i];
+            }
+        }
+        result.films.push_back(std::move(film));
+    }
+    return result;
 }
 
 } // namespace legacy

@@ -14,6 +14,9 @@
 // A stream without its end line was cut short (the reader died or was
 // stopped) and is refused as a whole.
 
+#include <imported_films.h>
+#include <store_error.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -41,5 +44,8 @@ inline constexpr int jetMemoType = 0x0c;
 
 // Parses a whole stream; nullopt when it is malformed or incomplete.
 std::optional<JetTable> parseJetStream(const QByteArray &stream);
+
+// Films from the rows of a table read from a Jet file, in the table's order.
+catalogue::Result<transfer::ImportedFilms> filmsFromJetTable(const JetTable &table, const QString &sourcePath);
 
 } // namespace legacy

@@ -15,19 +15,17 @@
 // it was.
 
 #include "legacy_conversion.h"
-#include "catalogue_connection.h"
-#include "durable_files.h"
-#include "film_appender.h"
-#include "imported_films.h"
 
+#include <catalogue_connection.h>
 #include <catalogue_schema.h>
+#include <durable_files.h>
+#include <film_appender.h>
+#include <imported_films.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,18 +48,18 @@ void removeWithCompanions(const QString &file)
 }
 
 // Writes the films into a new catalogue at target and checks the result.
-catalogue::Status writeCatalogue(const QString &target, const QString &original, const ImportedFilms &films)
+catalogue::Status writeCatalogue(const QString &target, const QString &original, const transfer::ImportedFilms &films)
 {
-    auto opened = openNewFile(target);
+    auto opened = transfer::CatalogueConnection::open(target, transfer::OpenMode::NewFile);
     if (!opened)
         return opened.error();
-    sqlite3 *db = opened.value().get();
-    if (auto made = catalogue::createSchema(db, films.extraColumns); !made)
+    transfer::CatalogueConnection &db = opened.value();
+    if (auto made = catalogue::createSchema(db.handle(), films.extraColumns); !made)
         return made;
-    if (auto stored = appendFilms(db, target, films); !stored)
+    if (auto stored = transfer::appendFilms(db, films); !stored)
         return stored;
 
-    auto count = filmCount(db, target);
+    auto count = db.filmCount();
     if (!count)
         return count.error();
     if (count.value() != static_cast<qint64>(films.films.size())) {
@@ -69,10 +67,7 @@ catalogue::Status writeCatalogue(const QString &target, const QString &original,
                                        .arg(count.value()).arg(films.films.size()));
     }
     // Closing now finishes any journal, so only the database file is left.
-    const int closed = sqlite3_close(opened.value().release());
-    if (closed != SQLITE_OK)
-        return sqliteError(nullptr, closed, target);
-    return {};
+    return db.close();
 }
 
 QString reasonLine(const StoreError &error)
@@ -96,7 +91,7 @@ catalogue::Result<ConversionReport> convertLegacyCatalogue(const QString &path, 
 {
     const QFileInfo info(path);
     const QString original = info.absoluteFilePath();
-    if (!isLegacyJetFile(original))
+    if (!catalogue::isLegacyJetFile(original))
         return StoreError{StoreError::Kind::NotACatalogue, original, 0,
                           QStringLiteral("Tiedosto ei ole Access-tietokanta.")};
 
@@ -127,10 +122,10 @@ catalogue::Result<ConversionReport> convertLegacyCatalogue(const QString &path, 
     // original gave (a catalogue shared by a family stays shared).
     QFile::setPermissions(newFile, info.permissions());
     QString why;
-    if (!syncPath(newFile, false, &why))
+    if (!transfer::syncPath(newFile, false, &why))
         return fail(fileError(original, why));
 
-    const QString kept = keepUnderNewName(original, original + QLatin1String(".jet"), &why);
+    const QString kept = transfer::keepUnderNewName(original, original + QLatin1String(".jet"), &why);
     if (kept.isEmpty())
         return fail(fileError(original, QStringLiteral("Alkuperäiselle tiedostolle ei voitu antaa uutta nimeä: %1").arg(why)));
     if (std::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(original).constData()) != 0) {
@@ -141,7 +136,7 @@ catalogue::Result<ConversionReport> convertLegacyCatalogue(const QString &path, 
     temporary.setAutoRemove(false);
     // The conversion has happened; a failed flush of the folder is not worth
     // undoing it for, and the next flush by the system writes it anyway.
-    syncPath(info.absolutePath(), true, &why);
+    transfer::syncPath(info.absolutePath(), true, &why);
 
     ConversionReport report;
     report.films = static_cast<qint64>(films.value().films.size());

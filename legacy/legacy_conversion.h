@@ -6,8 +6,9 @@
 // its place. At any moment, a crash included, the name holds either the
 // original or the complete new catalogue.
 
-#include "jet_file.h"
 #include "jet_reader_client.h"
+
+#include <jet_file.h>
 
 #include <store_error.h>
 

@@ -4,7 +4,6 @@
 
 #include "catalogue_check.h"
 
-#include <catalogue_connection.h>
 #include <durable_files.h>
 #include <film_counter.h>
 #include <film_record.h>
@@ -26,12 +25,12 @@ namespace {
 
 using catalogue::StoreError;
 
-catalogue::Result<QStringList> integrityProblems(sqlite3 *db, const QString &path)
+catalogue::Result<QStringList> integrityProblems(const transfer::CatalogueConnection &db)
 {
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
     QStringList problems;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -40,21 +39,21 @@ catalogue::Result<QStringList> integrityProblems(sqlite3 *db, const QString &pat
             problems.append(QStringLiteral("SQLiten eheystarkistus: %1").arg(line));
     }
     if (rc != SQLITE_DONE)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
     return problems;
 }
 
 } // namespace
 
-catalogue::Result<CheckReport> checkCatalogue(sqlite3 *db, const QString &path)
+catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db)
 {
     CheckReport report;
-    auto integrity = integrityProblems(db, path);
+    auto integrity = integrityProblems(db);
     if (!integrity)
         return integrity.error();
     report.problems = integrity.value();
 
-    auto columns = legacy::filmColumns(db, path);
+    auto columns = db.filmColumns();
     if (!columns)
         return columns.error();
     QStringList known;
@@ -69,13 +68,13 @@ catalogue::Result<CheckReport> checkCatalogue(sqlite3 *db, const QString &path)
             report.extraColumns.append(name);
     }
 
-    auto count = legacy::filmCount(db, path);
+    auto count = db.filmCount();
     if (!count)
         return count.error();
     report.films = count.value();
 
     // The count the window shows is kept by the file itself; it must agree.
-    auto counter = catalogue::FilmCounter::open(path, QStringLiteral("VideoTietokanta"));
+    auto counter = catalogue::FilmCounter::open(db.path(), QStringLiteral("VideoTietokanta"));
     if (!counter)
         return counter.error();
     auto kept = counter.value()->recordCount();
@@ -88,7 +87,7 @@ catalogue::Result<CheckReport> checkCatalogue(sqlite3 *db, const QString &path)
     return report;
 }
 
-catalogue::Status backupCatalogue(sqlite3 *db, const QString &target,
+catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,
                                   const std::function<void(qint64, qint64)> &progress)
 {
     const QFileInfo targetInfo(target);
@@ -106,13 +105,13 @@ catalogue::Status backupCatalogue(sqlite3 *db, const QString &target,
     const QString copy = temporary.fileName();
     temporary.close();
 
-    auto opened = legacy::openNewFile(copy);
+    auto opened = transfer::CatalogueConnection::open(copy, transfer::OpenMode::NewFile);
     if (!opened)
         return opened.error();
-    sqlite3 *destination = opened.value().get();
-    sqlite3_backup *backup = sqlite3_backup_init(destination, "main", db, "main");
+    sqlite3 *destination = opened.value().handle();
+    sqlite3_backup *backup = sqlite3_backup_init(destination, "main", db.handle(), "main");
     if (!backup)
-        return legacy::sqliteError(destination, sqlite3_errcode(destination), absoluteTarget);
+        return transfer::sqliteError(destination, sqlite3_errcode(destination), absoluteTarget);
     int rc = SQLITE_OK;
     int waits = 0;
     do {
@@ -130,12 +129,16 @@ catalogue::Status backupCatalogue(sqlite3 *db, const QString &target,
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        return legacy::sqliteError(destination, finished != SQLITE_OK ? finished : rc, absoluteTarget);
-    if (const int closed = sqlite3_close(opened.value().release()); closed != SQLITE_OK)
-        return legacy::sqliteError(nullptr, closed, absoluteTarget);
+        return transfer::sqliteError(destination, finished != SQLITE_OK ? finished : rc, absoluteTarget);
+    // The copy is named after its target: the temporary name means nothing to the user.
+    if (auto closed = opened.value().close(); !closed) {
+        catalogue::StoreError error = closed.error();
+        error.path = absoluteTarget;
+        return error;
+    }
 
     QString why;
-    if (!legacy::syncPath(copy, false, &why))
+    if (!transfer::syncPath(copy, false, &why))
         return targetError(why);
     // Into place without replacing a file that appeared meanwhile.
     if (::renameat2(AT_FDCWD, QFile::encodeName(copy).constData(), AT_FDCWD,
@@ -143,7 +146,7 @@ catalogue::Status backupCatalogue(sqlite3 *db, const QString &target,
         return targetError(QString::fromLocal8Bit(std::strerror(errno)));
     }
     temporary.setAutoRemove(false);
-    legacy::syncPath(targetInfo.absolutePath(), true, &why);
+    transfer::syncPath(targetInfo.absolutePath(), true, &why);
     return {};
 }
 

@@ -5,7 +5,6 @@
 #include "csv_transfer.h"
 #include "csv_codec.h"
 
-#include <catalogue_connection.h>
 #include <film_appender.h>
 #include <imported_films.h>
 
@@ -28,39 +27,39 @@ StoreError csvError(const QString &path, const QString &detail)
 
 } // namespace
 
-catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output, const ProgressReport &progress)
+catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &output, const ProgressReport &progress)
 {
-    auto columns = legacy::filmColumns(db, path);
+    auto columns = db.filmColumns();
     if (!columns)
         return columns.error();
-    auto order = legacy::orderColumn(db, path);
+    auto order = db.orderColumn();
     if (!order)
         return order.error();
 
     QStringList quoted;
     for (const QString &name : columns.value())
-        quoted.append(legacy::quoteIdentifier(name));
+        quoted.append(transfer::quoteIdentifier(name));
     const QByteArray sql = QStringLiteral("SELECT %1 FROM VideoTietokanta ORDER BY %2")
-                               .arg(quoted.join(QLatin1Char(',')), legacy::quoteIdentifier(order.value()))
+                               .arg(quoted.join(QLatin1Char(',')), transfer::quoteIdentifier(order.value()))
                                .toUtf8();
 
     // One read transaction: the file shows one moment even if the program writes meanwhile.
-    if (auto begun = legacy::execute(db, "BEGIN", path); !begun)
+    if (auto begun = db.execute("BEGIN"); !begun)
         return begun;
     struct EndRead {
         sqlite3 *db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } endRead{db};
+    } endRead{db.handle()};
 
     qint64 total = 0;
     if (progress) {
-        const auto counted = legacy::filmCount(db, path);
+        const auto counted = db.filmCount();
         total = counted ? counted.value() : 0;
     }
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
     QByteArray out;
@@ -71,7 +70,7 @@ catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
         return ok;
     };
     auto writeFailed = [&] {
-        return csvError(path, QStringLiteral("CSV-tiedostoon kirjoittaminen epäonnistui: %1").arg(output.errorString()));
+        return csvError(db.path(), QStringLiteral("CSV-tiedostoon kirjoittaminen epäonnistui: %1").arg(output.errorString()));
     };
 
     for (int i = 0; i < columns.value().size(); ++i) {
@@ -105,7 +104,7 @@ catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
             progress(done, total);
     }
     if (rc != SQLITE_DONE)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
     if (!flush())
         return writeFailed();
     if (progress)
@@ -113,9 +112,10 @@ catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
     return {};
 }
 
-catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, QIODevice &input, qint64 inputSize,
-                                             const ProgressReport &progress)
+catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection &db, QIODevice &input,
+                                             qint64 inputSize, const ProgressReport &progress)
 {
+    const QString &path = db.path();
     csv::Reader reader(input);
     csv::Record record;
     const auto headerOutcome = reader.next(record);
@@ -134,14 +134,14 @@ catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, Q
             return csvError(path, QStringLiteral("Otsikkorivillä on nimetön sarake."));
         names.append(name);
     }
-    auto mapping = legacy::mapColumns(names, path);
+    auto mapping = transfer::mapColumns(names, path);
     if (!mapping)
         return mapping.error();
-    const legacy::ColumnMapping &map = mapping.value();
+    const transfer::ColumnMapping &map = mapping.value();
 
     CsvImportReport report;
     report.extraColumns = map.extraColumns;
-    auto next = [&](legacy::ImportedFilm &film) -> catalogue::Result<bool> {
+    auto next = [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
         const auto outcome = reader.next(record);
         if (outcome == csv::Reader::Outcome::Error)
             return csvError(path, reader.errorText());
@@ -151,7 +151,7 @@ catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, Q
             return csvError(path, QStringLiteral("Rivillä %1 on %2 kenttää, otsikkorivillä %3.")
                                       .arg(reader.line()).arg(record.size()).arg(names.size()));
         }
-        film = legacy::ImportedFilm();
+        film = transfer::ImportedFilm();
         film.extras.resize(map.extraColumns.size());
         for (size_t i = 0; i < record.size(); ++i) {
             std::optional<QString> value;
@@ -163,7 +163,7 @@ catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, Q
             if (!map.fields[i])
                 film.extras[map.extraIndex[i]] = std::move(value);
             else if (*map.fields[i] == catalogue::Field::Sp)
-                film.record.sp = legacy::speedFromLegacy(value);
+                film.record.sp = transfer::speedFromLegacy(value);
             else
                 film.record.text(*map.fields[i]) = std::move(value);
         }
@@ -171,7 +171,7 @@ catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, Q
             progress(reader.bytesRead(), inputSize);
         return true;
     };
-    if (auto stored = legacy::appendFilms(db, path, map.extraColumns, next); !stored)
+    if (auto stored = transfer::appendFilms(db, map.extraColumns, next); !stored)
         return stored.error();
     if (progress)
         progress(inputSize, inputSize);

@@ -4,6 +4,7 @@
 // table order (the eighteen, then any extra columns) and the films in record
 // order; import appends the films in the file's order, in one transaction.
 
+#include <catalogue_connection.h>
 #include <store_error.h>
 
 #include <QIODevice>
@@ -11,14 +12,12 @@
 
 #include <functional>
 
-struct sqlite3;
-
 namespace tools {
 
 // Reports progress: done out of total (total 0 when not known).
 using ProgressReport = std::function<void(qint64 done, qint64 total)>;
 
-catalogue::Status exportCsv(sqlite3 *db, const QString &path, QIODevice &output,
+catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &output,
                             const ProgressReport &progress = {});
 
 struct CsvImportReport {
@@ -27,7 +26,7 @@ struct CsvImportReport {
 };
 
 // inputSize (bytes, 0 when not known) scales the progress.
-catalogue::Result<CsvImportReport> importCsv(sqlite3 *db, const QString &path, QIODevice &input,
+catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection &db, QIODevice &input,
                                              qint64 inputSize = 0, const ProgressReport &progress = {});
 
 } // namespace tools

@@ -3,7 +3,6 @@
 
 #include "loan_list.h"
 
-#include <catalogue_connection.h>
 #include <catalogue_layout.h>
 
 #include <QCollator>
@@ -16,26 +15,26 @@
 
 namespace tools {
 
-catalogue::Result<std::vector<Loan>> filmsOnLoan(sqlite3 *db, const QString &path)
+catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db)
 {
-    auto found = catalogue::readLayout(db, path);
+    auto found = catalogue::readLayout(db.handle(), db.path());
     if (!found)
         return found.error();
     const catalogue::CatalogueLayout &layout = found.value();
     auto column = [&layout](catalogue::Field field) {
-        return legacy::quoteIdentifier(layout.columns[static_cast<int>(field)]);
+        return transfer::quoteIdentifier(layout.columns[static_cast<int>(field)]);
     };
     using catalogue::Field;
     const QString borrower = column(Field::Lainassa);
     const QByteArray sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY %6")
                                .arg(borrower, column(Field::Paivamaara), column(Field::Elokuva),
-                                    column(Field::Numero), legacy::quoteIdentifier(layout.table),
-                                    legacy::quoteIdentifier(layout.id))
+                                    column(Field::Numero), transfer::quoteIdentifier(layout.table),
+                                    transfer::quoteIdentifier(layout.id))
                                .toUtf8();
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &raw, nullptr);
     if (rc != SQLITE_OK)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
     auto text = [raw](int column) {
@@ -46,7 +45,7 @@ catalogue::Result<std::vector<Loan>> filmsOnLoan(sqlite3 *db, const QString &pat
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
         loans.push_back(Loan{text(0), text(1), text(2), text(3)});
     if (rc != SQLITE_DONE)
-        return legacy::sqliteError(db, rc, path);
+        return db.error(rc);
 
     QCollator collator{QLocale(QLocale::Finnish, QLocale::Finland)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

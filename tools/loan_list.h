@@ -4,13 +4,12 @@
 // borrower in Finnish alphabetical order (films of one borrower in record
 // order).
 
+#include <catalogue_connection.h>
 #include <store_error.h>
 
 #include <QString>
 
 #include <vector>
-
-struct sqlite3;
 
 namespace tools {
 
@@ -21,7 +20,7 @@ struct Loan {
     QString cassette;
 };
 
-catalogue::Result<std::vector<Loan>> filmsOnLoan(sqlite3 *db, const QString &path);
+catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db);
 
 // The list as text for a terminal: a header line, then one line per loan,
 // fields separated by tabs (a line break inside a field is shown as a space).

@@ -94,10 +94,10 @@ private:
 template <typename Work>
 int withCatalogueForReading(const CommandContext &context, const QString &headline, Work work)
 {
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
-    return work(db.value().get());
+    return work(db.value());
 }
 
 QString extrasLine(const QStringList &extraColumns)
@@ -135,22 +135,22 @@ int importAccessCommand(const CommandContext &context)
     if (!films)
         return fail(headline, films.error());
     NewCatalogueGuard created(context.catalogue);
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
 
     ProgressMeter meter(QStringLiteral("Tuodaan"));
-    const legacy::ImportedFilms &all = films.value();
+    const transfer::ImportedFilms &all = films.value();
     size_t index = 0;
-    auto stored = legacy::appendFilms(db.value().get(), context.catalogue, all.extraColumns,
-                                      [&](legacy::ImportedFilm &film) -> catalogue::Result<bool> {
-                                          if (index == all.films.size())
-                                              return false;
-                                          film = all.films[index++];
-                                          meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
-                                          return true;
-                                      });
-    db.value().reset();
+    auto stored = transfer::appendFilms(db.value(), all.extraColumns,
+                                        [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
+                                            if (index == all.films.size())
+                                                return false;
+                                            film = all.films[index++];
+                                            meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
+                                            return true;
+                                        });
+    db.value().close();
     if (!stored)
         return fail(headline, stored.error());
     created.keep();
@@ -171,7 +171,7 @@ int exportCsvCommand(const CommandContext &context)
                                       : QStringLiteral("Luetteloa %1 ei voitu viedä tiedostoon %2.")
                                             .arg(shown(context.catalogue), shown(target));
 
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
 
@@ -181,7 +181,7 @@ int exportCsvCommand(const CommandContext &context)
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly))
             return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
-        auto written = exportCsv(db.value().get(), context.catalogue, out, progress);
+        auto written = exportCsv(db.value(), out, progress);
         out.close();
         return written ? Success : fail(headline, written.error());
     }
@@ -190,7 +190,7 @@ int exportCsvCommand(const CommandContext &context)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
-    auto written = exportCsv(db.value().get(), context.catalogue, out, progress);
+    auto written = exportCsv(db.value(), out, progress);
     if (!written) {
         out.cancelWriting();
         return fail(headline, written.error());
@@ -216,14 +216,14 @@ int importCsvCommand(const CommandContext &context)
     if (!opened)
         return fail(headline, StoreError{StoreError::Kind::Other, source, 0, in.errorString()});
     NewCatalogueGuard created(context.catalogue);
-    auto db = legacy::openCatalogue(context.catalogue, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
 
     ProgressMeter meter(QStringLiteral("Tuodaan"));
-    auto imported = importCsv(db.value().get(), context.catalogue, in, fromStdin ? 0 : in.size(),
+    auto imported = importCsv(db.value(), in, fromStdin ? 0 : in.size(),
                               [&meter](qint64 done, qint64 total) { meter.report(done, total); });
-    db.value().reset();
+    db.value().close();
     if (!imported)
         return fail(headline, imported.error());
     created.keep();
@@ -241,8 +241,8 @@ int loansCommand(const CommandContext &context)
     if (!needsArguments(context, 0, QStringLiteral("lainat"), QString(), &status))
         return status;
     const QString headline = QStringLiteral("Luettelon %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
-    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
-        auto loans = filmsOnLoan(db, context.catalogue);
+    return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
+        auto loans = filmsOnLoan(db);
         if (!loans)
             return fail(headline, loans.error());
         if (loans.value().empty())
@@ -259,8 +259,8 @@ int checkCommand(const CommandContext &context)
     if (!needsArguments(context, 0, QStringLiteral("tarkista"), QString(), &status))
         return status;
     const QString headline = QStringLiteral("Luetteloa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
-    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
-        auto report = checkCatalogue(db, context.catalogue);
+    return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
+        auto report = checkCatalogue(db);
         if (!report)
             return fail(headline, report.error());
         if (!report.value().problems.isEmpty()) {
@@ -284,7 +284,7 @@ int backupCommand(const CommandContext &context)
     const QString target = context.arguments.first();
     const QString headline = QStringLiteral("Luettelosta %1 ei voitu tehdä varmuuskopiota %2.")
                                  .arg(shown(context.catalogue), shown(target));
-    return withCatalogueForReading(context, headline, [&](sqlite3 *db) {
+    return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         ProgressMeter meter(QStringLiteral("Kopioidaan"));
         auto copied = backupCatalogue(db, target, [&meter](qint64 done, qint64 total) { meter.report(done, total); });
         if (!copied)

@@ -37,13 +37,13 @@ bool check(const catalogue::Status &status)
 
 bool makeCatalogue(const QString &path, qint64 films)
 {
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
     if (!check(db.status()))
         return false;
     static const QString titles[] = {QStringLiteral("Tuntematon sotilas"), QStringLiteral("Äideistä parhain"),
                                      QStringLiteral("Schindler's List"), QStringLiteral("Rölli ja metsänhenki")};
     qint64 made = 0;
-    return check(legacy::appendFilms(db.value().get(), path, {}, [&](legacy::ImportedFilm &film) -> catalogue::Result<bool> {
+    return check(transfer::appendFilms(db.value(), {}, [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
         if (made == films)
             return false;
         film.record = {};
@@ -70,13 +70,13 @@ bool makeCatalogue(const QString &path, qint64 films)
 
 double ourExport(const QString &catalogue, const QString &csv)
 {
-    auto db = legacy::openCatalogue(catalogue, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(catalogue, transfer::OpenMode::ReadOnly);
     QFile out(csv);
     if (!check(db.status()) || !out.open(QIODevice::WriteOnly))
         return -1;
     QElapsedTimer timer;
     timer.start();
-    if (!check(tools::exportCsv(db.value().get(), catalogue, out)))
+    if (!check(tools::exportCsv(db.value(), out)))
         return -1;
     out.close();
     return timer.nsecsElapsed() / 1e9;
@@ -86,11 +86,11 @@ double ourImport(const QString &csv, const QString &catalogue)
 {
     QElapsedTimer timer;
     timer.start();
-    auto db = legacy::openCatalogue(catalogue, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(catalogue, transfer::OpenMode::CreateIfMissing);
     QFile in(csv);
     if (!check(db.status()) || !in.open(QIODevice::ReadOnly))
         return -1;
-    auto imported = tools::importCsv(db.value().get(), catalogue, in, in.size());
+    auto imported = tools::importCsv(db.value(), in, in.size());
     if (!check(imported.status()))
         return -1;
     return timer.nsecsElapsed() / 1e9;

@@ -79,7 +79,7 @@ std::vector<catalogue::FilmRecord> expectedFilms()
             if (record[i])
                 value = QString::fromUtf8(*record[i]);
             if (field == catalogue::Field::Sp)
-                film.sp = legacy::speedFromLegacy(value);
+                film.sp = transfer::speedFromLegacy(value);
             else if (field)
                 film.text(*field) = value;
         }
@@ -110,15 +110,15 @@ std::vector<catalogue::FilmRecord> filmsInCatalogue(const QString &path)
 
 bool makeCatalogue(const QString &path, const std::vector<catalogue::FilmRecord> &films)
 {
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
     if (!db) {
         qWarning("%s", qPrintable(catalogue::describe(db.error())));
         return false;
     }
-    legacy::ImportedFilms imported;
+    transfer::ImportedFilms imported;
     for (const auto &record : films)
-        imported.films.push_back(legacy::ImportedFilm{record, {}});
-    auto stored = legacy::appendFilms(db.value().get(), path, imported);
+        imported.films.push_back(transfer::ImportedFilm{record, {}});
+    auto stored = transfer::appendFilms(db.value(), imported);
     if (!stored)
         qWarning("%s", qPrintable(catalogue::describe(stored.error())));
     return stored.ok();

@@ -256,7 +256,7 @@ void tst_JetReader::speedValues()
 {
     QFETCH(std::optional<QString>, value);
     QFETCH(std::optional<int>, speed);
-    QCOMPARE(legacy::speedFromLegacy(value), speed);
+    QCOMPARE(transfer::speedFromLegacy(value), speed);
 }
 
 QTEST_GUILESS_MAIN(tst_JetReader)

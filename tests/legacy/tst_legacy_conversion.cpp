@@ -94,7 +94,7 @@ void tst_LegacyConversion::recognisesJetHeader()
     QVERIFY(legacy_fixtures::writeBytes(path, header + QByteArray(4096, '\0')));
     if (header.isEmpty())
         QVERIFY(legacy_fixtures::writeBytes(path, header));
-    QCOMPARE(legacy::isLegacyJetFile(path), legacy);
+    QCOMPARE(catalogue::isLegacyJetFile(path), legacy);
 }
 
 void tst_LegacyConversion::convertsFixture_data()
@@ -126,7 +126,7 @@ void tst_LegacyConversion::convertsFixture()
     QCOMPARE(fileBytes(converted.value().originalMovedTo), original);
     QCOMPARE(legacy_fixtures::folderListing(dir.path()),
              QStringList({catalogueName, QStringLiteral("videotietokanta.mdb.jet")}));
-    QVERIFY(!legacy::isLegacyJetFile(path));
+    QVERIFY(!catalogue::isLegacyJetFile(path));
 
     const auto films = legacy_fixtures::filmsInCatalogue(path);
     QCOMPARE(films.size(), expected.value().films.size());

@@ -57,9 +57,9 @@ void tst_CatalogueTools::loansSortedByBorrower()
         film(QStringLiteral("Toinen Liisalle"), {{Field::Lainassa, QStringLiteral("Liisa")}}),
         film(QStringLiteral("Äidille"), {{Field::Lainassa, QStringLiteral("Äijälä")}}),
     }));
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     QVERIFY(db.ok());
-    auto loans = tools::filmsOnLoan(db.value().get(), path);
+    auto loans = tools::filmsOnLoan(db.value());
     QVERIFY(loans.ok());
     QStringList order;
     for (const auto &loan : loans.value())
@@ -100,9 +100,9 @@ void tst_CatalogueTools::checkFindsFaults()
     if (!damage.isEmpty())
         QVERIFY(runSql(path, damage.constData()));
 
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     QVERIFY(db.ok());
-    auto report = tools::checkCatalogue(db.value().get(), path);
+    auto report = tools::checkCatalogue(db.value());
     QVERIFY(report.ok());
     QCOMPARE(report.value().films, qint64(3));
     QCOMPARE(report.value().problems, problem.isEmpty() ? QStringList() : QStringList{problem});
@@ -122,17 +122,17 @@ void tst_CatalogueTools::backupWhileStoreIsOpen()
     store.setShownText(Field::Elokuva, QStringLiteral("Kesken"));
 
     const QString copy = dir.filePath(QStringLiteral("kopio.mdb"));
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     QVERIFY(db.ok());
-    QVERIFY(tools::backupCatalogue(db.value().get(), copy).ok());
-    db.value().reset();
+    QVERIFY(tools::backupCatalogue(db.value(), copy).ok());
+    db.value().close();
 
     const auto films = legacy_fixtures::filmsInCatalogue(copy);
     QCOMPARE(films.size(), size_t(2));
     QCOMPARE(films[1].shown(Field::Elokuva), QStringLiteral("B"));
-    auto copied = legacy::openCatalogue(copy, legacy::OpenMode::ReadOnly);
+    auto copied = transfer::CatalogueConnection::open(copy, transfer::OpenMode::ReadOnly);
     QVERIFY(copied.ok());
-    auto report = tools::checkCatalogue(copied.value().get(), copy);
+    auto report = tools::checkCatalogue(copied.value());
     QVERIFY(report.ok());
     QVERIFY(report.value().problems.isEmpty());
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList({QStringLiteral("kopio.mdb"), catalogueName}));
@@ -146,9 +146,9 @@ void tst_CatalogueTools::backupNeverReplacesAFile()
     const QString target = dir.filePath(QStringLiteral("kopio.mdb"));
     QVERIFY(legacy_fixtures::writeBytes(target, "tärkeä"));
 
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     QVERIFY(db.ok());
-    auto copied = tools::backupCatalogue(db.value().get(), target);
+    auto copied = tools::backupCatalogue(db.value(), target);
     QVERIFY(!copied.ok());
     QCOMPARE(legacy_fixtures::fileBytes(target), QByteArray("tärkeä"));
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList({QStringLiteral("kopio.mdb"), catalogueName}));

@@ -27,24 +27,24 @@ namespace {
 
 QByteArray exportOf(const QString &path)
 {
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::ReadOnly);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     if (!db)
         return "open failed: " + catalogue::describe(db.error()).toUtf8();
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    auto written = tools::exportCsv(db.value().get(), path, out);
+    auto written = tools::exportCsv(db.value(), out);
     return written ? out.data() : "export failed: " + catalogue::describe(written.error()).toUtf8();
 }
 
 catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv)
 {
-    auto db = legacy::openCatalogue(path, legacy::OpenMode::CreateIfMissing);
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return db.error();
     QBuffer in;
     in.setData(csv);
     in.open(QIODevice::ReadOnly);
-    return tools::importCsv(db.value().get(), path, in, csv.size());
+    return tools::importCsv(db.value(), in, csv.size());
 }
 
 std::vector<catalogue::FilmRecord> trickyFilms()

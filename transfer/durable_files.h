@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace legacy {
+namespace transfer {
 
 // fsync of a file or a folder; false with the system's words in error.
 bool syncPath(const QString &path, bool isFolder, QString *error);
@@ -18,4 +18,4 @@ bool syncPath(const QString &path, bool isFolder, QString *error);
 // system's words in error.
 QString keepUnderNewName(const QString &original, const QString &base, QString *error);
 
-} // namespace legacy
+} // namespace transfer

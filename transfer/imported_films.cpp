@@ -4,9 +4,8 @@
 
 #include "imported_films.h"
 
-namespace legacy {
+namespace transfer {
 
-using catalogue::Field;
 using catalogue::StoreError;
 
 std::optional<int> speedFromLegacy(const std::optional<QString> &value)
@@ -48,34 +47,4 @@ catalogue::Result<ColumnMapping> mapColumns(const QStringList &sourceNames, cons
     return mapping;
 }
 
-catalogue::Result<ImportedFilms> filmsFromJetTable(const JetTable &table, const QString &sourcePath)
-{
-    QStringList names;
-    for (const JetColumn &column : table.columns)
-        names.append(column.name);
-    auto mapping = mapColumns(names, sourcePath);
-    if (!mapping)
-        return mapping.error();
-    const ColumnMapping &map = mapping.value();
-
-    ImportedFilms result;
-    result.extraColumns = map.extraColumns;
-    result.films.reserve(table.rows.size());
-    for (const JetRow &row : table.rows) {
-        ImportedFilm film;
-        film.extras.resize(map.extraColumns.size());
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (!map.fields[i]) {
-                film.extras[map.extraIndex[i]] = row[i];
-            } else if (*map.fields[i] == Field::Sp) {
-                film.record.sp = speedFromLegacy(row[i]);
-            } else {
-                film.record.text(*map.fields[i]) = row[i];
-            }
-        }
-        result.films.push_back(std::move(film));
-    }
-    return result;
-}
-
-} // namespace legacy
+} // namespace transfer

@@ -4,26 +4,23 @@
 // file stays as it was. Columns the catalogue does not yet have are added to
 // it inside the same transaction.
 
+#include "catalogue_connection.h"
 #include "imported_films.h"
 
 #include <store_error.h>
 
 #include <functional>
 
-struct sqlite3;
-
-namespace legacy {
+namespace transfer {
 
 // Gives the next film: true with film filled in, false after the last one,
 // or an error (which rolls the whole import back).
 using FilmSource = std::function<catalogue::Result<bool>(ImportedFilm &film)>;
 
-// db must come from openCatalogue/openNewFile (the program's SQL functions
-// registered). extraColumns name the extra values each film carries.
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringList &extraColumns,
-                              const FilmSource &next);
+// extraColumns name the extra values each film carries.
+catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next);
 
 // The same for films already in memory, in their order.
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films);
+catalogue::Status appendFilms(const CatalogueConnection &db, const ImportedFilms &films);
 
-} // namespace legacy
+} // namespace transfer

@@ -1,4 +1,4 @@
-// POSIX file calls behind the crash-safe conversion. Names are encoded with
+// POSIX file calls behind the crash-safe conversion and backup. Names are encoded with
 // QFile::encodeName and passed to the calls directly; no shell is involved.
 
 #include "durable_files.h"
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace legacy {
+namespace transfer {
 namespace {
 
 QString systemWords(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
@@ -122,4 +122,4 @@ QString keepUnderNewName(const QString &original, const QString &base, QString *
     return QString();
 }
 
-} // namespace legacy
+} // namespace transfer

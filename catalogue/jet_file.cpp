@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace legacy {
+namespace catalogue {
 
 bool isLegacyJetFile(const QString &path)
 {
@@ -21,4 +21,4 @@ bool isLegacyJetFile(const QString &path)
         || signature == QByteArrayView("Standard ACE DB\0", 16);
 }
 
-} // namespace legacy
+} // namespace catalogue

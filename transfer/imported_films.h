@@ -3,8 +3,6 @@
 // their way into a catalogue: the eighteen known columns as a FilmRecord, and
 // the values of any columns the program does not know, kept as text.
 
-#include "jet_stream.h"
-
 #include <film_record.h>
 #include <store_error.h>
 
@@ -13,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace legacy {
+namespace transfer {
 
 struct ImportedFilm {
     catalogue::FilmRecord record;
@@ -41,7 +39,4 @@ struct ColumnMapping {
 // Fails when two source columns name the same column.
 catalogue::Result<ColumnMapping> mapColumns(const QStringList &sourceNames, const QString &sourcePath);
 
-// Films from the rows of a table read from a Jet file, in the table's order.
-catalogue::Result<ImportedFilms> filmsFromJetTable(const JetTable &table, const QString &sourcePath);
-
-} // namespace legacy
+} // namespace transfer

@@ -3,7 +3,6 @@
 // COMMIT; any failure rolls the whole import back.
 
 #include "film_appender.h"
-#include "catalogue_connection.h"
 
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
@@ -11,7 +10,7 @@
 
 #include <sqlite3.h>
 
-namespace legacy {
+namespace transfer {
 namespace {
 
 using catalogue::Field;
@@ -26,9 +25,9 @@ int bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &t
                              SQLITE_TRANSIENT);
 }
 
-catalogue::Status addMissingColumns(sqlite3 *db, const QString &path, const QStringList &extraColumns)
+catalogue::Status addMissingColumns(const CatalogueConnection &db, const QStringList &extraColumns)
 {
-    auto existing = filmColumns(db, path);
+    auto existing = db.filmColumns();
     if (!existing)
         return existing.error();
     for (const QString &name : extraColumns) {
@@ -36,22 +35,21 @@ catalogue::Status addMissingColumns(sqlite3 *db, const QString &path, const QStr
             continue;
         const QByteArray sql =
             QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(quoteIdentifier(name)).toUtf8();
-        if (auto added = execute(db, sql.constData(), path); !added)
+        if (auto added = db.execute(sql.constData()); !added)
             return added;
     }
     return {};
 }
 
-catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList &extraColumns,
-                            const FilmSource &next)
+catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
 {
-    if (auto added = addMissingColumns(db, path, extraColumns); !added)
+    if (auto added = addMissingColumns(db, extraColumns); !added)
         return added;
     const QByteArray sql = catalogue::insertFilmSql(extraColumns).toUtf8();
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
+        return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
     ImportedFilm film;
@@ -62,7 +60,7 @@ catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList 
         if (!more.value())
             break;
         if (film.extras.size() != static_cast<size_t>(extraColumns.size()))
-            return catalogue::StoreError{catalogue::StoreError::Kind::Other, path, 0,
+            return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
                                          QStringLiteral("Elokuvan sarakkeiden määrä ei täsmää.")};
         int index = 1;
         for (int field = 0; field < catalogue::textFieldCount; ++field)
@@ -73,10 +71,10 @@ catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList 
         for (const auto &extra : film.extras)
             rc = rc == SQLITE_OK ? bindText(raw, index++, extra) : rc;
         if (rc != SQLITE_OK)
-            return sqliteError(db, rc, path);
+            return db.error(rc);
         rc = sqlite3_step(raw);
         if (rc != SQLITE_DONE)
-            return sqliteError(db, rc, path);
+            return db.error(rc);
         sqlite3_reset(raw);
         rc = SQLITE_OK;
     }
@@ -86,28 +84,27 @@ catalogue::Status insertAll(sqlite3 *db, const QString &path, const QStringList 
 // A catalogue made by another tool or an earlier version may lack the film
 // count, the search keys or later parts; the catalogue's own upgrade makes
 // them now, for every film, inside the import's transaction.
-catalogue::Status completeDerivedTables(sqlite3 *db, const QString &path, bool rebuild)
+catalogue::Status completeDerivedTables(const CatalogueConnection &db, bool rebuild)
 {
-    auto layout = catalogue::readLayout(db, path);
+    auto layout = catalogue::readLayout(db.handle(), db.path());
     if (!layout)
         return layout.error();
     if (rebuild)
         layout.value().hasDerivedTables = false;
     if (!catalogue::needsUpgrade(layout.value()))
         return {};
-    return catalogue::upgradeSchema(db, layout.value(), path);
+    return catalogue::upgradeSchema(db.handle(), layout.value(), db.path());
 }
 
 } // namespace
 
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringList &extraColumns,
-                              const FilmSource &next)
+catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
 {
     // Each insert fires the search-key triggers, so SQLite keeps a statement
     // journal of every page it touches; in memory rather than in a temporary
     // file, that costs nothing per film. This connection only.
-    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-    if (auto begun = execute(db, "BEGIN IMMEDIATE", path); !begun)
+    sqlite3_exec(db.handle(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
         return begun;
     // Into an empty catalogue, the films go in without the per-film triggers
     // and the count and the search keys are then made in one pass (indexes
@@ -115,31 +112,31 @@ catalogue::Status appendFilms(sqlite3 *db, const QString &path, const QStringLis
     // transaction holds it all, so nobody sees the catalogue without them.
     catalogue::Status stored;
     bool rebuild = false;
-    if (auto count = filmCount(db, path); !count) {
+    if (auto count = db.filmCount(); !count) {
         stored = count.error();
     } else if (count.value() == 0) {
-        stored = catalogue::dropDerivedTriggers(db, path);
+        stored = catalogue::dropDerivedTriggers(db.handle(), db.path());
         rebuild = true;
     }
     if (stored)
-        stored = insertAll(db, path, extraColumns, next);
+        stored = insertAll(db, extraColumns, next);
     if (stored)
-        stored = completeDerivedTables(db, path, rebuild);
+        stored = completeDerivedTables(db, rebuild);
     if (stored)
-        stored = execute(db, "COMMIT", path);
-    if (!stored && !sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        stored = db.execute("COMMIT");
+    if (!stored && !sqlite3_get_autocommit(db.handle()))
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     return stored;
 }
 
-} // namespace legacy
+} // namespace transfer
 
-namespace legacy {
+namespace transfer {
 
-catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFilms &films)
+catalogue::Status appendFilms(const CatalogueConnection &db, const ImportedFilms &films)
 {
     size_t index = 0;
-    return appendFilms(db, path, films.extraColumns, [&](ImportedFilm &film) -> catalogue::Result<bool> {
+    return appendFilms(db, films.extraColumns, [&](ImportedFilm &film) -> catalogue::Result<bool> {
         if (index == films.films.size())
             return false;
         film = films.films[index++];
@@ -147,4 +144,4 @@ catalogue::Status appendFilms(sqlite3 *db, const QString &path, const ImportedFi
     });
 }
 
-} // namespace legacy
+} // namespace transfer

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-namespace legacy {
+namespace catalogue {
 
 // True when the file's header is that of a Jet (Access 97 to 2003, .mdb) or
 // ACE (Access 2007 and later, .accdb) database.
 bool isLegacyJetFile(const QString &path);
 
-} // namespace legacy
+} // namespace catalogue

@@ -1,16 +1,16 @@
 // Opening catalogue files for bulk work, and SQLite's errors as values.
 
 #include "catalogue_connection.h"
-#include "jet_file.h"
 
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
+#include <jet_file.h>
 
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
-namespace legacy {
+namespace transfer {
 
 using catalogue::StoreError;
 
@@ -33,14 +33,6 @@ StoreError sqliteError(sqlite3 *db, int rc, const QString &path)
     }
     const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     return StoreError{kind, QFileInfo(path).absoluteFilePath(), db ? sqlite3_extended_errcode(db) : rc, words};
-}
-
-catalogue::Status execute(sqlite3 *db, const char *sql, const QString &path)
-{
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
-    return {};
 }
 
 QString quoteIdentifier(const QString &name)
@@ -98,18 +90,19 @@ catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
 
 } // namespace
 
-catalogue::Result<SqliteHandle> openNewFile(const QString &path)
+catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &path, OpenMode mode)
 {
-    return openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-}
-
-catalogue::Result<SqliteHandle> openCatalogue(const QString &path, OpenMode mode)
-{
+    if (mode == OpenMode::NewFile) {
+        auto db = openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!db)
+            return db.error();
+        return CatalogueConnection(std::move(db.value()), path, mode);
+    }
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
     if (info.isDir())
         return StoreError{StoreError::Kind::IsDirectory, absolute, 0, QString()};
-    if (info.exists() && isLegacyJetFile(path))
+    if (info.exists() && catalogue::isLegacyJetFile(path))
         return StoreError{StoreError::Kind::LegacyJet, absolute, 0, QString()};
 
     const bool create = mode == OpenMode::CreateIfMissing && (!info.exists() || info.size() == 0);
@@ -127,37 +120,58 @@ catalogue::Result<SqliteHandle> openCatalogue(const QString &path, OpenMode mode
     }
     if (auto columns = tableInfo(db.value().get(), path); !columns)
         return columns.error();
-    return db;
+    return CatalogueConnection(std::move(db.value()), path, mode);
 }
 
-catalogue::Result<QStringList> filmColumns(sqlite3 *db, const QString &path)
+StoreError CatalogueConnection::error(int rc) const { return sqliteError(db_.get(), rc, path_); }
+
+catalogue::Status CatalogueConnection::execute(const char *sql) const
 {
-    auto info = tableInfo(db, path);
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
+}
+
+catalogue::Result<QStringList> CatalogueConnection::filmColumns() const
+{
+    auto info = tableInfo(db_.get(), path_);
     if (!info)
         return info.error();
     return info.value().filmColumns;
 }
 
-catalogue::Result<qint64> filmCount(sqlite3 *db, const QString &path)
+catalogue::Result<qint64> CatalogueConnection::filmCount() const
 {
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db_.get(), "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
+        return error(rc);
     rc = sqlite3_step(raw);
     const qint64 count = rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
     sqlite3_finalize(raw);
     if (rc != SQLITE_ROW)
-        return sqliteError(db, rc, path);
+        return error(rc);
     return count;
 }
 
-catalogue::Result<QString> orderColumn(sqlite3 *db, const QString &path)
+catalogue::Result<QString> CatalogueConnection::orderColumn() const
 {
-    auto info = tableInfo(db, path);
+    auto info = tableInfo(db_.get(), path_);
     if (!info)
         return info.error();
     return info.value().orderColumn;
 }
 
-} // namespace legacy
+catalogue::Status CatalogueConnection::close()
+{
+    sqlite3 *db = db_.release();
+    const int rc = sqlite3_close(db);
+    if (rc == SQLITE_OK)
+        return {};
+    // A statement still open keeps the file; it closes once that is finalized.
+    sqlite3_close_v2(db);
+    return sqliteError(nullptr, rc, path_);
+}
+
+} // namespace transfer

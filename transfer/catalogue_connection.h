@@ -1,0 +1,78 @@
+#pragma once
+// A direct SQLite connection to a catalogue file, for moving films in and out
+// in bulk (the conversion of old Access files, imports, exports, checks,
+// backups). It opens only what is a catalogue, registers the program's SQL
+// functions so that writes keep the film count and the search keys right, and
+// turns SQLite's result codes into the store's error values. The connection
+// knows its file, so every error it gives names that file.
+
+#include <store_error.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace transfer {
+
+struct SqliteCloser {
+    void operator()(sqlite3 *db) const;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+enum class OpenMode {
+    ReadOnly,        // an existing catalogue, only read
+    ReadWrite,       // an existing catalogue
+    CreateIfMissing, // a missing or 0-byte file becomes a new, empty catalogue
+    NewFile,         // an SQLite file for a new catalogue, created; the schema is the caller's
+};
+
+class CatalogueConnection {
+public:
+    // Opens the catalogue at path. A file that is not a catalogue is refused
+    // (an old Access file with Kind::LegacyJet) and left as it was.
+    static catalogue::Result<CatalogueConnection> open(const QString &path, OpenMode mode);
+
+    sqlite3 *handle() const { return db_.get(); }
+    const QString &path() const { return path_; } // as the caller named it
+    OpenMode mode() const { return mode_; }
+
+    // The error value for SQLite's result code rc on this connection.
+    catalogue::StoreError error(int rc) const;
+
+    // Runs SQL text that binds nothing (fixed statements only).
+    catalogue::Status execute(const char *sql) const;
+
+    // The columns of VideoTietokanta after the internal id, in table order.
+    catalogue::Result<QStringList> filmColumns() const;
+
+    // The number of rows in VideoTietokanta, counted.
+    catalogue::Result<qint64> filmCount() const;
+
+    // The internal id column that keeps the record order.
+    catalogue::Result<QString> orderColumn() const;
+
+    // Closes the file now, which finishes any journal; the connection is then
+    // closed whatever the outcome.
+    catalogue::Status close();
+
+private:
+    CatalogueConnection(SqliteHandle db, QString path, OpenMode mode)
+        : db_(std::move(db)), path_(std::move(path)), mode_(mode)
+    {
+    }
+
+    SqliteHandle db_;
+    QString path_;
+    OpenMode mode_;
+};
+
+// The error value for SQLite's result code rc on db, naming the file at path.
+catalogue::StoreError sqliteError(sqlite3 *db, int rc, const QString &path);
+
+// A name as an SQL identifier, quoted ("" doubles an embedded quote).
+QString quoteIdentifier(const QString &name);
+
+} // namespace transfer
