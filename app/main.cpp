@@ -1,28 +1,33 @@
-// The program's entry: opens the catalogue videotietokanta.mdb (in any letter
-// case) in the current folder, creates the main window over it, shows it
-// maximised and runs the event loop until the user quits or closes the window.
+// The program's entry: reads the command line, opens the catalogue (the
+// folder's videotietokanta.mdb in any letter case, of the current folder or
+// of the folder named on the command line, or the file named there), creates
+// the main window over it, shows it maximised and runs the event loop until
+// the user quits or closes the window.
 
-#include "catalogue_location.h"
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "form1.h"
+#include "program_arguments.h"
 #include "qt_desktop.h"
 #include "startup.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char *argv[])
 {
+    const app::ProgramArguments arguments = app::readProgramArguments(argc, argv);
+    if (arguments.exitNow)
+        return *arguments.exitNow;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Filmikortisto"));
     app::loadQtTranslations(application);
     app::useProgramDefaultFont();
 
     platform::QtDesktop desktop;
-    auto store = app::openCatalogue(catalogue::locateCatalogue(QDir::currentPath()), desktop);
+    auto store = app::openCatalogue(app::chosenCatalogue(arguments.catalogue), desktop);
     if (!store)
-        return 1;
+        return app::Failure;
 
     main_window::Form1 form1(std::move(store), desktop);
     form1.showMaximized();

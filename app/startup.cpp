@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -51,6 +52,15 @@ void useProgramDefaultFont()
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+}
+
+catalogue::CatalogueLocation chosenCatalogue(const QString &named)
+{
+    if (named.isEmpty())
+        return catalogue::locateCatalogue(QDir::currentPath());
+    if (QFileInfo(named).isDir())
+        return catalogue::locateCatalogue(QFileInfo(named).absoluteFilePath());
+    return catalogue::catalogueAt(named);
 }
 
 std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::CatalogueLocation &location,

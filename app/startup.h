@@ -3,6 +3,8 @@
 // the standard buttons of dialogs, and opening the catalogue with its
 // messages (a new catalogue created, a file that cannot be used).
 
+#include "catalogue_location.h"
+
 #include <memory>
 
 class QApplication;
@@ -10,7 +12,6 @@ class QString;
 
 namespace catalogue {
 class CatalogueStore;
-struct CatalogueLocation;
 }
 namespace platform {
 class Desktop;
@@ -26,6 +27,11 @@ void loadQtTranslations(QApplication &application);
 // small sans serif like the one the program's users know, narrow enough that
 // "Puolinopeus" fits beside its box.
 void useProgramDefaultFont();
+
+// The catalogue the user chose on the command line: named is a folder, whose
+// catalogue is looked up as in the current folder, or a file of any name,
+// taken as it is; when named is empty, the current folder's catalogue.
+catalogue::CatalogueLocation chosenCatalogue(const QString &named);
 
 // Opens the catalogue at location.path (found with catalogue::locateCatalogue
 // or named by the user). When the folder holds the name in other spellings

@@ -8,14 +8,27 @@
 
 namespace tools {
 
+namespace {
+// One terminal, one line: whichever meter drew last owns it.
+bool lineOnTerminal = false;
+} // namespace
+
+void endProgressLine()
+{
+    if (!lineOnTerminal)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    lineOnTerminal = false;
+}
+
 ProgressMeter::ProgressMeter(QString activity) : activity_(std::move(activity)), visible_(::isatty(STDERR_FILENO) == 1)
 {
 }
 
 ProgressMeter::~ProgressMeter()
 {
-    if (drawn_)
-        std::fputs("\r\033[K", stderr);
+    endProgressLine();
 }
 
 void ProgressMeter::report(qint64 done, qint64 total)
@@ -30,7 +43,7 @@ void ProgressMeter::report(qint64 done, qint64 total)
         line += QString::number(done);
     std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
     std::fflush(stderr);
-    drawn_ = true;
+    lineOnTerminal = true;
 }
 
 } // namespace tools

@@ -1,7 +1,9 @@
 #pragma once
 // A progress line on the terminal for long work ("Viedään… 42 %"), redrawn
 // in place on stderr. It shows only when stderr is a terminal, so logs and
-// pipes get nothing but the result.
+// pipes get nothing but the result. The line is erased before anything else
+// is printed (printOut and printError call endProgressLine()), so a result or
+// a message never runs into it and is never erased with it.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -11,15 +13,17 @@ namespace tools {
 class ProgressMeter {
 public:
     explicit ProgressMeter(QString activity);
-    ~ProgressMeter(); // clears the line
+    ~ProgressMeter(); // erases the line
 
     void report(qint64 done, qint64 total);
 
 private:
     QString activity_;
     bool visible_;
-    bool drawn_ = false;
     QElapsedTimer sinceLastDraw_;
 };
+
+// Erases the progress line, if one is on the terminal.
+void endProgressLine();
 
 } // namespace tools

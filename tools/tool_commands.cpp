@@ -109,12 +109,14 @@ QString extrasLine(const QStringList &extraColumns)
 
 void printOut(const QString &text)
 {
+    endProgressLine();
     std::fputs(text.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
 }
 
 void printError(const QString &text)
 {
+    endProgressLine();
     std::fputs(QStringLiteral("filmikortisto-tyokalu: %1\n").arg(text).toUtf8().constData(), stderr);
 }
 

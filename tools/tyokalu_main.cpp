@@ -8,37 +8,89 @@
 
 #include <catalogue_location.h>
 #include <jet_reader_client.h>
+#include <program_help.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <array>
 
 namespace {
 
+// One row a command: its line in the tool's help, and its own help, which
+// "filmikortisto-tyokalu KOMENTO --help" prints (the description when a row
+// has none).
 struct Command {
     const char16_t *name;
     const char16_t *arguments;
     const char16_t *description;
     int (*run)(const tools::CommandContext &);
+    const char16_t *help = nullptr;
 };
 
 constexpr std::array<Command, 6> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat luettelon loppuun",
-     tools::importAccessCommand},
+     tools::importAccessCommand,
+     u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat luettelon loppuun "
+     u"yhtenä kirjoituksena: joko kaikki elokuvat tai, virheen sattuessa, ei yhtään. Access-tiedostoon ei kirjoiteta. "
+     u"Luettelo luodaan, jos sitä ei ole."},
     {u"vie-csv", u"[TIEDOSTO]", u"vie luettelon CSV-tiedostoon (ilman nimeä tai nimellä - vakiotulosteeseen)",
-     tools::exportCsvCommand},
+     tools::exportCsvCommand,
+     u"Kirjoittaa luettelon kaikki elokuvat CSV-tiedostoon TIEDOSTO luettelon järjestyksessä, sarakkeiden nimet "
+     u"ensimmäisellä rivillä. Ilman nimeä tai nimellä - elokuvat kirjoitetaan vakiotulosteeseen. Olemassa olevan "
+     u"tiedoston tilalle kirjoitetaan uusi vasta, kun koko vienti on onnistunut."},
     {u"tuo-csv", u"TIEDOSTO", u"tuo CSV-tiedoston elokuvat luettelon loppuun (nimellä - vakiosyötteestä)",
-     tools::importCsvCommand},
-    {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand},
+     tools::importCsvCommand,
+     u"Lukee CSV-tiedoston TIEDOSTO (nimellä - vakiosyötteestä) ja lisää sen elokuvat luettelon loppuun yhtenä "
+     u"kirjoituksena. Ensimmäisellä rivillä ovat sarakkeiden nimet; sarakkeet, joita ohjelma ei tunne, säilytetään. "
+     u"Virheellinen rivi keskeyttää tuonnin, ja luettelo jää ennalleen."},
+    {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand,
+     u"Tulostaa lainassa olevat elokuvat sarkaimin erotettuina riveinä (lainaaja, päivämäärä, elokuva, kasetin "
+     u"numero) lainaajan mukaan järjestettyinä. Luetteloon ei kirjoiteta."},
     {u"tarkista", u"", u"tarkistaa luettelotiedoston eheyden, taulun, sarakkeet ja elokuvien määrän",
-     tools::checkCommand},
+     tools::checkCommand,
+     u"Tarkistaa luettelotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet sekä elokuvien määrän. "
+     u"Paluuarvo on 0, kun luettelo on kunnossa, ja 1, kun tarkistus löysi vikoja. Luetteloon ei kirjoiteta."},
     {u"varmuuskopioi", u"KOHDE", u"tekee luettelosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
-     tools::backupCommand},
+     tools::backupCommand,
+     u"Kopioi luettelon uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
+     u"kirjoittaa luetteloon. Olemassa olevan tiedoston päälle ei kirjoiteta."},
 }};
+
+const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : commands) {
+        if (name == QStringView(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+// The options every command takes, with their texts.
+struct Options {
+    QCommandLineOption help = command_line::helpOption();
+    QCommandLineOption catalogue{{QStringLiteral("l"), QStringLiteral("luettelo")},
+                                 QStringLiteral("Luettelotiedosto (oletus: videotietokanta.mdb nykyisessä kansiossa)."),
+                                 QStringLiteral("tiedosto")};
+};
+
+// A command's own help: its usage, what it does, and the options it takes.
+QString commandHelp(const Command &command, const Options &options)
+{
+    QString rest = QStringLiteral("[valitsimet] ") + QString::fromUtf16(command.name);
+    if (*command.arguments)
+        rest += QLatin1Char(' ') + QString::fromUtf16(command.arguments);
+    QCommandLineParser optionsOnly;
+    optionsOnly.addOptions({options.help, options.catalogue});
+    // That parser's help is its usage line, then the options.
+    const QString optionLines = optionsOnly.helpText().section(QLatin1Char('\n'), 1);
+    return command_line::usageLine(rest) + QStringLiteral("\n\n")
+        + command_line::wrapped(QString::fromUtf16(command.help ? command.help : command.description)) + QLatin1Char('\n')
+        + optionLines;
+}
 
 QString description()
 {
@@ -63,56 +115,49 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("filmikortisto-tyokalu"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
 
-    // Qt's own texts of the help (headings, --help, --version) in Finnish.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Finnish, QLocale::Finland), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    command_line::useFinnishQtTexts(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(description());
-    // Qt's own help option has no Finnish text; this one does.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Näyttää tämän ohjeen."));
-    parser.addOption(helpOption);
+    const Options options;
+    parser.addOption(options.help);
     parser.addVersionOption();
-    const QCommandLineOption catalogueOption(
-        {QStringLiteral("l"), QStringLiteral("luettelo")},
-        QStringLiteral("Luettelotiedosto (oletus: videotietokanta.mdb nykyisessä kansiossa)."),
-        QStringLiteral("tiedosto"));
-    parser.addOption(catalogueOption);
+    parser.addOption(options.catalogue);
     parser.addPositionalArgument(QStringLiteral("komento"), QStringLiteral("Tehtävä työ (katso komennot yllä)."));
     parser.addPositionalArgument(QStringLiteral("argumentit"), QStringLiteral("Komennon argumentit."),
                                  QStringLiteral("[argumentit...]"));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        tools::printError(parser.errorText() + QStringLiteral("\nOhje: filmikortisto-tyokalu --help"));
+        tools::printError(parser.errorText() + helpHint);
         return tools::UsageError;
     }
-    if (parser.isSet(helpOption)) {
-        std::fputs(parser.helpText().toUtf8().constData(), stdout);
+    QStringList positional = parser.positionalArguments();
+    const QString name = positional.value(0);
+    const Command *command = findCommand(name);
+    if (parser.isSet(options.help)) {
+        if (!name.isEmpty() && !command) {
+            tools::printError(QStringLiteral("Tuntematon komento %1.").arg(name) + helpHint);
+            return tools::UsageError;
+        }
+        const QString text = command ? commandHelp(*command, options) : command_line::helpText(parser);
+        std::fputs(text.toUtf8().constData(), stdout);
         return tools::Success;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    }
 
-    QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        tools::printError(QStringLiteral("Anna komento.\nOhje: filmikortisto-tyokalu --help"));
+    if (name.isEmpty()) {
+        tools::printError(QStringLiteral("Anna komento.") + helpHint);
         return tools::UsageError;
     }
-    const QString name = positional.takeFirst();
-    for (const Command &command : commands) {
-        if (name == QStringView(command.name)) {
-            // Without --luettelo, the catalogue the program itself would open here.
-            const QString catalogue = parser.isSet(catalogueOption)
-                                          ? parser.value(catalogueOption)
-                                          : catalogue::locateCatalogue(QDir::currentPath()).path;
-            const tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional};
-            return command.run(context);
-        }
+    if (!command) {
+        tools::printError(QStringLiteral("Tuntematon komento %1.").arg(name) + helpHint);
+        return tools::UsageError;
     }
-    tools::printError(QStringLiteral("Tuntematon komento %1.\nOhje: filmikortisto-tyokalu --help").arg(name));
-    return tools::UsageError;
+    positional.removeFirst();
+    // Without --luettelo, the catalogue the program itself would open here.
+    const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
+                                                              : catalogue::locateCatalogue(QDir::currentPath()).path;
+    const tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional};
+    return command->run(context);
 }

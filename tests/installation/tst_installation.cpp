@@ -122,6 +122,8 @@ void TestInstallation::installedUnder()
                                    "bin/filmikortisto-ohje",
                                    "bin/filmikortisto-tyokalu",
                                    "libexec/filmikortisto/filmikortisto-jet-lukija",
+                                   "share/bash-completion/completions/filmikortisto",
+                                   "share/bash-completion/completions/filmikortisto-tyokalu",
                                    "share/filmikortisto/filmikortisto.html",
                                }));
 
