@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,9 @@ private slots:
     void oldAccessCatalogueIsConverted();
     void oldAccessFileWithoutFilmsIsRefused();
     void severalSpellingsNameTheOpenedFileFirst();
+    void chosenOnTheCommandLine_data();
+    void chosenOnTheCommandLine();
+    void namedAccessFileIsConvertedUnderItsName();
 };
 
 namespace {
@@ -174,6 +178,67 @@ void Startup::severalSpellingsNameTheOpenedFileFirst()
     QVERIFY2(lines.indexOf(exact) > 0 && lines.indexOf(stray) > lines.indexOf(exact), qPrintable(messages[0].text));
     store.reset();
     QCOMPARE(bytesOf(stray), strayBefore);
+}
+
+void Startup::chosenOnTheCommandLine_data()
+{
+    QTest::addColumn<QString>("named");    // relative to the test's folder; "" for no argument
+    QTest::addColumn<QStringList>("files"); // what the folder holds
+    QTest::addColumn<QString>("opened");   // relative to the test's folder
+
+    QTest::newRow("no argument: the current folder") << "" << QStringList{"videotietokanta.mdb"}
+                                                     << "videotietokanta.mdb";
+    QTest::newRow("a folder") << "vanhat" << QStringList{"vanhat/videotietokanta.mdb"} << "vanhat/videotietokanta.mdb";
+    QTest::newRow("a folder with a trailing slash") << "vanhat/" << QStringList{"vanhat/videotietokanta.mdb"}
+                                                    << "vanhat/videotietokanta.mdb";
+    QTest::newRow("a folder whose catalogue is spelled otherwise")
+        << "vanhat" << QStringList{"vanhat/VIDEOTIETOKANTA.MDB"} << "vanhat/VIDEOTIETOKANTA.MDB";
+    QTest::newRow("a folder without a catalogue: a new one there") << "vanhat" << QStringList{}
+                                                                   << "vanhat/videotietokanta.mdb";
+    QTest::newRow("a file of any name") << "vanhat/kortisto 1998.mdb"
+                                        << QStringList{"vanhat/videotietokanta.mdb", "vanhat/kortisto 1998.mdb"}
+                                        << "vanhat/kortisto 1998.mdb";
+    QTest::newRow("a file named in another case is taken as named")
+        << "vanhat/Kortisto.MDB" << QStringList{"vanhat/Kortisto.MDB"} << "vanhat/Kortisto.MDB";
+    QTest::newRow("a file that does not exist yet") << "uusi.mdb" << QStringList{} << "uusi.mdb";
+}
+
+void Startup::chosenOnTheCommandLine()
+{
+    QFETCH(QString, named);
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QVERIFY(root.mkdir(QStringLiteral("vanhat")));
+    for (const QString &file : files)
+        testing::writeCatalogue(root.filePath(file), {});
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const catalogue::CatalogueLocation location = app::chosenCatalogue(named);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(QDir::cleanPath(location.path), QDir::cleanPath(root.filePath(opened)));
+    QVERIFY(QFileInfo(location.path).isAbsolute());
+}
+
+// An old Access file opened by a double click in the file manager keeps its
+// own name, and the original is kept beside it.
+void Startup::namedAccessFileIsConvertedUnderItsName()
+{
+    const QString fixture = jetFixture(QStringLiteral("videotietokanta-jet4.mdb"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kortisto 1998.mdb"));
+    copyFixture(fixture, path);
+    testing::FakeDesktop desktop;
+    auto store = app::openCatalogue(app::chosenCatalogue(path), desktop);
+    QVERIFY(store);
+    QCOMPARE(store->path(), path);
+    store.reset();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             QStringList({QStringLiteral("Kortisto 1998.mdb"), QStringLiteral("Kortisto 1998.mdb.jet")}));
+    QCOMPARE(bytesOf(path + QStringLiteral(".jet")), bytesOf(fixture));
+    QCOMPARE(testing::readTitles(path).size(), 8);
 }
 
 QTEST_GUILESS_MAIN(Startup)
