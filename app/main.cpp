@@ -2,8 +2,10 @@
 // folder's videotietokanta.mdb in any letter case, of the current folder or
 // of the folder named on the command line, or the file named there), creates
 // the main window over it, shows it maximised and runs the event loop until
-// the user quits or closes the window.
+// the user quits or closes the window. The day's backup of the catalogue
+// runs beside the window meanwhile.
 
+#include "automatic_backup.h"
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "form1.h"
@@ -29,8 +31,11 @@ int main(int argc, char *argv[])
     if (!store)
         return app::Failure;
 
+    const QString cataloguePath = store->path();
     main_window::Form1 form1(std::move(store), desktop);
     form1.showMaximized();
     form1.start();
+    // Today's copy of the catalogue, made beside the window once it shows a film.
+    const backups::AutomaticBackup backup(cataloguePath);
     return application.exec();
 }

@@ -4,21 +4,11 @@
 
 #include "catalogue_check.h"
 
-#include <durable_files.h>
 #include <film_counter.h>
 #include <film_record.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <online_copy.h>
 
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 
 namespace tools {
 namespace {
@@ -90,64 +80,7 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
 catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,
                                   const std::function<void(qint64, qint64)> &progress)
 {
-    const QFileInfo targetInfo(target);
-    const QString absoluteTarget = targetInfo.absoluteFilePath();
-    auto targetError = [&](const QString &detail) {
-        return StoreError{StoreError::Kind::Other, absoluteTarget, 0, detail};
-    };
-    if (targetInfo.exists() || targetInfo.isSymLink())
-        return targetError(QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle."));
-
-    QTemporaryFile temporary(QDir(targetInfo.absolutePath()).filePath(QLatin1Char('.') + targetInfo.fileName()
-                                                                      + QLatin1String(".kopio-XXXXXX")));
-    if (!temporary.open())
-        return targetError(temporary.errorString());
-    const QString copy = temporary.fileName();
-    temporary.close();
-
-    auto opened = transfer::CatalogueConnection::open(copy, transfer::OpenMode::NewFile);
-    if (!opened)
-        return opened.error();
-    sqlite3 *destination = opened.value().handle();
-    sqlite3_backup *backup = sqlite3_backup_init(destination, "main", db.handle(), "main");
-    if (!backup)
-        return transfer::sqliteError(destination, sqlite3_errcode(destination), absoluteTarget);
-    int rc = SQLITE_OK;
-    int waits = 0;
-    do {
-        rc = sqlite3_backup_step(backup, 1024);
-        if (progress) {
-            const int total = sqlite3_backup_pagecount(backup);
-            progress(total - sqlite3_backup_remaining(backup), total);
-        }
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            // The program is writing; wait for it a while (about a minute at most).
-            if (++waits > 1200)
-                break;
-            sqlite3_sleep(50);
-        }
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        return transfer::sqliteError(destination, finished != SQLITE_OK ? finished : rc, absoluteTarget);
-    // The copy is named after its target: the temporary name means nothing to the user.
-    if (auto closed = opened.value().close(); !closed) {
-        catalogue::StoreError error = closed.error();
-        error.path = absoluteTarget;
-        return error;
-    }
-
-    QString why;
-    if (!transfer::syncPath(copy, false, &why))
-        return targetError(why);
-    // Into place without replacing a file that appeared meanwhile.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(copy).constData(), AT_FDCWD,
-                    QFile::encodeName(absoluteTarget).constData(), RENAME_NOREPLACE) != 0) {
-        return targetError(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    temporary.setAutoRemove(false);
-    transfer::syncPath(targetInfo.absolutePath(), true, &why);
-    return {};
+    return backups::copyCatalogue(db.handle(), target, {progress, {}});
 }
 
 } // namespace tools

@@ -50,6 +50,7 @@ ProgramSession::ProgramSession(const QString &folder) : folder_(folder)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("fi_FI.UTF-8"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
     process_.setProcessEnvironment(environment);
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace e2e {
 
@@ -63,6 +64,7 @@ private:
     QList<quint64> shownWindows(const QString &titlePattern);
 
     QString folder_;
+    QTemporaryDir dataHome_; // the program's data folder (its daily backups), apart from the user's
     QProcess process_;
     QByteArray output_;
 };

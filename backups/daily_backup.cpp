@@ -1,0 +1,90 @@
+// The daily backup's decisions: whether a copy is due, the copy, the rotation.
+
+#include "daily_backup.h"
+#include "backup_files.h"
+#include "backup_rotation.h"
+#include "online_copy.h"
+
+#include <sqlite_support.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <optional>
+
+namespace backups {
+
+using catalogue::StoreError;
+
+namespace {
+
+// File times advance by the system's clock tick; a time read less than this
+// after the last write could be shared by a write that follows at once.
+constexpr int clockTickMs = 100;
+
+// The catalogue's modification time, read once it lies a clock tick in the
+// past: a write after the copy then always gives the file another time.
+std::optional<QDateTime> settledModificationTime(const QString &path, const std::function<bool()> &stopRequested)
+{
+    for (;;) {
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (QDateTime::currentDateTime() >= modified.addMSecs(clockTickMs))
+            return modified;
+        if (stopRequested && stopRequested())
+            return std::nullopt;
+        QThread::msleep(clockTickMs / 4);
+    }
+}
+
+} // namespace
+
+catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, const QString &folder, QDate today,
+                                               const std::function<bool()> &stopRequested)
+{
+    DailyBackup result;
+    const QFileInfo catalogue(cataloguePath);
+    if (!catalogue.isFile() || catalogue.size() == 0) {
+        result.outcome = DailyBackup::Outcome::NoCatalogue;
+        return result;
+    }
+    if (!QDir().mkpath(folder))
+        return StoreError{StoreError::Kind::Other, QDir(folder).absolutePath(), 0,
+                          QStringLiteral("Varmuuskopioiden kansiota ei voitu luoda.")};
+    const QString key = catalogueKey(cataloguePath);
+    removeStaleCopies(folder, key);
+
+    const std::vector<StoredBackup> existing = storedBackups(folder, key);
+    if (!existing.empty() && existing.front().date >= today) {
+        result.outcome = DailyBackup::Outcome::AlreadyToday;
+        return result;
+    }
+    const auto modified = settledModificationTime(catalogue.absoluteFilePath(), stopRequested);
+    if (!modified)
+        return StoreError{StoreError::Kind::Other, catalogue.absoluteFilePath(), 0, QStringLiteral("Kopiointi keskeytettiin.")};
+    if (!existing.empty() && existing.front().modified == *modified) {
+        result.outcome = DailyBackup::Outcome::Unchanged;
+        return result;
+    }
+
+    auto source = catalogue::sql::openConnection(catalogue.absoluteFilePath(), SQLITE_OPEN_READONLY);
+    if (!source)
+        return source.error();
+    result.copy = QDir(folder).filePath(backupFileName(cataloguePath, today));
+    if (auto copied = copyCatalogue(source.value().get(), result.copy, {{}, stopRequested}, *modified); !copied)
+        return copied.error();
+
+    std::vector<QDate> dates{today};
+    for (const StoredBackup &backup : existing)
+        dates.push_back(backup.date);
+    const std::vector<QDate> kept = datesToKeep(dates);
+    for (const StoredBackup &backup : existing) {
+        if (std::find(kept.begin(), kept.end(), backup.date) == kept.end() && QFile::remove(backup.path))
+            result.removed << backup.path;
+    }
+    return result;
+}
+
+} // namespace backups

@@ -1,0 +1,110 @@
+// The online copy behind the tool's varmuuskopioi and the automatic daily
+// backups.
+
+#include "online_copy.h"
+
+#include <durable_files.h>
+#include <sqlite_support.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <sqlite3.h>
+
+namespace backups {
+namespace {
+
+using catalogue::StoreError;
+
+// Pages per step: a step holds the catalogue's read lock, so it stays short
+// (a few milliseconds) for a write of the program waiting behind it.
+constexpr int pagesPerStep = 256;
+// How long the copy waits for the program's writes, in 50 ms naps (about a minute).
+constexpr int maxWaits = 1200;
+
+} // namespace
+
+catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const CopyControl &control,
+                                const QDateTime &keepModified)
+{
+    const QFileInfo targetInfo(target);
+    const QString absoluteTarget = targetInfo.absoluteFilePath();
+    auto targetError = [&](const QString &detail) { return StoreError{StoreError::Kind::Other, absoluteTarget, 0, detail}; };
+    if (targetInfo.exists() || targetInfo.isSymLink())
+        return targetError(QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle."));
+
+    QTemporaryFile temporary(QDir(targetInfo.absolutePath()).filePath(QLatin1Char('.') + targetInfo.fileName()
+                                                                      + QLatin1String(".kopio-XXXXXX")));
+    if (!temporary.open())
+        return targetError(temporary.errorString());
+    const QString copy = temporary.fileName();
+    temporary.close();
+
+    {
+        auto opened = catalogue::sql::openConnection(copy, SQLITE_OPEN_READWRITE);
+        if (!opened)
+            return opened.error();
+        sqlite3 *destination = opened.value().get();
+        // A new file that nobody else sees until it is whole: no journal, and
+        // one flush at the end instead of one per step.
+        sqlite3_exec(destination, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        sqlite3_backup *backup = sqlite3_backup_init(destination, "main", source, "main");
+        if (!backup)
+            return catalogue::sql::errorFrom(destination, sqlite3_errcode(destination), absoluteTarget);
+        int rc = SQLITE_OK;
+        int waits = 0;
+        bool stopped = false;
+        do {
+            if (control.stopRequested && control.stopRequested()) {
+                stopped = true;
+                break;
+            }
+            rc = sqlite3_backup_step(backup, pagesPerStep);
+            if (control.progress) {
+                const int total = sqlite3_backup_pagecount(backup);
+                control.progress(total - sqlite3_backup_remaining(backup), total);
+            }
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                if (++waits > maxWaits)
+                    break;
+                sqlite3_sleep(50);
+            }
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        const int finished = sqlite3_backup_finish(backup);
+        if (stopped)
+            return targetError(QStringLiteral("Kopiointi keskeytettiin."));
+        if (rc != SQLITE_DONE)
+            return catalogue::sql::errorFrom(destination, finished != SQLITE_OK ? finished : rc, absoluteTarget);
+        sqlite3 *closing = opened.value().release();
+        if (const int closed = sqlite3_close(closing); closed != SQLITE_OK) {
+            sqlite3_close_v2(closing);
+            return catalogue::sql::errorFrom(nullptr, closed, absoluteTarget);
+        }
+    }
+
+    QString why;
+    if (!transfer::syncPath(copy, false, &why))
+        return targetError(why);
+    if (keepModified.isValid()) {
+        QFile file(copy);
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(keepModified, QFileDevice::FileModificationTime))
+            return targetError(file.errorString());
+    }
+    // Into place without replacing a file that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(copy).constData(), AT_FDCWD,
+                    QFile::encodeName(absoluteTarget).constData(), RENAME_NOREPLACE) != 0) {
+        return targetError(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    temporary.setAutoRemove(false);
+    transfer::syncPath(targetInfo.absolutePath(), true, &why);
+    return {};
+}
+
+} // namespace backups

@@ -1,0 +1,119 @@
+// The daily backup beside a running window: a backup that fails only writes
+// a line to the log (no message box, no beep) and the window goes on storing
+// films; one that succeeds copies the catalogue while the window writes.
+
+#include "automatic_backup.h"
+#include "backup_files.h"
+#include "backup_test_folders.h"
+#include "catalogue_fixture.h"
+#include "form1_harness.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <mutex>
+
+using catalogue::Field;
+
+namespace {
+
+// The log as the backup thread writes it.
+class LogLines {
+public:
+    backups::AutomaticBackup::Log sink()
+    {
+        return [this](const QString &line) {
+            std::lock_guard lock(mutex_);
+            lines_ << line;
+        };
+    }
+    QStringList lines()
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList lines_;
+};
+
+QList<catalogue::FilmRecord> films()
+{
+    return {testing::film(QStringLiteral("Alien"), {{Field::Ohjaaja, QStringLiteral("Ridley Scott")}}),
+            testing::film(QStringLiteral("Ääliöt")), testing::film(QStringLiteral("Sisko"))};
+}
+
+} // namespace
+
+class tst_AutomaticBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
+    void failingBackupOnlyLogs();
+    void backupWhileTheWindowWrites();
+};
+
+void tst_AutomaticBackup::failingBackupOnlyLogs()
+{
+    testing::Form1Harness harness(films());
+    QTemporaryDir data;
+    const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
+    QVERIFY(QDir().mkpath(folder));
+    if (!backup_tests::makeReadOnlyFolder(folder, true))
+        QSKIP("This file system cannot make a folder read-only.");
+
+    LogLines log;
+    {
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink());
+        // The window is used meanwhile: a film edited and stored by a move.
+        harness.type(12, QStringLiteral(" ja muut"));
+        harness.click(harness.navigatorButton("seuraava"));
+        backup.wait();
+    }
+    backup_tests::makeReadOnlyFolder(folder, false);
+
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Luettelosta ") + QDir::toNativeSeparators(harness.catalogue())
+                                      + QStringLiteral(" ei voitu tehdä varmuuskopiota kansioon ")),
+             qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(QStringLiteral("Varmuuskopiota yritetään uudelleen, kun ohjelma seuraavan kerran käynnistetään.")),
+             qPrintable(lines.first()));
+    QVERIFY(!lines.first().contains(u'\r'));
+    QCOMPARE(harness.desktop.calls.size(), 0);
+    QCOMPARE(backup_tests::folderNames(folder), QStringList());
+
+    QCOMPARE(harness.textOf(1), QStringLiteral("Ääliöt"));
+    QCOMPARE(testing::readCatalogue(harness.catalogue()).first().shown(Field::Ohjaaja), QStringLiteral("Ridley Scott ja muut"));
+}
+
+void tst_AutomaticBackup::backupWhileTheWindowWrites()
+{
+    testing::Form1Harness harness(films());
+    QTemporaryDir data;
+    const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
+    LogLines log;
+    {
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink());
+        for (int i = 0; i < 5; ++i) {
+            harness.type(14, QString::number(i));
+            harness.click(harness.navigatorButton(i % 2 ? "edellinen" : "seuraava"));
+        }
+        backup.wait();
+    }
+    QCOMPARE(log.lines(), QStringList());
+    const auto stored = backups::storedBackups(folder, backups::catalogueKey(harness.catalogue()));
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(stored.front().date, QDate::currentDate());
+    // A consistent state of the file: the three films, each as it was at one moment.
+    QCOMPARE(testing::readTitles(stored.front().path),
+             (QStringList{QStringLiteral("Alien"), QStringLiteral("Ääliöt"), QStringLiteral("Sisko")}));
+    QCOMPARE(harness.desktop.calls.size(), 0);
+}
+
+QTEST_MAIN(tst_AutomaticBackup)
+#include "tst_automatic_backup.moc"

@@ -1,0 +1,266 @@
+// The daily backup: one copy a day and none of an unchanged catalogue, a copy
+// that holds the catalogue's films exactly, the rotation removing only this
+// catalogue's old copies, and failures that leave the backup folder as it was.
+
+#include "backup_files.h"
+#include "backup_test_folders.h"
+#include "catalogue_fixture.h"
+#include "catalogue_store.h"
+#include "daily_backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using backups::DailyBackup;
+using Outcome = backups::DailyBackup::Outcome;
+using catalogue::Field;
+
+Q_DECLARE_METATYPE(backups::DailyBackup::Outcome)
+
+namespace {
+
+const QDate today(2026, 12, 20);
+
+QList<catalogue::FilmRecord> sampleFilms()
+{
+    return {testing::film(QStringLiteral("Ääliöt"), {{Field::Muuta, QString()}, {Field::Numero, QStringLiteral("12")}}, 1),
+            testing::film(QStringLiteral("Amélie"), {{Field::Lainassa, QStringLiteral("Liisa")}}, 0),
+            testing::film(QStringLiteral("Sisko"))};
+}
+
+bool addFilm(const QString &catalogue, const QString &title)
+{
+    auto store = catalogue::CatalogueStore::open(catalogue);
+    if (!store || !store.value()->addNew())
+        return false;
+    store.value()->setShownText(Field::Elokuva, title);
+    return store.value()->update().ok();
+}
+
+// An earlier backup of a day before; its time is a day old, as a copy of that day's catalogue would be.
+bool placeEarlierCopy(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+}
+
+// Waits until the file system's clock has moved on, so that a change shows in the modification time.
+void waitForClock(const QString &path)
+{
+    const QDateTime before = QFileInfo(path).lastModified();
+    while (QDateTime::currentDateTime() <= before.addMSecs(5))
+        QTest::qSleep(5);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A catalogue of the sample films in a folder "elokuvat", and a backup folder beside it.
+struct Folders {
+    Folders(bool makeBackupFolder = true)
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("elokuvat"));
+        testing::writeCatalogue(catalogue, sampleFilms());
+        if (makeBackupFolder)
+            QDir().mkpath(folder);
+    }
+    QTemporaryDir dir;
+    const QString catalogue = dir.filePath(QStringLiteral("elokuvat/videotietokanta.mdb"));
+    const QString folder = dir.filePath(QStringLiteral("varmuuskopiot"));
+};
+
+} // namespace
+
+class tst_DailyBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void onceADayAndOnlyWhenChanged();
+    void rotationRemovesOnlyThisCataloguesOldCopies();
+    void failureLeavesTheFolderAsItWas_data();
+    void failureLeavesTheFolderAsItWas();
+    void staleHalfWrittenCopiesAreRemoved();
+    void noCatalogueNoCopy();
+    void folderFollowsTheEnvironment_data();
+    void folderFollowsTheEnvironment();
+};
+
+void tst_DailyBackup::onceADayAndOnlyWhenChanged()
+{
+    const Folders folders(false);
+    const QString &catalogue = folders.catalogue;
+    const QString folder = folders.dir.filePath(QStringLiteral("data/filmikortisto/varmuuskopiot"));
+
+    auto first = backups::makeDailyBackup(catalogue, folder, today);
+    QVERIFY2(first, first ? "" : qPrintable(catalogue::describe(first.error())));
+    QCOMPARE(first.value().outcome, Outcome::Made);
+    const QString name = QFileInfo(first.value().copy).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^elokuvat-[0-9a-f]{8}-2026-12-20\\.mdb$")).match(name).hasMatch(),
+             qPrintable(name));
+    QCOMPARE(QFileInfo(first.value().copy).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    const QList<catalogue::FilmRecord> films = testing::readCatalogue(catalogue);
+    QCOMPARE(films.size(), 3);
+    QCOMPARE(testing::readCatalogue(first.value().copy), films);
+    QCOMPARE(QFileInfo(first.value().copy).lastModified(), QFileInfo(catalogue).lastModified());
+
+    // The same day again, then the next day with nothing changed: no copy.
+    auto again = backups::makeDailyBackup(catalogue, folder, today);
+    QVERIFY(again);
+    QCOMPARE(again.value().outcome, Outcome::AlreadyToday);
+    auto unchanged = backups::makeDailyBackup(catalogue, folder, today.addDays(1));
+    QVERIFY(unchanged);
+    QCOMPARE(unchanged.value().outcome, Outcome::Unchanged);
+    QCOMPARE(backup_tests::folderNames(folder), QStringList{name});
+
+    // A film added: the next day's copy holds it, and the first copy stays.
+    waitForClock(catalogue);
+    QVERIFY(addFilm(catalogue, QStringLiteral("Uusi")));
+    auto changed = backups::makeDailyBackup(catalogue, folder, today.addDays(1));
+    QVERIFY(changed);
+    QCOMPARE(changed.value().outcome, Outcome::Made);
+    QCOMPARE(testing::readTitles(changed.value().copy),
+             (QStringList{QStringLiteral("Ääliöt"), QStringLiteral("Amélie"), QStringLiteral("Sisko"), QStringLiteral("Uusi")}));
+    QCOMPARE(backup_tests::folderNames(folder).size(), 2);
+    QCOMPARE(testing::readCatalogue(first.value().copy), films);
+}
+
+void tst_DailyBackup::rotationRemovesOnlyThisCataloguesOldCopies()
+{
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    const QString &folder = folders.folder;
+
+    // A month of earlier copies of this catalogue, and an old one of another.
+    const QString key = backups::catalogueKey(catalogue);
+    for (int back = 1; back <= 30; ++back) {
+        QVERIFY(placeEarlierCopy(QDir(folder).filePath(backups::backupFileName(catalogue, today.addDays(-back)))));
+    }
+    const QString other = QStringLiteral("muut-0badf00d-2026-01-01.mdb");
+    QVERIFY(placeEarlierCopy(QDir(folder).filePath(other)));
+
+    auto made = backups::makeDailyBackup(catalogue, folder, today);
+    QVERIFY(made);
+    QCOMPARE(made.value().outcome, Outcome::Made);
+    QCOMPARE(made.value().removed.size(), 21);
+    QStringList expected{other};
+    for (const char *date : {"2026-11-29", "2026-12-06", "2026-12-13", "2026-12-14", "2026-12-15", "2026-12-16",
+                             "2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20"})
+        expected << key + QLatin1Char('-') + QLatin1String(date) + QStringLiteral(".mdb");
+    expected.sort();
+    QCOMPARE(backup_tests::folderNames(folder), expected);
+}
+
+void tst_DailyBackup::failureLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only");
+    QTest::newRow("a file where the folder should be") << QStringLiteral("file");
+    QTest::newRow("stopped as the program ends") << QStringLiteral("stopped");
+}
+
+void tst_DailyBackup::failureLeavesTheFolderAsItWas()
+{
+    QFETCH(QString, cause);
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    const QByteArray catalogueBytes = bytesOf(catalogue);
+    QString folder = folders.folder;
+    const QString earlier = QDir(folder).filePath(backups::backupFileName(catalogue, today.addDays(-1)));
+    QVERIFY(placeEarlierCopy(earlier));
+
+    std::function<bool()> stop;
+    if (cause == u"read-only") {
+        if (!backup_tests::makeReadOnlyFolder(folder, true))
+            QSKIP("This file system cannot make a folder read-only.");
+    } else if (cause == u"file") {
+        folder = earlier; // a regular file
+    } else {
+        stop = [] { return true; };
+    }
+    const QStringList before = backup_tests::folderNames(folders.folder);
+
+    auto made = backups::makeDailyBackup(catalogue, folder, today, stop);
+    if (cause == u"read-only")
+        backup_tests::makeReadOnlyFolder(folder, false);
+    QVERIFY(!made);
+    QVERIFY(!catalogue::describe(made.error()).isEmpty());
+    QCOMPARE(backup_tests::folderNames(folders.folder), before);
+    QCOMPARE(bytesOf(catalogue), catalogueBytes);
+
+    // The next start tries again, and succeeds once the cause is gone.
+    auto retried = backups::makeDailyBackup(catalogue, folders.folder, today);
+    QVERIFY(retried);
+    QCOMPARE(retried.value().outcome, Outcome::Made);
+}
+
+void tst_DailyBackup::staleHalfWrittenCopiesAreRemoved()
+{
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    const QString &folder = folders.folder;
+    const QString key = backups::catalogueKey(catalogue);
+    const QString stale = QLatin1Char('.') + key + QStringLiteral("-2026-12-19.mdb.kopio-AbC123");
+    const QString underWay = QLatin1Char('.') + key + QStringLiteral("-2026-12-20.mdb.kopio-XyZ789");
+    const QString othersStale = QStringLiteral(".muut-0badf00d-2026-12-19.mdb.kopio-AbC123");
+    for (const QString &name : {stale, underWay, othersStale}) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (name != underWay)
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+
+    auto made = backups::makeDailyBackup(catalogue, folder, today.addDays(-1));
+    QVERIFY(made);
+    QStringList expected{underWay, othersStale, backups::backupFileName(catalogue, today.addDays(-1))};
+    expected.sort();
+    QCOMPARE(backup_tests::folderNames(folder), expected);
+}
+
+void tst_DailyBackup::noCatalogueNoCopy()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("varmuuskopiot"));
+    auto made = backups::makeDailyBackup(dir.filePath(QStringLiteral("videotietokanta.mdb")), folder, today);
+    QVERIFY(made);
+    QCOMPARE(made.value().outcome, Outcome::NoCatalogue);
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_DailyBackup::folderFollowsTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("XDG_DATA_HOME set") << QByteArray("/srv/tiedot") << QStringLiteral("/srv/tiedot/filmikortisto/varmuuskopiot");
+    QTest::newRow("XDG_DATA_HOME unset") << QByteArray() << QStringLiteral("/home/liisa/.local/share/filmikortisto/varmuuskopiot");
+    QTest::newRow("XDG_DATA_HOME relative, ignored") << QByteArray("tiedot")
+                                                      << QStringLiteral("/home/liisa/.local/share/filmikortisto/varmuuskopiot");
+}
+
+void tst_DailyBackup::folderFollowsTheEnvironment()
+{
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QString, folder);
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", "/home/liisa");
+    if (dataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    const QString found = backups::backupFolder();
+    qputenv("HOME", oldHome);
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    QCOMPARE(found, folder);
+}
+
+QTEST_GUILESS_MAIN(tst_DailyBackup)
+#include "tst_daily_backup.moc"
