@@ -12,6 +12,7 @@
 #include "bound_text_box.h"
 #include "data_control.h"
 #include "desktop.h"
+#include "search_rules.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -28,12 +29,17 @@ const QString deleteTitle = QStringLiteral("Poista");
 
 void Form1::Command1_Click()
 {
+    // A New that the store refuses changes nothing: the two buttons it has
+    // disabled by then get back the state they had.
+    const bool printEnabled = command(7)->isEnabled();
+    const bool nextEnabled = command(5)->isEnabled();
     command(7)->setEnabled(false);
     command(5)->setEnabled(false);
-    if (filmCount() > 0 && !succeeded(data1_->MoveFirst()))
+    if ((filmCount() > 0 && !succeeded(data1_->MoveFirst())) || !succeeded(data1_->AddNew())) {
+        command(7)->setEnabled(printEnabled);
+        command(5)->setEnabled(nextEnabled);
         return;
-    if (!succeeded(data1_->AddNew()))
-        return;
+    }
     for (int number = 1; number <= 17; ++number)
         text_[number]->setFieldText(QString());
     for (int number = 1; number <= 17; ++number)
@@ -93,7 +99,8 @@ void Form1::Command6_Click()
 
 void Form1::Command2_Click()
 {
-    const QString title = text_[1]->fieldText().trimmed().toUpper();
+    // Only spaces are removed from the ends, as for a search text: a tab stays.
+    const QString title = search::withoutEndSpaces(text_[1]->fieldText()).toUpper();
     desktop_.beep();
     const int answer = desktop_.messageBox(QStringLiteral("Poistetaanko elokuva ") + title + QStringLiteral(" ?"),
                                            platform::StopOkCancelDefaultCancel, deleteTitle);

@@ -46,7 +46,7 @@ QString enabledStates(Form1Harness &h)
 }
 
 // Runs one step: "new", "add", "cancel", "esc", "delete ok", "delete cancel",
-// "next" (the navigator), "type N text".
+// "next" (the navigator), "type N text", "search text" (by title, Etsi).
 void runStep(Form1Harness &h, const QString &step)
 {
     if (step == u"new")
@@ -62,7 +62,10 @@ void runStep(Form1Harness &h, const QString &step)
         h.click(h.command(2));
     } else if (step == u"next")
         h.click(h.navigatorButton("seuraava"));
-    else if (step.startsWith(u"type ")) {
+    else if (step.startsWith(u"search ")) {
+        h.desktop.inputAnswers.append(step.section(u' ', 1));
+        h.click(h.command(3));
+    } else if (step.startsWith(u"type ")) {
         const int number = step.section(u' ', 1, 1).toInt();
         h.type(number, step.section(u' ', 2));
     } else
@@ -76,6 +79,31 @@ QList<catalogue::FilmRecord> filmsTitled(const QStringList &titles)
         records.append(film(title));
     return records;
 }
+
+// Another program that holds the catalogue locked past the store's wait, until
+// it is destroyed.
+class OtherProgramLock {
+public:
+    explicit OtherProgramLock(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db_) == SQLITE_OK)
+            locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtherProgramLock() { release(); }
+    bool locked() const { return locked_; }
+    void release()
+    {
+        if (db_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        }
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    bool locked_ = false;
+};
 
 QString messagesOf(const testing::FakeDesktop &desktop)
 {
@@ -102,6 +130,7 @@ private slots:
     void waysOut();
     void quitWithEmptyCatalogueTouchesNothing();
     void failingQuitKeepsWindowAndTyping();
+    void refusedNewGivesBackWhatItChanged();
 };
 
 void Form1Editing::commands_data()
@@ -154,6 +183,9 @@ void Form1Editing::commands_data()
     QTest::newRow("delete question trims and capitalises")
         << QStringList{"  Alien "} << QStringList{"delete cancel"} << "1110001 111 10" << "1" << "  Alien "
         << "273|Poista|Poistetaanko elokuva ALIEN ?" << QStringList{"  Alien "};
+    QTest::newRow("delete question trims spaces only, not tabs")
+        << QStringList{" \tAlien\t "} << QStringList{"delete cancel"} << "1110001 111 10" << "1" << " \tAlien\t "
+        << "273|Poista|Poistetaanko elokuva \tALIEN\t ?" << QStringList{" \tAlien\t "};
     QTest::newRow("delete question capitalises ä and ö")
         << QStringList{"Äänipöllö"} << QStringList{"delete cancel"} << "1110001 111 10" << "1" << "Äänipöllö"
         << "273|Poista|Poistetaanko elokuva ÄÄNIPÖLLÖ ?" << QStringList{"Äänipöllö"};
@@ -336,10 +368,8 @@ void Form1Editing::failingQuitKeepsWindowAndTyping()
 {
     Form1Harness h({film("A")});
     h.type(12, "Scott");
-    // Another program holds the catalogue locked past the store's wait.
-    sqlite3 *other = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(h.catalogue()).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    OtherProgramLock other(h.catalogue());
+    QVERIFY(other.locked());
     h.item("lopeta")->trigger();
     QVERIFY(!h.window().hasEnded());
     QVERIFY(h.window().isVisible());
@@ -347,11 +377,33 @@ void Form1Editing::failingQuitKeepsWindowAndTyping()
     QCOMPARE(h.desktop.callsOf(DesktopCall::Message).size(), 1);
     QVERIFY(h.desktop.everyBoxAfterBeep());
     // Once the other program lets go, quitting stores the change.
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
     h.item("lopeta")->trigger();
     QVERIFY(h.window().hasEnded());
     QCOMPARE(testing::readCatalogue(h.catalogue()).value(0).shown(Field::Ohjaaja), QStringLiteral("Scott"));
+}
+
+void Form1Editing::refusedNewGivesBackWhatItChanged()
+{
+    Form1Harness h({film("A"), film("B")});
+    runStep(h, "search B"); // Seuraava enabled
+    h.type(12, "Scott");
+    QCOMPARE(enabledStates(h), QStringLiteral("1110101 111 11"));
+    h.desktop.clear();
+    OtherProgramLock other(h.catalogue());
+    QVERIFY(other.locked());
+    runStep(h, "new");
+    // The store could not leave the film: the window is as it was, Tulosta
+    // and Seuraava included, and the typing is kept.
+    QCOMPARE(enabledStates(h), QStringLiteral("1110101 111 11"));
+    QCOMPARE(h.textOf(1), QStringLiteral("B"));
+    QCOMPARE(h.textOf(12), QStringLiteral("Scott"));
+    QCOMPARE(h.desktop.callsOf(DesktopCall::Message).size(), 1);
+    QVERIFY(h.desktop.everyBoxAfterBeep());
+    other.release();
+    runStep(h, "new");
+    QCOMPARE(enabledStates(h), QStringLiteral("0001010 011 11"));
+    QCOMPARE(testing::readCatalogue(h.catalogue()).value(1).shown(Field::Ohjaaja), QStringLiteral("Scott"));
 }
 
 QTEST_MAIN(Form1Editing)
