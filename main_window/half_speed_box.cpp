@@ -9,18 +9,12 @@ HalfSpeedBox::HalfSpeedBox(const QString &caption, QWidget *parent) : QCheckBox(
 
 std::optional<int> HalfSpeedBox::fieldValue() const
 {
-    switch (checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::Unchecked:
-        return 0;
-    default:
-        return std::nullopt;
-    }
+    return value_;
 }
 
 void HalfSpeedBox::setFieldValue(std::optional<int> value)
 {
+    value_ = value;
     if (!value)
         setCheckState(Qt::PartiallyChecked);
     else
@@ -29,7 +23,8 @@ void HalfSpeedBox::setFieldValue(std::optional<int> value)
 
 void HalfSpeedBox::nextCheckState()
 {
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    value_ = checkState() == Qt::Checked ? 0 : 1;
+    setCheckState(*value_ == 1 ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace main_window

@@ -31,6 +31,8 @@ private slots:
     void navigator();
     void typedChangeStoredOnLeaveAndAfterRestart();
     void halfSpeedBox();
+    void otherHalfSpeedValuesStayUnlessClicked_data();
+    void otherHalfSpeedValuesStayUnlessClicked();
     void longValuesAreNeverCut();
 };
 
@@ -200,6 +202,49 @@ void Form1Input::halfSpeedBox()
     h.click(h.navigatorButton("seuraava"));
     QCOMPARE(h.check2()->checkState(), Qt::Checked);
     QCOMPARE(testing::readCatalogue(h.catalogue()).value(0).sp, std::optional<int>(1));
+}
+
+void Form1Input::otherHalfSpeedValuesStayUnlessClicked_data()
+{
+    QTest::addColumn<int>("sp");       // as another tool wrote it
+    QTest::addColumn<int>("clicks");   // on Check2
+    QTest::addColumn<bool>("typed");   // a change typed into the director box
+    QTest::addColumn<int>("shownAs");  // Qt::CheckState shown after the clicks
+    QTest::addColumn<int>("stored");
+
+    // Shown ticked, and left as stored by moving on, also with other changes.
+    QTest::newRow("2 untouched") << 2 << 0 << false << int(Qt::Checked) << 2;
+    QTest::newRow("-1 untouched") << -1 << 0 << false << int(Qt::Checked) << -1;
+    QTest::newRow("7 untouched") << 7 << 0 << false << int(Qt::Checked) << 7;
+    QTest::newRow("2 with the director typed") << 2 << 0 << true << int(Qt::Checked) << 2;
+    // A click is the user's choice, and is stored.
+    QTest::newRow("7 clicked once") << 7 << 1 << false << int(Qt::Unchecked) << 0;
+    QTest::newRow("-1 clicked twice") << -1 << 2 << true << int(Qt::Checked) << 1;
+}
+
+void Form1Input::otherHalfSpeedValuesStayUnlessClicked()
+{
+    QFETCH(int, sp);
+    QFETCH(int, clicks);
+    QFETCH(bool, typed);
+    QFETCH(int, shownAs);
+    QFETCH(int, stored);
+    Form1Harness h({film("A", {}, sp), film("B", {}, sp)});
+    for (int i = 0; i < clicks; ++i)
+        h.click(h.check2());
+    QCOMPARE(int(h.check2()->checkState()), shownAs);
+    if (typed)
+        h.type(12, "Scott");
+    // Leave the first film by the navigator, the second by Quit.
+    h.click(h.navigatorButton("seuraava"));
+    for (int i = 0; i < clicks; ++i)
+        h.click(h.check2());
+    h.item("lopeta")->trigger();
+    QVERIFY(h.window().hasEnded());
+    const auto saved = testing::readCatalogue(h.catalogue());
+    QCOMPARE(saved.value(0).sp, std::optional<int>(stored));
+    QCOMPARE(saved.value(1).sp, std::optional<int>(stored));
+    QCOMPARE(saved.value(0).shown(Field::Ohjaaja), typed ? QStringLiteral("Scott") : QString());
 }
 
 void Form1Input::longValuesAreNeverCut()
