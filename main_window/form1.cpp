@@ -148,6 +148,8 @@ void Form1::buildControls()
     check2_->setObjectName(QStringLiteral("Check2"));
     check2_->setGeometry(twipsRect(check2Place.left, check2Place.top, check2Place.width, check2Place.height));
     look::ownAllLook(check2_);
+    // The box has no back colour of its own: it stands on the window's silver.
+    look::keepDisabledCaptionReadable(check2_, colour(silver));
 
     data1_ = new DataControl(QString::fromUtf16(data1Caption), client_);
     data1_->setObjectName(QStringLiteral("Data1"));

@@ -4,6 +4,8 @@
 #include "qt_desktop.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
@@ -14,6 +16,32 @@ namespace platform {
 
 QtDesktop::QtDesktop() = default;
 QtDesktop::~QtDesktop() = default;
+
+namespace {
+
+// The least width of a dialog whose title bar shows title in full.
+int widthForTitle(const QString &title)
+{
+    // Title bars draw their text in a bold face of about the program's size,
+    // beside the window's icon and the bar's three buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    constexpr int iconAndButtons = 160;
+    return QFontMetrics(titleFont).horizontalAdvance(title) + iconAndButtons;
+}
+
+// A box is as narrow as its text, and a window manager cuts a longer title
+// short ("Film…o 1.1"): a strut across the box's grid keeps it wide enough.
+void makeRoomForTitle(QMessageBox &box, const QString &title)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 QString displayedMessageText(const QString &text)
 {
@@ -40,6 +68,7 @@ int QtDesktop::messageBox(const QString &text, int code, const QString &title)
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
+    makeRoomForTitle(box, title);
     return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
 }
 

@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <cmath>
 
 namespace look {
 
@@ -54,7 +58,49 @@ void setRole(QWidget *control, QPalette::ColorRole role, const QColor &colour, b
         setOwnRole(area->viewport(), role, colour, alsoDisabled);
 }
 
+// The relative luminance and contrast ratio of the web's accessibility rules.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// text moved towards black or white, whichever gets there sooner, until it
+// stands out from background by the ratio wanted; text itself when it does.
+QColor readableOn(const QColor &text, const QColor &background)
+{
+    constexpr double wanted = 3.1; // 3:1 with a little to spare for rounding
+    for (int step = 0; step <= 20; ++step) {
+        const double towards = step / 20.0;
+        for (const QColor &end : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QColor mixed = QColor::fromRgbF(float(text.redF() + (end.redF() - text.redF()) * towards),
+                                                  float(text.greenF() + (end.greenF() - text.greenF()) * towards),
+                                                  float(text.blueF() + (end.blueF() - text.blueF()) * towards));
+            if (contrast(mixed, background) >= wanted)
+                return mixed;
+        }
+    }
+    return luminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 } // namespace
+
+void keepDisabledCaptionReadable(QWidget *control, const QColor &background)
+{
+    const QColor desktops = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor readable = readableOn(desktops, background);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, readable);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, readable);
+    control->setPalette(palette);
+}
 
 void setBackColour(QWidget *control, const QColor &colour)
 {
@@ -68,6 +114,8 @@ void setBackColour(QWidget *control, const QColor &colour)
     setRole(control, QPalette::Window, colour, true);
     if (qobject_cast<QAbstractButton *>(control))
         setRole(control, QPalette::Button, colour, true);
+    if (qobject_cast<QCheckBox *>(control))
+        keepDisabledCaptionReadable(control, colour);
     control->setAutoFillBackground(true);
 }
 

@@ -37,4 +37,11 @@ QColor foreColour(const QWidget *control);
 // role, so that no later change of a parent reaches it.
 void ownAllLook(QWidget *control);
 
+// A disabled check box draws its caption in the desktop's disabled-text
+// colour, which on some backgrounds all but vanishes (light grey on the
+// window's silver). The control's disabled caption gets that colour made just
+// dark or light enough to stand out at least 3:1 from background. Setting a
+// check box's back colour does this too.
+void keepDisabledCaptionReadable(QWidget *control, const QColor &background);
+
 } // namespace look

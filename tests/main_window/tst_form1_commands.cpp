@@ -9,9 +9,16 @@
 #include "form1_harness.h"
 #include "record_card.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+#include <cmath>
 
 using catalogue::Field;
 using testing::DesktopCall;
@@ -29,6 +36,43 @@ QMenu *openPopup()
     return nullptr;
 }
 
+// WCAG's contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// The caption of the disabled half-speed box as the window draws it: its
+// background is the colour seen most often in the caption's place, its text
+// the pixel that stands out the most from it.
+double check2CaptionContrast(Form1Harness &h)
+{
+    QCheckBox *box = h.check2();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage image = h.window().grab(QRect(box->mapTo(&h.window(), caption.topLeft()), caption.size())).toImage();
+    QHash<QRgb, int> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++seen[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > seen.value(background))
+            background = it.key();
+    double best = 1;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        best = std::max(best, contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
 void doubleClickAt(Form1Harness &h, QWidget *on, QPoint at)
 {
     const QPoint inWindow = on->mapTo(&h.window(), at);
@@ -44,6 +88,8 @@ private slots:
     void styleMenuOnBareSurfaceOnly_data();
     void styleMenuOnBareSurfaceOnly();
     void styleChosenFromTheMenu();
+    void disabledCaptionsStayReadable_data();
+    void disabledCaptionsStayReadable();
     void printFromTulosta();
     void helpAndAbout();
 };
@@ -106,6 +152,25 @@ void Form1Commands::styleChosenFromTheMenu()
     QVERIFY(h.command(4)->isEnabled());
     QVERIFY(!h.command(1)->isEnabled());
     QCOMPARE(h.window().recordCard().palette().color(QPalette::Window), cardBefore);
+}
+
+void Form1Commands::disabledCaptionsStayReadable_data()
+{
+    QTest::addColumn<QString>("style"); // the menu item, empty for the look at start
+    QTest::newRow("at start") << QString();
+    for (const char *item : {"tyyli1", "tyyli2", "tyyli3", "tyyli4", "tyyli5", "oletus"})
+        QTest::newRow(item) << QString::fromLatin1(item);
+}
+
+void Form1Commands::disabledCaptionsStayReadable()
+{
+    QFETCH(QString, style);
+    Form1Harness h; // an empty catalogue: Check2 is disabled
+    if (!style.isEmpty())
+        h.item(style)->trigger();
+    QVERIFY(!h.check2()->isEnabled());
+    const double ratio = check2CaptionContrast(h);
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1:1").arg(ratio)));
 }
 
 void Form1Commands::printFromTulosta()
