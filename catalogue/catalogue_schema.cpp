@@ -4,6 +4,7 @@
 
 #include "catalogue_schema.h"
 #include "catalogue_layout.h"
+#include "list_schema.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
 
@@ -120,6 +121,7 @@ void registerFunctions(sqlite3 *db)
 {
     sqlite3_create_function_v2(db, foldFunctionName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, foldFunction, nullptr, nullptr, nullptr);
+    registerListFunctions(db);
 }
 
 QString foldForSearch(const QString &text)
@@ -218,16 +220,20 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
               + foldedOld.join(u", "_s) + u" FROM "_s + table + u";\n"_s;
     script += indexes.join(u'\n') + u'\n';
 
+    // The film list's order, sort keys and filter index.
+    const ListSchemaSql list = listSchemaSql(layout);
+    script += list.create;
+
     script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[0])) + u" AFTER INSERT ON "_s
               + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films + 1;\n  INSERT INTO "_s + keys
               + u" (id, "_s + keyColumns.join(u", "_s) + u") VALUES (new."_s + id + u", "_s + foldedNew.join(u", "_s)
-              + u");\nEND;\n"_s;
+              + u");\n"_s + list.onInsert + u"END;\n"_s;
     script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[1])) + u" AFTER UPDATE ON "_s
               + table + u" BEGIN\n  UPDATE "_s + keys + u" SET id = new."_s + id + u", "_s + assignments.join(u", "_s)
-              + u" WHERE id = old."_s + id + u";\nEND;\n"_s;
+              + u" WHERE id = old."_s + id + u";\n"_s + list.onUpdate + u"END;\n"_s;
     script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[2])) + u" AFTER DELETE ON "_s
               + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films - 1;\n  DELETE FROM "_s + keys
-              + u" WHERE id = old."_s + id + u";\nEND;\n"_s;
+              + u" WHERE id = old."_s + id + u";\n"_s + list.onDelete + u"END;\n"_s;
 
     return sql::exec(db, script, path);
 }
@@ -318,6 +324,8 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
         complete = complete && derived.contains(QString::fromUtf16(trigger));
     for (int i = 0; i < searchableCount; ++i)
         complete = complete && derived.contains(keyIndexName(i));
+    for (const QString &name : listObjectNames())
+        complete = complete && derived.contains(name);
     layout.hasDerivedTables = complete;
     return layout;
 }

@@ -65,13 +65,7 @@ FilmCounter::~FilmCounter()
 
 Result<qint64> FilmCounter::recordCount()
 {
-    sql::StatementUse use(d->count.get());
-    const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_ROW)
-        return qint64(sqlite3_column_int64(use.get(), 0));
-    if (rc == SQLITE_DONE)
-        return qint64(0);
-    return sql::errorFrom(d->db.get(), rc, d->path);
+    return sql::readNumber(d->db.get(), d->count.get(), d->path);
 }
 
 } // namespace catalogue

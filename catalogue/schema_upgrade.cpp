@@ -17,8 +17,9 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 1> upgradeSteps{{
+constexpr std::array<SchemaStep, 2> upgradeSteps{{
     {1, nullptr}, // the film count and the case-folded search keys
+    {2, nullptr}, // the film list's record order, sort keys and filter index
 }};
 
 } // namespace

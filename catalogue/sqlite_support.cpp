@@ -94,6 +94,17 @@ QString quoted(const QString &identifier)
     return u'"' + inner + u'"';
 }
 
+Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
+{
+    StatementUse use(statement);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return qint64(sqlite3_column_int64(statement, 0));
+    if (rc == SQLITE_DONE)
+        return qint64(0);
+    return errorFrom(db, rc, path);
+}
+
 void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text)
 {
     if (!text) {

@@ -43,6 +43,9 @@ Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &pa
 // Runs statements that return no rows.
 Status exec(sqlite3 *db, const QString &sqlText, const QString &path);
 
+// Runs a kept statement that reads one number (a count); 0 when it finds no row.
+Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &path);
+
 // The identifier quoted for SQL ("Näyttelijät1", with any quote doubled).
 QString quoted(const QString &identifier);
 

@@ -7,6 +7,7 @@
 
 #include "catalogue_store.h"
 #include "film_counter.h"
+#include "film_list_source.h"
 
 #include <QFile>
 #include <QtTest>
@@ -19,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 1;
+constexpr int newestVersion = 2;
 
 QString fixtureFile(const char *name)
 {
@@ -101,15 +102,19 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("category"); // searched for; the first film that has it
     QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("filter"); // for the film list
+    QTest::addColumn<QStringList>("filtered");
 
     QTest::newRow("written by the earlier version")
         << fixtureFile("versio-1.mdb")
         << QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"),
                        QStringLiteral("Åsa-Nisse"), QStringLiteral("Zorro"), QStringLiteral("Örkkien yö")}
-        << QStringLiteral("KAUHU") << QStringLiteral("Örkkien yö");
+        << QStringLiteral("KAUHU") << QStringLiteral("Örkkien yö") << QStringLiteral("VIMMA")
+        << QStringList{QStringLiteral("Ääni ja vimma")};
     QTest::newRow("made by another tool")
         << QString() << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}
-        << QStringLiteral("ÄLY") << QStringLiteral("B");
+        << QStringLiteral("ÄLY") << QStringLiteral("B") << QStringLiteral("äly")
+        << QStringList{QStringLiteral("B"), QStringLiteral("C")};
 }
 
 void tst_SchemaUpgrade::earlierFilesAreUpgraded()
@@ -118,6 +123,8 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded()
     QFETCH(QStringList, titles);
     QFETCH(QString, category);
     QFETCH(QString, found);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, filtered);
 
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
@@ -136,6 +143,18 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded()
     QVERIFY(!store->noMatch());
     QCOMPARE(store->shown().shown(Field::Elokuva), found);
 
+    // The list's index holds the films that were there before.
+    auto list = FilmListSource::open(path);
+    QVERIFY(list);
+    QVERIFY(list.value()->start({}, filter));
+    std::vector<qint64> ids;
+    QVERIFY(list.value()->findMore(ids, 1000).value());
+    QStringList listed;
+    for (qint64 id : ids)
+        listed << list.value()->film(id).value()->shown(Field::Elokuva);
+    QCOMPARE(listed, filtered);
+    list.value().reset();
+
     // The upgraded file keeps its films up to date as a new one does.
     QVERIFY(fixture::storeFilms(*store, {QStringLiteral("Lisätty")}));
     QCOMPARE(fixture::countOnDisk(path), titles.size() + 1);
@@ -149,28 +168,40 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded()
 
 void tst_SchemaUpgrade::failedUpgradeLeavesFile_data()
 {
+    QTest::addColumn<QString>("source"); // a fixture file, or empty for the other tool's file
     QTest::addColumn<QByteArray>("blocker");
+    QTest::addColumn<int>("version");
 
     // The upgrade meets, half-way, an object it cannot replace.
-    QTest::newRow("a view where the count goes")
-        << QByteArray("CREATE VIEW filmikortisto_count AS SELECT 1 AS films;");
-    QTest::newRow("a table where a search key index goes")
-        << QByteArray("CREATE TABLE filmikortisto_keys_11 (x); ");
+    QTest::newRow("other tool's file, a view where the count goes")
+        << QString() << QByteArray("CREATE VIEW filmikortisto_count AS SELECT 1 AS films;") << 0;
+    QTest::newRow("other tool's file, a table where a search key index goes")
+        << QString() << QByteArray("CREATE TABLE filmikortisto_keys_11 (x);") << 0;
+    QTest::newRow("earlier version, a view where the list's index goes")
+        << fixtureFile("versio-1.mdb") << QByteArray("CREATE VIEW filmikortisto_filter AS SELECT 1 AS x;") << 1;
 }
 
 void tst_SchemaUpgrade::failedUpgradeLeavesFile()
 {
+    QFETCH(QString, source);
     QFETCH(QByteArray, blocker);
+    QFETCH(int, version);
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
-    QVERIFY(sqlExec(path, (QByteArray(otherToolsFile) + blocker).constData()));
+    if (source.isEmpty()) {
+        QVERIFY(sqlExec(path, (QByteArray(otherToolsFile) + blocker).constData()));
+    } else {
+        QVERIFY(QFile::copy(source, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(sqlExec(path, blocker.constData()));
+    }
     const QByteArray before = fixture::fileBytes(path);
 
     auto opened = CatalogueStore::open(path);
     QVERIFY(!opened);
     QVERIFY(describe(opened.error()).contains(QStringLiteral("videotietokanta.mdb")));
     QCOMPARE(fixture::fileBytes(path), before);
-    QCOMPARE(schemaVersion(path), 0);
+    QCOMPARE(schemaVersion(path), version);
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
 }
 

@@ -1,0 +1,348 @@
+// The film list's searches over the file. A search is a walk in the list's
+// order over one of the list's tables, resumed after the last film it found:
+//
+//   record order, no long word  the order table, by id
+//   record order, long words    the trigram index, which yields ids in order
+//   a list column               its sort key table, by (key, id); with long
+//                               words, the index's hits are first gathered
+//                               (in slices, by id) and the walk keeps those
+//
+// Short words are tested in SQL on the film's filter text as the walk passes
+// each film. Each slice runs its statement from where the last one stopped
+// and resets it at the end, so that no read lock outlives the slice.
+
+#include "film_list_source.h"
+#include "catalogue_layout.h"
+#include "catalogue_schema.h"
+#include "list_columns.h"
+#include "list_schema.h"
+#include "sqlite_support.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+constexpr int minimumIndexedLength = 3; // the trigram index finds no shorter word
+
+// Parameters of the walk statements.
+constexpr int continueKey = 1; // the last key (sorted walks) or the last id
+constexpr int continueId = 2;  // the last id (sorted walks)
+constexpr int matchQuery = 3;  // the index's query
+constexpr int firstShortWord = 4;
+
+int characterCount(const QString &text)
+{
+    return int(text.toUcs4().size());
+}
+
+// An FTS5 query that finds every word as it stands: each a quoted string,
+// quotes doubled, all of them required.
+QString matchExpression(const QStringList &words)
+{
+    QStringList quoted;
+    for (QString word : words)
+        quoted << u'"' + word.replace(u'"', u"\"\""_s) + u'"';
+    return quoted.join(u" AND "_s);
+}
+
+} // namespace
+
+struct FilmListSource::Impl {
+    QString path;
+    sql::Connection db;
+    CatalogueLayout layout;
+    bool hasListTables = false;
+
+    enum class Phase { Gather, Walk, Done };
+    Order order;
+    QStringList longWords, shortWords;
+    Phase phase = Phase::Done;
+    sql::Statement gather, walkFirst, walkNext;
+    bool started = false; // the walk has found a film to continue from
+    QByteArray lastKey;
+    qint64 lastId = 0;
+    std::vector<qint64> hits; // the index's hits, by id, for a sorted walk
+    bool keepHitsOnly = false;
+    sql::Statement count, filmById;
+
+    QString films() const { return sql::quoted(layout.table); }
+    QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
+    QString shortWordTests(int &parameter) const;
+    Status prepareWalk();
+    Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
+    Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs);
+    Status prepare(sql::Statement &statement, const QString &text);
+};
+
+Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &text)
+{
+    auto prepared = sql::prepare(db.get(), text, path);
+    if (!prepared)
+        return prepared.error();
+    statement = std::move(prepared.value());
+    return {};
+}
+
+QString FilmListSource::Impl::shortWordTests(int &parameter) const
+{
+    QString tests;
+    for (int i = 0; i < shortWords.size(); ++i)
+        tests += u" AND instr("_s + listFilterTextSql(layout, u"f."_s) + u", ?"_s + QString::number(parameter++)
+                 + u") > 0"_s;
+    return tests;
+}
+
+Status FilmListSource::Impl::prepareWalk()
+{
+    const bool down = order.descending;
+    const QString after = down ? u" < "_s : u" > "_s;
+    const QString direction = down ? u" DESC"_s : QString();
+    int parameter = firstShortWord;
+    const QString tests = shortWordTests(parameter);
+    const QString joinFilms = shortWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId();
+
+    gather.reset();
+    walkFirst.reset();
+    walkNext.reset();
+    hits.clear();
+    keepHitsOnly = false;
+
+    if (!hasListTables) {
+        // Film by film over the film table itself.
+        const QString base = u"SELECT "_s + filmId() + u" FROM "_s + films() + u" AS f WHERE 1"_s + tests;
+        if (order.column < 0) {
+            return prepare(walkNext, base + u" AND "_s + filmId() + after + u"?1 ORDER BY "_s + filmId() + direction);
+        }
+        return prepare(walkFirst, base + u" ORDER BY "_s + listSortKeySql(layout, order.column, u"f."_s) + direction
+                                      + u", "_s + filmId() + direction);
+    }
+
+    const QString filter = sql::quoted(QString::fromUtf16(listFilterIndex));
+    if (order.column < 0) {
+        if (longWords.isEmpty()) {
+            const QString ids = sql::quoted(QString::fromUtf16(listOrderTable));
+            return prepare(walkNext, u"SELECT o.id FROM "_s + ids + u" AS o"_s + joinFilms + (joinFilms.isEmpty() ? QString() : u" = o.id"_s)
+                                         + u" WHERE o.id"_s + after + u"?1"_s + tests + u" ORDER BY o.id"_s + direction);
+        }
+        return prepare(walkNext, u"SELECT "_s + filter + u".rowid FROM "_s + filter + joinFilms
+                                     + (joinFilms.isEmpty() ? QString() : u" = "_s + filter + u".rowid"_s) + u" WHERE "_s
+                                     + filter + u" MATCH ?3 AND "_s + filter + u".rowid"_s + after + u"?1"_s + tests
+                                     + u" ORDER BY "_s + filter + u".rowid"_s + direction);
+    }
+
+    if (!longWords.isEmpty()) {
+        keepHitsOnly = true;
+        if (Status s = prepare(gather, u"SELECT rowid FROM "_s + filter + u" WHERE "_s + filter
+                                           + u" MATCH ?3 AND rowid > ?1 ORDER BY rowid"_s);
+            !s)
+            return s;
+    }
+    const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column)) + u" AS s"_s
+                           + joinFilms + (joinFilms.isEmpty() ? QString() : u" = s.id"_s);
+    const QString sorted = u" ORDER BY s.key"_s + direction + u", s.id"_s + direction;
+    if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + tests + sorted); !s)
+        return s;
+    return prepare(walkNext, select + u" WHERE (s.key, s.id)"_s + after + u"(?1, ?2)"_s + tests + sorted);
+}
+
+Result<bool> FilmListSource::Impl::runGather(QElapsedTimer &clock, int budgetMs)
+{
+    sql::StatementUse use(gather.get());
+    sqlite3_bind_int64(use.get(), continueKey, lastId);
+    sql::bindText(use.get(), matchQuery, matchExpression(longWords));
+    int rc;
+    int steps = 0;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+        lastId = sqlite3_column_int64(use.get(), 0);
+        hits.push_back(lastId);
+        if ((++steps & 255) == 0 && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db.get(), rc, path);
+    return true;
+}
+
+Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs)
+{
+    const bool sorted = order.column >= 0;
+    sqlite3_stmt *statement = (sorted && !started) || !walkNext ? walkFirst.get() : walkNext.get();
+    sql::StatementUse use(statement);
+    if (statement == walkNext.get()) {
+        if (sorted) {
+            sqlite3_bind_blob(statement, continueKey, lastKey.constData(), int(lastKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, continueId, lastId);
+        } else {
+            sqlite3_bind_int64(statement, continueKey,
+                               started ? lastId
+                                       : (order.descending ? std::numeric_limits<qint64>::max()
+                                                           : std::numeric_limits<qint64>::min()));
+        }
+    }
+    if (!longWords.isEmpty())
+        sql::bindText(statement, matchQuery, matchExpression(longWords));
+    for (int i = 0; i < shortWords.size(); ++i)
+        sql::bindText(statement, firstShortWord + i, shortWords[i]);
+
+    // A sorted walk of a file without the list's tables cannot be resumed:
+    // it runs to its end in this one step.
+    const bool resumable = statement == walkNext.get() || hasListTables;
+    int rc;
+    int steps = 0;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const int idColumn = sorted && hasListTables ? 1 : 0;
+        const qint64 id = sqlite3_column_int64(statement, idColumn);
+        if (sorted && hasListTables) {
+            lastKey = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
+                                 sqlite3_column_bytes(statement, 0));
+        }
+        lastId = id;
+        started = true;
+        if (!keepHitsOnly || std::binary_search(hits.begin(), hits.end(), id))
+            ids.push_back(id);
+        if (resumable && (++steps & 63) == 0 && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db.get(), rc, path);
+    return true;
+}
+
+Result<std::unique_ptr<FilmListSource>> FilmListSource::open(const QString &givenPath)
+{
+    auto d = std::make_unique<Impl>();
+    d->path = QFileInfo(givenPath).absoluteFilePath();
+    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    if (!connection)
+        return connection.error();
+    d->db = std::move(connection.value());
+    registerFunctions(d->db.get());
+    auto layout = readLayout(d->db.get(), d->path);
+    if (!layout)
+        return layout.error();
+    d->layout = layout.value();
+    d->hasListTables = d->layout.hasDerivedTables;
+
+    const QString columnsRead = [&] {
+        QStringList names;
+        for (const QString &name : d->layout.columns)
+            names << sql::quoted(name);
+        return names.join(u", "_s);
+    }();
+    if (Status s = d->prepare(d->filmById, u"SELECT "_s + columnsRead + u" FROM "_s + d->films() + u" WHERE "_s
+                                               + sql::quoted(d->layout.id) + u" = ?1"_s);
+        !s)
+        return s.error();
+    const QString countSql = d->hasListTables
+                                 ? u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s
+                                 : u"SELECT count(*) FROM "_s + d->films();
+    if (Status s = d->prepare(d->count, countSql); !s)
+        return s.error();
+    return std::unique_ptr<FilmListSource>(new FilmListSource(std::move(d)));
+}
+
+FilmListSource::FilmListSource(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+FilmListSource::~FilmListSource()
+{
+    // Statements first: the connection closes fully only when none is left.
+    d->gather.reset();
+    d->walkFirst.reset();
+    d->walkNext.reset();
+    d->count.reset();
+    d->filmById.reset();
+}
+
+QString FilmListSource::path() const { return d->path; }
+
+QStringList FilmListSource::filterWords(const QString &filter)
+{
+    QString text = filter;
+    // Control characters (the column separator among them) are never part of a film's texts.
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    QStringList words;
+    for (const QString &word : text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
+        words << foldForSearch(word);
+    return words;
+}
+
+Status FilmListSource::start(const Order &order, const QString &filter)
+{
+    d->order = order;
+    d->longWords.clear();
+    d->shortWords.clear();
+    for (const QString &word : filterWords(filter)) {
+        if (d->hasListTables && characterCount(word) >= minimumIndexedLength)
+            d->longWords << word;
+        else
+            d->shortWords << word;
+    }
+    d->started = false;
+    d->lastKey.clear();
+    d->lastId = std::numeric_limits<qint64>::min();
+    d->phase = Impl::Phase::Done;
+    if (Status s = d->prepareWalk(); !s)
+        return s;
+    d->phase = d->gather ? Impl::Phase::Gather : Impl::Phase::Walk;
+    return {};
+}
+
+Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (d->phase == Impl::Phase::Gather) {
+        auto gathered = d->runGather(clock, budgetMs);
+        if (!gathered)
+            return gathered.error();
+        if (!gathered.value())
+            return false;
+        d->lastId = std::numeric_limits<qint64>::min();
+        d->phase = d->hits.empty() ? Impl::Phase::Done : Impl::Phase::Walk;
+        if (d->phase == Impl::Phase::Done || clock.elapsed() >= budgetMs)
+            return d->phase == Impl::Phase::Done;
+    }
+    if (d->phase == Impl::Phase::Walk) {
+        auto walked = d->runWalk(ids, clock, budgetMs);
+        if (!walked)
+            return walked.error();
+        if (!walked.value())
+            return false;
+        d->phase = Impl::Phase::Done;
+    }
+    return true;
+}
+
+bool FilmListSource::finished() const { return d->phase == Impl::Phase::Done; }
+
+Result<qint64> FilmListSource::filmCount()
+{
+    return sql::readNumber(d->db.get(), d->count.get(), d->path);
+}
+
+Result<std::optional<FilmRecord>> FilmListSource::film(qint64 id)
+{
+    sql::StatementUse use(d->filmById.get());
+    sqlite3_bind_int64(use.get(), 1, id);
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE)
+        return std::optional<FilmRecord>();
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(d->db.get(), rc, d->path);
+    FilmRecord film;
+    for (int i = 0; i < textFieldCount; ++i)
+        film.texts[i] = sql::columnText(use.get(), i);
+    film.sp = sql::columnInt(use.get(), int(Field::Sp));
+    return std::optional<FilmRecord>(std::move(film));
+}
+
+} // namespace catalogue

@@ -1,0 +1,67 @@
+#pragma once
+// The films of a catalogue as the film list shows them: in record order or
+// sorted by a list column, either way, and only those that pass a filter.
+// It reads through its own read-only connection, in slices: each call finds
+// films for a given time and then lets go of the file, so that neither the
+// window nor the card window's writes wait for a long search, and the list
+// fills as the films are found.
+//
+// The filter is words separated by spaces; a film passes when every word
+// occurs in the text of some list column (listFilterText), letter case
+// ignored for every letter as the search ignores it (ä equals Ä, a is not ä),
+// every character taken literally. A word of three or more characters is
+// looked up in the file's trigram index; shorter words are tested film by
+// film as the films go past.
+//
+// A file that lacks the list's tables (one that may not be written, of an
+// earlier version) is read all the same, film by film; sorting it takes one
+// long step.
+
+#include "film_record.h"
+#include "store_error.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace catalogue {
+
+class FilmListSource {
+public:
+    struct Order {
+        int column = -1; // a list column, or -1 for the record order
+        bool descending = false;
+        bool operator==(const Order &) const = default;
+    };
+
+    static Result<std::unique_ptr<FilmListSource>> open(const QString &path);
+    ~FilmListSource();
+    FilmListSource(const FilmListSource &) = delete;
+    FilmListSource &operator=(const FilmListSource &) = delete;
+
+    QString path() const;
+
+    // Begins a new search; whatever the last one had not found is dropped.
+    Status start(const Order &order, const QString &filter);
+    // Finds more films for about budgetMs milliseconds and appends their ids,
+    // in the list's order. True once the search has found every film.
+    Result<bool> findMore(std::vector<qint64> &ids, int budgetMs);
+    bool finished() const;
+
+    // The number of films in the catalogue.
+    Result<qint64> filmCount();
+    // One film by its id; nullopt when it is no longer there.
+    Result<std::optional<FilmRecord>> film(qint64 id);
+
+    // The words of a filter, folded, as they are searched for.
+    static QStringList filterWords(const QString &filter);
+
+private:
+    struct Impl;
+    explicit FilmListSource(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace catalogue

@@ -1,0 +1,90 @@
+// The film list's texts and their sort keys. The order is ICU's collation for
+// Finnish, which is what QCollator uses for fi_FI; the keys come from ICU
+// directly because a QCollatorSortKey cannot be stored in a file.
+
+#include "list_columns.h"
+#include "catalogue_schema.h"
+
+#include <unicode/ucol.h>
+
+#include <memory>
+
+namespace catalogue {
+
+namespace {
+
+struct CollatorCloser {
+    void operator()(UCollator *collator) const { ucol_close(collator); }
+};
+
+// One collator for the run: Finnish, case ignored (secondary strength keeps
+// accents apart, as the alphabet needs), digits read as numbers.
+UCollator *finnishCollator()
+{
+    static const std::unique_ptr<UCollator, CollatorCloser> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *made = ucol_open("fi_FI", &status);
+        if (U_FAILURE(status))
+            return std::unique_ptr<UCollator, CollatorCloser>();
+        ucol_setStrength(made, UCOL_SECONDARY);
+        ucol_setAttribute(made, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+        return std::unique_ptr<UCollator, CollatorCloser>(made);
+    }();
+    return collator.get();
+}
+
+} // namespace
+
+QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values)
+{
+    const ListColumn &design = listColumns[column];
+    QString text;
+    for (int i = 0; i < design.fieldCount; ++i) {
+        if (!values[i] || values[i]->isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QStringView(design.separator);
+        text += *values[i];
+    }
+    return text;
+}
+
+QString listCellText(const FilmRecord &film, int column)
+{
+    std::array<std::optional<QString>, 4> values;
+    for (int i = 0; i < listColumns[column].fieldCount; ++i)
+        values[i] = film.text(listColumns[column].fields[i]);
+    return joinListFields(column, values);
+}
+
+QByteArray listSortKey(const QString &text)
+{
+    UCollator *collator = finnishCollator();
+    if (!collator) // no collation data: the texts' own order, case folded
+        return foldForSearch(text).toUtf8();
+    const auto *units = reinterpret_cast<const UChar *>(text.utf16());
+    QByteArray key(64 + text.size() * 4, Qt::Uninitialized);
+    int size = ucol_getSortKey(collator, units, int(text.size()), reinterpret_cast<uint8_t *>(key.data()),
+                               int(key.size()));
+    if (size > key.size()) {
+        key.resize(size);
+        size = ucol_getSortKey(collator, units, int(text.size()), reinterpret_cast<uint8_t *>(key.data()),
+                               int(key.size()));
+    }
+    // The key ends in a zero byte that adds nothing to the order.
+    key.resize(size > 0 ? size - 1 : 0);
+    return key;
+}
+
+QString listFilterText(const FilmRecord &film)
+{
+    QString text;
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (column > 0)
+            text += filterColumnSeparator;
+        text += foldForSearch(listCellText(film, column));
+    }
+    return text;
+}
+
+} // namespace catalogue

@@ -1,0 +1,57 @@
+#pragma once
+// The columns of the film list: each shows one or more fields of a film
+// joined into one text ("the four actors joined by a comma"). The file keeps a
+// sort key per list column and a full-text index of what the list shows, both
+// made from these texts, so that what the user sees is what is sorted and
+// what the filter finds.
+
+#include "film_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace catalogue {
+
+struct ListColumn {
+    const char16_t *caption;     // the list's column heading
+    std::array<Field, 4> fields; // the fields shown, in order; fieldCount of them
+    int fieldCount;
+    const char16_t *separator;   // between non-empty fields
+};
+
+inline constexpr int listColumnCount = 8;
+
+inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
+    {u"Elokuva", {Field::Elokuva}, 1, u""},
+    {u"Alkuperäinen nimi", {Field::Alkuperainen}, 1, u""},
+    {u"Ohjaaja", {Field::Ohjaaja}, 1, u""},
+    {u"Näyttelijät", {Field::Nayttelijat1, Field::Nayttelijat2, Field::Nayttelijat3, Field::Nayttelijat4}, 4,
+     u", "},
+    {u"Kategoria", {Field::Kategoria}, 1, u""},
+    {u"Valmistumisvuosi", {Field::ValmVuosi}, 1, u""},
+    {u"Kasetin numero", {Field::Numero}, 1, u""},
+    {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" "},
+}};
+
+// The column's text for a film, as the list shows it.
+QString listCellText(const FilmRecord &film, int column);
+// The same from the fields' values in the column's order (null for none).
+QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values);
+
+// The sort key of a list text: Finnish alphabetical order (Å, Ä and Ö after
+// Z), letter case ignored, numbers inside the text compared by value ("2"
+// before "10"). Keys compare byte by byte, so SQLite orders them as they are.
+QByteArray listSortKey(const QString &text);
+
+// Separates the columns in the text the filter searches, so that no typed
+// text can span two columns (the filter takes it out of what is typed).
+inline constexpr char16_t filterColumnSeparator = u'\x1f';
+
+// What the filter searches in a film: every list column's text folded as the
+// search folds (foldForSearch), joined by filterColumnSeparator.
+QString listFilterText(const FilmRecord &film);
+
+} // namespace catalogue

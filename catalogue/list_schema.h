@@ -1,0 +1,48 @@
+#pragma once
+// What the film list adds to the catalogue file: the record order as a narrow
+// table of ids, a sort key table per list column and a full-text index of what
+// the list shows (trigram, so that any three or more letters find the films
+// that hold them). Like the count and the search keys they are derived from
+// the film table and kept up to date by its triggers; the schema code builds
+// them into its script.
+//
+// The index is contentless: it keeps only its trigrams, and a film leaves it
+// by the 'delete' command with the text it went in with, which the triggers
+// make again from the old row. The trigram tokenizer is case sensitive: the
+// text and the filter are folded by the program, as the search folds.
+
+#include "catalogue_layout.h"
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace catalogue {
+
+inline constexpr char16_t listOrderTable[] = u"filmikortisto_order";
+inline constexpr char16_t listFilterIndex[] = u"filmikortisto_filter";
+// The sort key table of a list column: (key, id), in key order.
+QString listSortTable(int column);
+
+// The names of the tables the film list needs, for the check that a file has them.
+QStringList listObjectNames();
+
+struct ListSchemaSql {
+    QString create;   // drops and makes the tables and fills them from the films
+    QString onInsert; // statements for the film table's triggers ("new." and "old." rows)
+    QString onUpdate;
+    QString onDelete;
+};
+ListSchemaSql listSchemaSql(const CatalogueLayout &layout);
+
+// The SQL calls that make a film's sort key of a list column and its filter
+// text from the columns of the film table under the given prefix ("new.",
+// "old.", "f.").
+QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix);
+QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix);
+
+// Registers the SQL functions behind those calls.
+void registerListFunctions(sqlite3 *db);
+
+} // namespace catalogue

@@ -1,0 +1,355 @@
+// The film list's searches: the filter's rules, the Finnish sort order with
+// numbers by value, the same answers in slices as in one step, the same
+// answers from a file that lacks the list's tables, and the list's tables
+// following every write.
+
+#include "catalogue_fixture.h"
+
+#include "film_list_source.h"
+#include "list_columns.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace catalogue;
+using Order = FilmListSource::Order;
+
+Q_DECLARE_METATYPE(FilmListSource::Order)
+
+namespace {
+
+struct Film {
+    const char *title;
+    const char *director;
+    const char *actor1;
+    const char *actor2;
+    const char *category;
+    const char *year;
+    const char *number;
+    const char *borrower;
+    const char *date;
+    const char *notes;
+};
+
+// The catalogue the filter cases search, in record order.
+constexpr Film filterFilms[] = {
+    {"Tuntematon sotilas", "Edvin Laine", "Kosti Klemelä", "Heikki Savolainen", "Sota", "1955", "10", nullptr,
+     nullptr, nullptr},
+    {"Ääni ja vimma", "Martin Ritt", "Yul Brynner", nullptr, "Draama", "1959", "9", "Matti Meikäläinen",
+     "1.2.2024", nullptr},
+    {"Aanin tarina", nullptr, nullptr, nullptr, "Komedia", "1980", "2", nullptr, nullptr, "sotaa ja rauhaa"},
+    {"100% totta", nullptr, nullptr, nullptr, "Dokumentti", "2001", "100", nullptr, nullptr, nullptr},
+    {"Hän sanoi \"hei\"", nullptr, "O'Brien", nullptr, "Draama", "2005", "5", nullptr, nullptr, nullptr},
+};
+
+std::optional<QString> text(const char *value)
+{
+    return value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt;
+}
+
+bool storeFilm(CatalogueStore &store, const Film &film)
+{
+    if (!store.addNew())
+        return false;
+    const std::pair<Field, const char *> values[] = {
+        {Field::Elokuva, film.title},      {Field::Ohjaaja, film.director},   {Field::Nayttelijat1, film.actor1},
+        {Field::Nayttelijat2, film.actor2}, {Field::Kategoria, film.category}, {Field::ValmVuosi, film.year},
+        {Field::Numero, film.number},      {Field::Lainassa, film.borrower},  {Field::Paivamaara, film.date},
+        {Field::Muuta, film.notes}};
+    for (const auto &[field, value] : values)
+        store.setShownText(field, text(value).value_or(QString()));
+    return true;
+}
+
+bool makeFilterCatalogue(const QString &path)
+{
+    auto store = fixture::open(path);
+    if (!store)
+        return false;
+    for (const Film &film : filterFilms) {
+        if (!storeFilm(*store, film))
+            return false;
+    }
+    return store->update() && store->close();
+}
+
+bool sqlExec(const QString &path, const char *script)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                    && sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The same films as a file of the earlier version that was never upgraded
+// (the program could not write it): no list tables.
+bool removeListTables(const QString &path)
+{
+    return sqlExec(path, "DROP TABLE filmikortisto_order; DROP TABLE filmikortisto_filter;"
+                         "DROP TABLE filmikortisto_sort_0; DROP TABLE filmikortisto_sort_6;"
+                         "PRAGMA user_version = 1;");
+}
+
+// The titles the search finds, in its order; budgetMs 0 takes the smallest slices.
+QStringList titlesFound(FilmListSource &source, const Order &order, const QString &filter, int budgetMs = 1000)
+{
+    if (!source.start(order, filter))
+        return {QStringLiteral("<start failed>")};
+    std::vector<qint64> ids;
+    for (int slices = 0; slices < 100000; ++slices) {
+        auto more = source.findMore(ids, budgetMs);
+        if (!more)
+            return {describe(more.error())};
+        if (more.value())
+            break;
+    }
+    QStringList titles;
+    for (qint64 id : ids) {
+        auto film = source.film(id);
+        titles << (film && film.value() ? film.value()->shown(Field::Elokuva) : QStringLiteral("<missing>"));
+    }
+    return titles;
+}
+
+std::unique_ptr<FilmListSource> openSource(const QString &path)
+{
+    auto source = FilmListSource::open(path);
+    if (!source) {
+        qWarning().noquote() << describe(source.error());
+        return nullptr;
+    }
+    return std::move(source.value());
+}
+
+} // namespace
+
+class tst_FilmListSource : public QObject {
+    Q_OBJECT
+private slots:
+    void filterRules_data();
+    void filterRules();
+    void finnishOrder_data();
+    void finnishOrder();
+    void slicesGiveTheSameList_data();
+    void slicesGiveTheSameList();
+    void followsEveryWrite();
+    void cellTexts();
+};
+
+void tst_FilmListSource::filterRules_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("titles"); // in record order
+    const QString soldier = QStringLiteral("Tuntematon sotilas");
+    const QString sound = QStringLiteral("Ääni ja vimma");
+    const QString aanin = QStringLiteral("Aanin tarina");
+    const QString truth = QStringLiteral("100% totta");
+    const QString said = QStringLiteral("Hän sanoi \"hei\"");
+
+    QTest::newRow("empty filter shows every film") << QString() << QStringList{soldier, sound, aanin, truth, said};
+    QTest::newRow("only spaces shows every film") << QStringLiteral("   ") << QStringList{soldier, sound, aanin, truth, said};
+    // Substrings, of any field the list shows.
+    QTest::newRow("inside a title") << QStringLiteral("tematon") << QStringList{soldier};
+    QTest::newRow("inside a category") << QStringLiteral("ota") << QStringList{soldier};
+    QTest::newRow("second actor") << QStringLiteral("savolainen") << QStringList{soldier};
+    QTest::newRow("borrower") << QStringLiteral("meikäläinen") << QStringList{sound};
+    QTest::newRow("loan date") << QStringLiteral("1.2.2024") << QStringList{sound};
+    QTest::newRow("year") << QStringLiteral("195") << QStringList{soldier, sound};
+    QTest::newRow("notes are not in the list") << QStringLiteral("rauhaa") << QStringList{};
+    QTest::newRow("nothing matches") << QStringLiteral("xyzzy") << QStringList{};
+    // Several words: every one, in any fields.
+    QTest::newRow("two words, two fields") << QStringLiteral("tuntematon 1955") << QStringList{soldier};
+    QTest::newRow("two words, one missing") << QStringLiteral("tuntematon draama") << QStringList{};
+    QTest::newRow("words in any order") << QStringLiteral("draama ääni") << QStringList{sound};
+    QTest::newRow("a long and a short word") << QStringLiteral("draama 9") << QStringList{sound};
+    QTest::newRow("a word spanning two columns") << QStringLiteral("sotilasedvin") << QStringList{};
+    // Letter case for every letter, a and ä kept apart.
+    QTest::newRow("Ä finds ä") << QStringLiteral("ÄÄNI") << QStringList{sound};
+    QTest::newRow("a is not ä") << QStringLiteral("aani") << QStringList{aanin};
+    QTest::newRow("capitals find small letters") << QStringLiteral("KLEMELÄ") << QStringList{soldier};
+    QTest::newRow("two letters, ä/Ä") << QStringLiteral("Ää") << QStringList{sound};
+    QTest::newRow("one letter") << QStringLiteral("ä") << QStringList{soldier, sound, said};
+    QTest::newRow("one digit") << QStringLiteral("9") << QStringList{soldier, sound, aanin};
+    // Every character literally.
+    QTest::newRow("per cent, long") << QStringLiteral("100%") << QStringList{truth};
+    QTest::newRow("per cent, short") << QStringLiteral("0%") << QStringList{truth};
+    QTest::newRow("per cent alone") << QStringLiteral("%") << QStringList{truth};
+    QTest::newRow("double quotes") << QStringLiteral("\"hei\"") << QStringList{said};
+    QTest::newRow("a lone double quote") << QStringLiteral("\"") << QStringList{said};
+    QTest::newRow("apostrophe") << QStringLiteral("o'brien") << QStringList{said};
+    QTest::newRow("index query words are text") << QStringLiteral("AND OR NOT") << QStringList{};
+    QTest::newRow("underscore is no wildcard") << QStringLiteral("t_tta") << QStringList{};
+}
+
+void tst_FilmListSource::filterRules()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, titles);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(makeFilterCatalogue(path));
+
+    // From the index, in both directions and sorted; then from a file without it.
+    for (bool withListTables : {true, false}) {
+        if (!withListTables)
+            QVERIFY(removeListTables(path));
+        auto source = openSource(path);
+        QVERIFY(source);
+        QCOMPARE(titlesFound(*source, Order{}, filter), titles);
+        QCOMPARE(titlesFound(*source, Order{-1, true}, filter), QStringList(titles.rbegin(), titles.rend()));
+        // The same films by title: digits first, Ä after the rest.
+        const QStringList titleOrder{QStringLiteral("100% totta"), QStringLiteral("Aanin tarina"),
+                                     QStringLiteral("Hän sanoi \"hei\""), QStringLiteral("Tuntematon sotilas"),
+                                     QStringLiteral("Ääni ja vimma")};
+        QStringList byTitle;
+        for (const QString &title : titleOrder) {
+            if (titles.contains(title))
+                byTitle << title;
+        }
+        QCOMPARE(titlesFound(*source, Order{0, false}, filter), byTitle);
+    }
+}
+
+void tst_FilmListSource::finnishOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("values"); // stored in this order
+    QTest::addColumn<QStringList>("sorted");
+
+    QTest::newRow("titles: å, ä, ö after z, case ignored, numbers by value")
+        << 0
+        << QStringList{QStringLiteral("Zorro"), QStringLiteral("Örkkien yö"), QStringLiteral("Åsa-Nisse"),
+                       QStringLiteral("Ääni ja vimma"), QStringLiteral("elokuva 10"), QStringLiteral("Elokuva 9"),
+                       QStringLiteral("elokuva 2"), QStringLiteral("Aamu"), QStringLiteral("ABBA")}
+        << QStringList{QStringLiteral("Aamu"), QStringLiteral("ABBA"), QStringLiteral("elokuva 2"),
+                       QStringLiteral("Elokuva 9"), QStringLiteral("elokuva 10"), QStringLiteral("Zorro"),
+                       QStringLiteral("Åsa-Nisse"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Örkkien yö")};
+    QTest::newRow("cassette numbers by value, the empty one first")
+        << 6 << QStringList{QStringLiteral("10"), QStringLiteral("9"), QString(), QStringLiteral("100"),
+                            QStringLiteral("2")}
+        << QStringList{QString(), QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10"),
+                       QStringLiteral("100")};
+}
+
+void tst_FilmListSource::finnishOrder()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, sorted);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    {
+        auto store = fixture::open(path);
+        QVERIFY(store);
+        for (const QString &value : values) {
+            QVERIFY(store->addNew());
+            store->setShownText(Field::Elokuva, QStringLiteral("t"));
+            store->setShownText(listColumns[column].fields[0], value);
+        }
+        QVERIFY(store->update());
+    }
+    auto shownValues = [&](FilmListSource &source, bool descending) {
+        QStringList found;
+        source.start(Order{column, descending}, QString());
+        std::vector<qint64> ids;
+        while (!source.findMore(ids, 1000).value()) {
+        }
+        for (qint64 id : ids)
+            found << listCellText(*source.film(id).value(), column);
+        return found;
+    };
+    for (bool withListTables : {true, false}) {
+        if (!withListTables)
+            QVERIFY(removeListTables(path));
+        auto source = openSource(path);
+        QVERIFY(source);
+        QCOMPARE(shownValues(*source, false), sorted);
+        QCOMPARE(shownValues(*source, true), QStringList(sorted.rbegin(), sorted.rend()));
+    }
+}
+
+void tst_FilmListSource::slicesGiveTheSameList_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("record order, all") << Order{} << QString();
+    QTest::newRow("record order, long word") << Order{} << QStringLiteral("elokuva 7");
+    QTest::newRow("record order backwards, short word") << Order{-1, true} << QStringLiteral("3");
+    QTest::newRow("by title, all") << Order{0, false} << QString();
+    QTest::newRow("by title backwards, long and short words") << Order{0, true} << QStringLiteral("kuva 1");
+    QTest::newRow("by number, long word") << Order{6, false} << QStringLiteral("elokuva");
+}
+
+void tst_FilmListSource::slicesGiveTheSameList()
+{
+    QFETCH(Order, order);
+    QFETCH(QString, filter);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    {
+        auto store = fixture::open(path);
+        QVERIFY(store);
+        for (int i = 0; i < 700; ++i) {
+            QVERIFY(store->addNew());
+            store->setShownText(Field::Elokuva, QStringLiteral("Elokuva %1").arg((i * 37) % 700));
+            store->setShownText(Field::Numero, QString::number(i % 50));
+        }
+        QVERIFY(store->update());
+    }
+    auto source = openSource(path);
+    QVERIFY(source);
+    const QStringList whole = titlesFound(*source, order, filter, 100000);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(titlesFound(*source, order, filter, 0), whole);
+}
+
+// Adding, editing and deleting through the store is seen by the next search.
+void tst_FilmListSource::followsEveryWrite()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Alku"), QStringLiteral("Keskikohta"),
+                                          QStringLiteral("Loppu")}));
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    auto source = openSource(path);
+    QVERIFY(source);
+
+    QVERIFY(store->moveNext()); // Keskikohta
+    store->setShownText(Field::Elokuva, QStringLiteral("Muutettu"));
+    QVERIFY(store->moveNext());
+    QCOMPARE(titlesFound(*source, Order{}, QStringLiteral("kesk")), QStringList{});
+    QCOMPARE(titlesFound(*source, Order{}, QStringLiteral("muutet")), QStringList{QStringLiteral("Muutettu")});
+    QCOMPARE(titlesFound(*source, Order{0, false}, QString()),
+             (QStringList{QStringLiteral("Alku"), QStringLiteral("Loppu"), QStringLiteral("Muutettu")}));
+
+    QVERIFY(store->remove()); // Loppu
+    QCOMPARE(titlesFound(*source, Order{}, QStringLiteral("lopp")), QStringList{});
+    QCOMPARE(titlesFound(*source, Order{0, true}, QString()),
+             (QStringList{QStringLiteral("Muutettu"), QStringLiteral("Alku")}));
+    QCOMPARE(source->filmCount().value(), 2);
+
+    QVERIFY(fixture::storeFilms(*store, {QStringLiteral("Uusin")}));
+    QCOMPARE(titlesFound(*source, Order{}, QString()),
+             (QStringList{QStringLiteral("Alku"), QStringLiteral("Muutettu"), QStringLiteral("Uusin")}));
+    QCOMPARE(titlesFound(*source, Order{}, QStringLiteral("uusi")), QStringList{QStringLiteral("Uusin")});
+}
+
+void tst_FilmListSource::cellTexts()
+{
+    FilmRecord film;
+    film.text(Field::Nayttelijat1) = QStringLiteral("Yksi");
+    film.text(Field::Nayttelijat3) = QStringLiteral("Kolme");
+    film.text(Field::Nayttelijat4) = QString();
+    film.text(Field::Lainassa) = QStringLiteral("Matti");
+    film.text(Field::Paivamaara) = QStringLiteral("1.2.2024");
+    QCOMPARE(listCellText(film, 3), QStringLiteral("Yksi, Kolme"));
+    QCOMPARE(listCellText(film, 7), QStringLiteral("Matti 1.2.2024"));
+    QCOMPARE(listCellText(film, 0), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_FilmListSource)
+#include "tst_film_list_source.moc"
