@@ -58,7 +58,7 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
         sqlite3_result_text(context, lower.constData(), size, SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray folded = foldForSearch(QString::fromUtf8(text, size)).toUtf8();
+    const QByteArray folded = foldForSearch(textFromUtf8(QByteArrayView(text, size))).toUtf8();
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 

@@ -3,6 +3,8 @@
 
 #include "film_record.h"
 
+#include <QStringDecoder>
+
 namespace catalogue {
 
 std::optional<Field> fieldByName(QStringView name)
@@ -14,6 +16,14 @@ std::optional<Field> fieldByName(QStringView name)
             return column.field;
     }
     return std::nullopt;
+}
+
+QString textFromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool FilmRecord::isBlank() const

@@ -4,6 +4,7 @@
 // null, which is kept apart from the empty text; sp is 1 (half speed), 0
 // (standard speed) or null (no value; the check box shows it greyed).
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -72,6 +73,11 @@ inline QString columnName(Field field) { return QString::fromUtf16(columnInfo(fi
 // The column of that name, matched without regard to letter case ("näyttelijät1",
 // "VALMVUOSI"); nullopt for a name the catalogue does not have.
 std::optional<Field> fieldByName(QStringView name);
+
+// A stored value's UTF-8 bytes as text. A leading U+FEFF is the value's own
+// character and is kept (QString::fromUtf8 would take it for a byte order
+// mark and drop it).
+QString textFromUtf8(QByteArrayView bytes);
 
 struct FilmRecord {
     std::array<std::optional<QString>, textFieldCount> texts{};

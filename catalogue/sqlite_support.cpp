@@ -1,6 +1,7 @@
 // The SQLite helpers shared by the catalogue's connections.
 
 #include "sqlite_support.h"
+#include "film_record.h"
 
 #include <cerrno>
 
@@ -130,7 +131,7 @@ std::optional<QString> columnText(sqlite3_stmt *statement, int index)
     if (sqlite3_column_type(statement, index) == SQLITE_NULL)
         return std::nullopt;
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
+    return textFromUtf8(QByteArrayView(text, sqlite3_column_bytes(statement, index)));
 }
 
 std::optional<int> columnInt(sqlite3_stmt *statement, int index)

@@ -5,6 +5,8 @@
 
 #include "jet_stream.h"
 
+#include <film_record.h>
+
 namespace legacy {
 namespace {
 
@@ -86,7 +88,7 @@ std::optional<JetTable> parseJetStream(const QByteArray &stream)
             const auto bytes = in.counted();
             if (!bytes)
                 return std::nullopt;
-            row.emplace_back(QString::fromUtf8(*bytes));
+            row.emplace_back(catalogue::textFromUtf8(*bytes));
         }
         if (!in.literal("\n"))
             return std::nullopt;

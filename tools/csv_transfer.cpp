@@ -124,7 +124,10 @@ catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection
     if (headerOutcome == csv::Reader::Outcome::End)
         return csvError(path, QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä."));
 
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // Each field is decoded on its own; the reader has already taken the
+    // file's byte order mark, so a U+FEFF at a field's start is the value's.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QStringList names;
     for (const auto &field : record) {
         const QString name = field ? decoder.decode(*field) : QString();

@@ -38,8 +38,8 @@ catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnec
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
     auto text = [raw](int column) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, column)),
-                                 sqlite3_column_bytes(raw, column));
+        return catalogue::textFromUtf8(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, column)),
+                                                      sqlite3_column_bytes(raw, column)));
     };
     std::vector<Loan> loans;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)

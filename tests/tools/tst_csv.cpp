@@ -57,6 +57,8 @@ std::vector<catalogue::FilmRecord> trickyFilms()
         film(QStringLiteral("Ääliöt")),
         film(QStringLiteral("Pitkä"), {{Field::Muuta, QString(3400, QChar(u'å'))}, {Field::Numero, QStringLiteral("12")}}),
         film(QStringLiteral("\"Lainausmerkit\", pilkut"), {{Field::Muuta, QStringLiteral("vain LF\nvain CR\r")}}),
+        // U+FEFF inside a value is a character like any other, also at a field's start.
+        film(QStringLiteral("\uFEFFAlku"), {{Field::Ohjaaja, QStringLiteral("\uFEFF")}, {Field::Muuta, QStringLiteral("a\uFEFF")}}),
     };
 }
 
@@ -77,6 +79,7 @@ private slots:
     void failedImportLeavesCatalogue_data();
     void failedImportLeavesCatalogue();
     void importKeepsUnknownColumns();
+    void byteOrderMarkOnlyAtFileStart();
     void importedFilmsAreCountedAndSearchable_data();
     void importedFilmsAreCountedAndSearchable();
 };
@@ -179,7 +182,7 @@ void tst_Csv::catalogueRoundTripIsByteExact()
     QVERIFY(exported.contains("\"Kaksi kasettia, \"\"osa 1\"\"\r\nja osa 2\""));
     auto imported = importInto(second, exported);
     QVERIFY(imported.ok());
-    QCOMPARE(imported.value().films, qint64(5));
+    QCOMPARE(imported.value().films, qint64(6));
     QCOMPARE(exportOf(second), exported);
     QVERIFY(legacy_fixtures::filmsInCatalogue(second) == trickyFilms());
 }
@@ -238,6 +241,22 @@ void tst_Csv::importKeepsUnknownColumns()
     const auto films = legacy_fixtures::filmsInCatalogue(path);
     QCOMPARE(films.size(), size_t(2));
     QCOMPARE(films[1].sp, std::optional<int>(1));
+}
+
+void tst_Csv::byteOrderMarkOnlyAtFileStart()
+{
+    // The file's own mark goes; the same bytes at the start of a bare or a
+    // quoted field later on are the character U+FEFF of the value.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    auto imported = importInto(path, QByteArray("\xEF\xBB\xBF" "Elokuva,Muuta\r\n"
+                                                "\xEF\xBB\xBF" "Alku,\"\xEF\xBB\xBF\"\r\n"));
+    QVERIFY2(imported.ok(), qPrintable(imported.ok() ? QString() : catalogue::describe(imported.error())));
+    QVERIFY(imported.value().extraColumns.isEmpty());
+    const auto films = legacy_fixtures::filmsInCatalogue(path);
+    QCOMPARE(films.size(), size_t(1));
+    QCOMPARE(films[0].text(Field::Elokuva), std::optional<QString>(QStringLiteral("\uFEFFAlku")));
+    QCOMPARE(films[0].text(Field::Muuta), std::optional<QString>(QStringLiteral("\uFEFF")));
 }
 
 void tst_Csv::importedFilmsAreCountedAndSearchable_data()
