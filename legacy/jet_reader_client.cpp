@@ -1,6 +1,9 @@
 // The calling side of the Jet reader: starts it with an argument list (no
 // shell sees the file name), waits at most the time limit, and turns every way
-// it can end into a value: the table, or an error with a Finnish reason.
+// it can end into a value: the table, or an error with a Finnish reason. Of
+// the reader's standard error only the last few kilobytes are kept (a damaged
+// file can make libmdb repeat a warning without end); its last line goes into
+// the message where the exit status alone does not tell what happened.
 
 #include "jet_reader_client.h"
 #include "jet_reader_status.h"
@@ -10,11 +13,40 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace legacy {
 namespace {
 
 using catalogue::StoreError;
+
+constexpr qsizetype keptErrorOutput = 4096;
+
+// The end of what the reader wrote on stderr, read as it comes.
+class ErrorTail {
+public:
+    void append(const QByteArray &bytes)
+    {
+        tail_ += bytes.right(keptErrorOutput);
+        if (tail_.size() > keptErrorOutput)
+            tail_.remove(0, tail_.size() - keptErrorOutput);
+    }
+    // The last non-empty line, for a message.
+    QString lastLine() const
+    {
+        const QList<QByteArray> lines = tail_.trimmed().split('\n');
+        return lines.isEmpty() ? QString() : QString::fromUtf8(lines.last().trimmed());
+    }
+
+private:
+    QByteArray tail_;
+};
+
+QString withReaderWords(const QString &reason, const ErrorTail &errors)
+{
+    const QString words = errors.lastLine();
+    return words.isEmpty() ? reason : reason + QStringLiteral(" (Lukija: %1)").arg(words);
+}
 
 StoreError readerError(StoreError::Kind kind, const QString &path, const QString &detail)
 {
@@ -40,6 +72,10 @@ StoreError statusError(ReaderStatus status, const QString &path, const QString &
     case ReaderStatus::Damaged:
         return readerError(Kind::Corrupt, path,
                            QStringLiteral("Tiedosto on vioittunut: taulua %1 ei voitu lukea kokonaan.").arg(table));
+    case ReaderStatus::OverLimit:
+        return readerError(Kind::Corrupt, path,
+                           QStringLiteral("Tiedosto on vioittunut: sen lukeminen olisi vaatinut enemmän muistia tai aikaa "
+                                          "kuin näin suuri Access-tiedosto voi vaatia."));
     case ReaderStatus::TooLong:
         return readerError(Kind::Other, path,
                            QStringLiteral("Tiedostossa on niin pitkä tieto, ettei sitä voitu lukea kokonaan."));
@@ -73,6 +109,15 @@ catalogue::Result<JetTable> readJetTable(const QString &readerExecutable, const 
     reader.setProgram(readerExecutable);
     reader.setArguments({info.absoluteFilePath(), table});
     reader.setProcessChannelMode(QProcess::SeparateChannels);
+    // glib's slice allocator aborts on a failed allocation without a word;
+    // with plain malloc the failure reaches the reader's own handler, which
+    // reports its memory bound met.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("G_SLICE"), QStringLiteral("always-malloc"));
+    reader.setProcessEnvironment(environment);
+    ErrorTail errors;
+    QObject::connect(&reader, &QProcess::readyReadStandardError, &reader,
+                     [&] { errors.append(reader.readAllStandardError()); });
     reader.start(QIODevice::ReadOnly);
     if (!reader.waitForStarted(timeLimitMs)) {
         return readerError(Kind::Other, path,
@@ -91,11 +136,17 @@ catalogue::Result<JetTable> readJetTable(const QString &readerExecutable, const 
     }
     if (reader.exitStatus() != QProcess::NormalExit) {
         return readerError(Kind::Corrupt, path,
-                           QStringLiteral("Access-tiedostojen lukija kaatui tiedostoa lukiessaan: tiedosto on luultavasti vioittunut."));
+                           withReaderWords(QStringLiteral("Access-tiedostojen lukija kaatui tiedostoa lukiessaan: "
+                                                          "tiedosto on luultavasti vioittunut."),
+                                           errors));
     }
     const auto status = static_cast<ReaderStatus>(reader.exitCode());
-    if (status != ReaderStatus::Ok)
-        return statusError(status, path, table);
+    if (status != ReaderStatus::Ok) {
+        StoreError error = statusError(status, path, table);
+        if (error.kind == Kind::Other)
+            error.detail = withReaderWords(error.detail, errors);
+        return error;
+    }
 
     auto parsed = parseJetStream(reader.readAllStandardOutput());
     if (!parsed)

@@ -2,11 +2,14 @@
 // mdbtools' libmdb and writes it to stdout in the simple stream format of
 // jet_stream.h. It runs as a process of its own so that a damaged file that
 // makes libmdb crash or loop cannot take the program down with it; the caller
-// gives it a time limit. The file is opened read-only and never written.
+// gives it a time limit, and the reader bounds its own memory, processor time
+// and output (jet_reader_limits.h). The file is opened read-only and never
+// written.
 //
 // Usage: filmikortisto-jet-lukija FILE [TABLE]   (TABLE defaults to VideoTietokanta)
 // Exit status: see jet_reader_status.h; a short reason goes to stderr.
 
+#include "jet_reader_limits.h"
 #include "jet_reader_status.h"
 
 #include <glib.h>
@@ -17,8 +20,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,7 +45,10 @@ int fail(ReaderStatus status, const char *reason)
 // already decoded when mdb_open returns: 20 bytes at 0x42 in Jet 3; 40 bytes
 // at 0x42 in Jet 4 and later, further masked with the creation date's whole
 // days (the double at 0x72). No password leaves only zeros once unmasked.
-bool hasDatabasePassword(const MdbHandle *mdb)
+// nullopt: the header is damaged (a creation date no file can have), so its
+// password bytes mean nothing. Must be called while page 0 is in the buffer,
+// that is before libmdb reads any other page.
+std::optional<bool> passwordInHeader(const MdbHandle *mdb)
 {
     const unsigned char *header = mdb->pg_buf;
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
@@ -48,7 +57,10 @@ bool hasDatabasePassword(const MdbHandle *mdb)
     if (!jet3) {
         double created = 0;
         std::memcpy(&created, header + 0x72, sizeof created);
-        const auto days = static_cast<guint32>(static_cast<gint32>(created));
+        // Days since 1899-12-30, up to the year 9999.
+        if (!(created >= 0 && created < 2'958'466))
+            return std::nullopt;
+        const auto days = static_cast<guint32>(created);
         for (int i = 0; i < 4; ++i)
             mask[i] = static_cast<unsigned char>(days >> (8 * i));
     }
@@ -102,16 +114,31 @@ int main(int argc, char **argv)
     // from the code page named in the file's header.
     setenv("MDBICONV", "UTF-8", 1);
 
+    struct stat input = {};
+    if (::stat(argv[1], &input) != 0 || !S_ISREG(input.st_mode))
+        return fail(ReaderStatus::CannotOpen, "cannot open the file");
+    if (!legacy::reader_limits::apply(legacy::reader_limits::limitsFor(static_cast<std::uint64_t>(input.st_size))))
+        return fail(ReaderStatus::OverLimit, "cannot set the reader's own limits");
+
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(argv[1], MDB_NOFLAGS));
     if (!mdb)
         return fail(ReaderStatus::CannotOpen, "cannot open the file as a Jet database");
+    // libmdb opens a file shorter than its first page and decodes whatever its
+    // buffer held: nothing in such a header can be trusted.
+    if (input.st_size < mdb->fmt->pg_size)
+        return fail(ReaderStatus::CannotOpen, "the file is shorter than its header page");
     if (mdb->f->jet_version > MDB_VER_ACCDB_2019)
         return fail(ReaderStatus::Unsupported, "unsupported Jet version");
-    if (hasDatabasePassword(mdb.get()))
-        return fail(ReaderStatus::Password, "the file has a database password");
 
+    // A damaged header can read as a password; only a file whose header and
+    // catalogue are otherwise sound is taken to have one.
+    const std::optional<bool> password = passwordInHeader(mdb.get());
+    if (!password)
+        return fail(ReaderStatus::CannotOpen, "the header page is damaged");
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         return fail(ReaderStatus::Damaged, "cannot read the catalogue of tables");
+    if (*password)
+        return fail(ReaderStatus::Password, "the file has a database password");
     MdbTableDef *table = mdb_read_table_by_name(mdb.get(), const_cast<gchar *>(tableName), MDB_TABLE);
     if (!table) {
         // Listed but unreadable (a truncated file, a damaged definition page)
@@ -126,6 +153,7 @@ int main(int argc, char **argv)
     mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
 
     const unsigned columnCount = table->num_cols;
+    legacy::reader_limits::allowBuffers(size_t(columnCount) * bindSize);
     std::vector<std::unique_ptr<char[]>> values(columnCount);
     std::vector<int> lengths(columnCount, 0);
 

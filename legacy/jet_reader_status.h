@@ -14,6 +14,7 @@ enum class ReaderStatus : int {
     Damaged = 7,      // the table could not be read whole
     TooLong = 8,      // a value longer than the reader can pass on whole
     OutputFailed = 9, // writing to the caller failed
+    OverLimit = 10,   // the file made the reader reach its own bound of memory, time or output
 };
 
 } // namespace legacy

@@ -1,6 +1,8 @@
 // Tests of reading old Access tables through the reader process: every value
 // of the fixture films, Jet 3 code pages, the files that must be refused,
-// readers that hang, crash or stop short, and the stream cut at any byte.
+// readers that hang, crash, stop short or write without end on stderr,
+// hostile files that once made the reader exhaust the machine, and the stream
+// cut at any byte.
 
 #include "legacy_fixtures.h"
 
@@ -8,6 +10,8 @@
 #include <jet_reader_client.h>
 #include <jet_stream.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using catalogue::Field;
@@ -49,6 +53,31 @@ QByteArray sampleStream()
     return s;
 }
 
+QString hostileFile(const QString &name)
+{
+    return QDir(qEnvironmentVariable("FILMIKORTISTO_FIXTURES")).filePath(QStringLiteral("hostile/") + name);
+}
+
+// The most memory this process has held at once, in KiB; resetPeakMemory()
+// starts the count again from what it holds now.
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 } // namespace
 
 class tst_JetReader : public QObject {
@@ -62,6 +91,9 @@ private slots:
     void refusedFiles();
     void misbehavingReader_data();
     void misbehavingReader();
+    void hostileFiles_data();
+    void hostileFiles();
+    void endlessErrorOutputIsNotKept();
     void streamCutAnywhere();
     void speedValues_data();
     void speedValues();
@@ -159,6 +191,17 @@ void tst_JetReader::refusedFiles_data()
                                                 << StoreError::Kind::Corrupt << QStringLiteral("vioittunut");
     QTest::newRow("database password") << jet4 << 0 << qint64(-1) << QByteArray("s\0a\0l\0a\0", 8)
                                        << StoreError::Kind::NotReadable << QStringLiteral("salasanalla");
+    // Password bytes in a header that is damaged elsewhere are damage, not a password.
+    QByteArray passwordAndDate(0x38, '\0');
+    passwordAndDate.replace(0, 8, QByteArray("s\0a\0l\0a\0", 8));
+    passwordAndDate.replace(0x30, 8, QByteArray(8, '\xFF')); // the creation date at 0x72
+    QTest::newRow("password bytes, creation date damaged")
+        << jet4 << 0 << qint64(-1) << passwordAndDate << StoreError::Kind::Corrupt << QStringLiteral("vioittunut tai vajaa");
+    QTest::newRow("password bytes, catalogue page damaged")
+        << jet4 << 0 << qint64(2 * 4096) << QByteArray("s\0a\0l\0a\0", 8) << StoreError::Kind::Corrupt
+        << QStringLiteral("vioittunut");
+    QTest::newRow("the first 20 bytes of a Jet 4 file") << jet4 << 20 << qint64(-1) << QByteArray()
+                                                        << StoreError::Kind::Corrupt << QStringLiteral("vioittunut tai vajaa");
 }
 
 void tst_JetReader::refusedFiles()
@@ -217,6 +260,54 @@ void tst_JetReader::misbehavingReader()
     QVERIFY(!table.ok());
     QCOMPARE(table.error().kind, StoreError::Kind::Corrupt);
     QVERIFY2(table.error().detail.contains(reason), qPrintable(table.error().detail));
+}
+
+void tst_JetReader::hostileFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const QString overLimit = QStringLiteral("enemmän muistia tai aikaa");
+    QTest::newRow("truncated: libmdb allocates without end") << QStringLiteral("jet3-truncated-oom.mdb") << overLimit;
+    QTest::newRow("damaged catalogue: libmdb loops, warning without end")
+        << QStringLiteral("jet3-catalog-loop.mdb") << overLimit;
+    QTest::newRow("the first 20 bytes of a Jet 4 file") << QStringLiteral("jet4-first-20-bytes.mdb")
+                                                        << QStringLiteral("vioittunut tai vajaa");
+}
+
+void tst_JetReader::hostileFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QString path = hostileFile(file);
+    if (!QFile::exists(path))
+        QSKIP("The hostile fixture files are absent ($FILMIKORTISTO_FIXTURES/hostile).");
+    const QByteArray before = legacy_fixtures::fileBytes(path);
+
+    auto table = read(path);
+    QVERIFY(!table.ok());
+    QCOMPARE(table.error().kind, StoreError::Kind::Corrupt);
+    QVERIFY2(table.error().detail.contains(reason), qPrintable(table.error().detail));
+    QCOMPARE(legacy_fixtures::fileBytes(path), before);
+}
+
+void tst_JetReader::endlessErrorOutputIsNotKept()
+{
+    // 256 MiB of one warning, then the reader's last words and a status the
+    // caller does not know.
+    QTemporaryDir dir;
+    const QString reader = legacy_fixtures::fakeReader(
+        dir, "yes 'Warning: mdb_col_to_string called on unsupported data type 0.' | head -c 268435456 >&2\n"
+             "echo 'viimeinen ilmoitus' >&2\nexit 42\n");
+    QVERIFY(resetPeakMemory());
+    const qint64 before = peakMemoryKiB();
+    auto table = read(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")),
+                      QStringLiteral("VideoTietokanta"), reader, 120'000);
+    const qint64 grown = peakMemoryKiB() - before;
+    // Keeping it all would take the whole 256 MiB.
+    QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+    QVERIFY(!table.ok());
+    QVERIFY2(table.error().detail.contains(QStringLiteral("(42)")), qPrintable(table.error().detail));
+    QVERIFY2(table.error().detail.contains(QStringLiteral("viimeinen ilmoitus")), qPrintable(table.error().detail));
 }
 
 void tst_JetReader::streamCutAnywhere()
