@@ -10,6 +10,7 @@
 #include "desktop.h"
 #include "form1.h"
 #include "program_arguments.h"
+#include "program_icon.h"
 #include "qt_desktop.h"
 #include "startup.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Filmikortisto"));
+    // Every window of the program, the message boxes too, shows the program's
+    // icon; the desktop matches the windows to the menu entry by its name.
+    QApplication::setWindowIcon(desktop::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(FILMIKORTISTO_APP_ID));
     app::loadQtTranslations(application);
     app::useProgramDefaultFont();
 

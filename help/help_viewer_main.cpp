@@ -7,6 +7,7 @@
 // the build's tests use this to see that the viewer really shows the file.
 
 #include "help_viewer_window.h"
+#include "program_icon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,8 @@ int refuse(bool check, const QString &text)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(desktop::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(FILMIKORTISTO_APP_ID));
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
 

@@ -45,6 +45,8 @@ DataControl::DataControl(const QString &caption, QWidget *parent) : QWidget(pare
         button->setObjectName(QString::fromLatin1(row.name));
         button->setText(QString::fromUtf16(row.symbol));
         button->setToolTip(QString::fromUtf16(row.toolTip));
+        // A screen reader speaks the words, not the arrow symbols.
+        button->setAccessibleName(QString::fromUtf16(row.toolTip));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, move = row.move] { navigate(move); });

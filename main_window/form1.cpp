@@ -8,8 +8,10 @@
 #include "client_area.h"
 #include "control_look.h"
 #include "data_control.h"
+#include "form1_accessible_names.h"
 #include "form1_design.h"
 #include "half_speed_box.h"
+#include "program_icon.h"
 #include "record_card.h"
 #include "window_shortcuts.h"
 
@@ -17,19 +19,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
-
-// The window's icon lives in this library's resources, which a static
-// library must register itself.
-static void registerResources()
-{
-    Q_INIT_RESOURCE(main_window);
-}
 
 namespace main_window {
 
@@ -58,7 +52,6 @@ void setDesignFont(QWidget *control, const char16_t *name, double size, bool bol
 Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop &desktop, QWidget *parent)
     : QMainWindow(parent), desktop_(desktop)
 {
-    registerResources();
     setObjectName(QStringLiteral("Form1"));
     // The card window exists, hidden, from the start to the end of the run.
     form3_ = std::make_unique<printing::RecordCard>();
@@ -71,13 +64,23 @@ Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop
 
 Form1::~Form1() = default;
 
+namespace {
+
+QString accessibleTextBoxName(int textBox, const QGroupBox *frame)
+{
+    for (const AccessibleName &named : textBoxNames) {
+        if (named.textBox == textBox)
+            return QString::fromUtf16(named.name);
+    }
+    return frame->title();
+}
+
+} // namespace
+
 void Form1::buildControls()
 {
     setWindowTitle(QString::fromUtf16(windowCaption));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/main_window/filmikortisto-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/main_window/filmikortisto-16.png"), QSize(16, 16));
-    setWindowIcon(icon);
+    setWindowIcon(desktop::programIcon());
     setGeometry(px(restoredLeft), px(restoredTop), px(restoredWidth), px(restoredHeight));
 
     client_ = new ClientArea(this);
@@ -121,6 +124,7 @@ void Form1::buildControls()
         if (auto *line = qobject_cast<BoundLineEdit *>(widget); line && row.centred)
             line->setAlignment(Qt::AlignCenter);
         box->setFieldText(QString::fromUtf16(row.designText));
+        widget->setAccessibleName(accessibleTextBoxName(row.number, frame));
         text_[row.number] = box;
     }
 
@@ -138,6 +142,7 @@ void Form1::buildControls()
 
     label1_ = new QLabel(QString::fromUtf16(label1DesignCaption), frame_[14]);
     label1_->setObjectName(QStringLiteral("Label1"));
+    nameFilmCount();
     label1_->setGeometry(twipsRect(label1Place.left, label1Place.top, label1Place.width, label1Place.height));
     label1_->setAlignment(Qt::AlignCenter);
     look::ownAllLook(label1_);

@@ -72,6 +72,7 @@ private:
     void Text1_Change();
     void mirrorToCard(int textBoxNumber); // the change handlers of Text2 to Text17
     void setLabel1Caption(const QString &caption);
+    void nameFilmCount(); // Label1's name for screen readers, from its caption
     void Label1_Change();
     long long filmCount() const; // Label1's caption as a number
 

@@ -7,6 +7,7 @@
 // stand over the rule's.
 
 #include "form1.h"
+#include "form1_accessible_names.h"
 
 #include "bound_text_box.h"
 #include "data_control.h"
@@ -52,7 +53,13 @@ void Form1::setLabel1Caption(const QString &caption)
     if (label1_->text() == caption)
         return;
     label1_->setText(caption);
+    nameFilmCount();
     Label1_Change();
+}
+
+void Form1::nameFilmCount()
+{
+    label1_->setAccessibleName(QString::fromUtf16(filmCountNamePrefix) + label1_->text());
 }
 
 long long Form1::filmCount() const
