@@ -3,15 +3,19 @@
 // share/filmikortisto/, each found from the folder of the running program.
 // The build is installed with cmake --install into scratch folders, under a
 // prefix of its own and under /usr and /opt/filmikortisto through DESTDIR, and
-// the installed programs are run there: the tool finds its reader and the
-// viewer shows the installed help file.
+// the Debian package is made with cpack and unpacked with dpkg-deb; the
+// installed programs are run there: the tool finds its reader, the viewer
+// shows the installed help file, the program prints its help. The package
+// itself: its dependencies, stripped programs, and lintian without errors.
 
 #include "installed_files.h"
 #include "legacy_fixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +63,33 @@ private slots:
     void layoutAroundThePrograms();
     void installedUnder_data();
     void installedUnder();
+    void debianPackage();
+
+private:
+    // The package made once for the run, in package_; empty when cpack failed.
+    QString debianPackagePath();
+
+    QTemporaryDir package_;
+    QString packagePath_;
+    QString packageFailure_;
 };
+
+QString TestInstallation::debianPackagePath()
+{
+    if (packagePath_.isEmpty() && packageFailure_.isEmpty()) {
+        const Run made = run(QStringLiteral(CPACK_COMMAND),
+                             {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                              QStringLiteral(FILMIKORTISTO_BUILD_TREE "/CPackConfig.cmake"), QStringLiteral("-B"),
+                              package_.path()},
+                             package_.path());
+        const QStringList debs = QDir(package_.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        if (made.exitCode == 0 && debs.size() == 1)
+            packagePath_ = QDir(package_.path()).filePath(debs.first());
+        else
+            packageFailure_ = made.out + made.err;
+    }
+    return packagePath_;
+}
 
 void TestInstallation::layoutAroundThePrograms_data()
 {
@@ -90,31 +120,40 @@ void TestInstallation::layoutAroundThePrograms()
 
 void TestInstallation::installedUnder_data()
 {
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("prefix");
-    QTest::addColumn<bool>("destdir"); // installed as packages are, under DESTDIR
 
-    QTest::newRow("/usr") << "/usr" << true;
-    QTest::newRow("/opt/filmikortisto") << "/opt/filmikortisto" << true;
-    QTest::newRow("a prefix of its own") << QString() << false;
+    QTest::newRow("/usr") << "DESTDIR" << "/usr";
+    QTest::newRow("/opt/filmikortisto") << "DESTDIR" << "/opt/filmikortisto";
+    QTest::newRow("a prefix of its own") << "prefix" << QString();
+    QTest::newRow("the Debian package") << "deb" << "/usr";
 }
 
 void TestInstallation::installedUnder()
 {
+    QFETCH(QString, how);
     QFETCH(QString, prefix);
-    QFETCH(bool, destdir);
     QTemporaryDir scratch;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QString root = scratch.filePath(QStringLiteral("juuri"));
-    if (destdir) {
-        env.insert(QStringLiteral("DESTDIR"), root);
+    Run installed;
+    if (how == QLatin1String("deb")) {
+        const QString deb = debianPackagePath();
+        QVERIFY2(!deb.isEmpty(), qPrintable(packageFailure_));
+        installed = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root}, scratch.path());
         root += prefix;
     } else {
-        prefix = root;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (how == QLatin1String("DESTDIR")) {
+            env.insert(QStringLiteral("DESTDIR"), root);
+            root += prefix;
+        } else {
+            prefix = root;
+        }
+        installed = run(QStringLiteral(CMAKE_COMMAND),
+                        {QStringLiteral("--install"), QStringLiteral(FILMIKORTISTO_BUILD_TREE),
+                         QStringLiteral("--prefix"), prefix},
+                        scratch.path(), env);
     }
-    const Run installed = run(QStringLiteral(CMAKE_COMMAND),
-                              {QStringLiteral("--install"), QStringLiteral(FILMIKORTISTO_BUILD_TREE),
-                               QStringLiteral("--prefix"), prefix},
-                              scratch.path(), env);
     QVERIFY2(installed.exitCode == 0, qPrintable(installed.out + installed.err));
 
     QCOMPARE(filesUnder(root), (QStringList{
@@ -125,6 +164,8 @@ void TestInstallation::installedUnder()
                                    "share/applications/fi.filmikortisto.filmikortisto.desktop",
                                    "share/bash-completion/completions/filmikortisto",
                                    "share/bash-completion/completions/filmikortisto-tyokalu",
+                                   "share/doc/filmikortisto/changelog.Debian.gz",
+                                   "share/doc/filmikortisto/copyright",
                                    "share/filmikortisto/filmikortisto.html",
                                    "share/icons/hicolor/128x128/apps/fi.filmikortisto.filmikortisto.png",
                                    "share/icons/hicolor/16x16/apps/fi.filmikortisto.filmikortisto.png",
@@ -161,6 +202,56 @@ void TestInstallation::installedUnder()
                           scratch.path(), offscreen);
     QVERIFY2(shown.exitCode == 0, qPrintable(shown.err));
     QVERIFY(shown.out.startsWith(QStringLiteral("Filmikortiston ohje\n")));
+    // The installed program runs: its help, with no display.
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove(QStringLiteral("DISPLAY"));
+    const Run help = run(bin.filePath(QStringLiteral("filmikortisto")), {QStringLiteral("--help")}, scratch.path(),
+                         noDisplay);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith(QStringLiteral("Käyttö: filmikortisto [valitsimet] [KORTISTO]\n")));
+}
+
+void TestInstallation::debianPackage()
+{
+    const QString deb = debianPackagePath();
+    QVERIFY2(!deb.isEmpty(), qPrintable(packageFailure_));
+    QCOMPARE(QFileInfo(deb).fileName().section(QLatin1Char('_'), 0, 1), QStringLiteral("filmikortisto_1.1-1"));
+
+    const Run fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Package"),
+                                                        QStringLiteral("Section"), QStringLiteral("Maintainer"),
+                                                        QStringLiteral("Depends"), QStringLiteral("Description")},
+                           package_.path());
+    QCOMPARE(fields.exitCode, 0);
+    QVERIFY2(fields.out.contains(QStringLiteral("Package: filmikortisto\n")), qPrintable(fields.out));
+    QVERIFY2(fields.out.contains(QStringLiteral("Section: misc\n")), qPrintable(fields.out));
+    QVERIFY2(fields.out.contains(QStringLiteral("Description: catalogue of films on home video cassettes\n ")),
+             qPrintable(fields.out));
+    // The libraries the programs link, found by dpkg-shlibdeps, and what they
+    // load without linking it.
+    const QString depends = fields.out.section(QStringLiteral("Depends: "), 1).section(QLatin1Char('\n'), 0, 0);
+    for (const char *package : {"libc6 (", "libqt6widgets6 (", "libqt6printsupport6 (", "libsqlite3-0 (",
+                                "libmdb3 (", "qt6-qpa-plugins", "fonts-liberation"})
+        QVERIFY2(depends.contains(QString::fromLatin1(package)), qPrintable(depends));
+
+    // Every program in it is stripped of its symbol table.
+    QTemporaryDir unpacked;
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked.path()}, unpacked.path()).exitCode, 0);
+    for (const char *program : {"usr/bin/filmikortisto", "usr/bin/filmikortisto-ohje", "usr/bin/filmikortisto-tyokalu",
+                                "usr/libexec/filmikortisto/filmikortisto-jet-lukija"}) {
+        const Run sections = run(QStringLiteral("readelf"), {QStringLiteral("--section-headers"),
+                                                             unpacked.filePath(QString::fromLatin1(program))},
+                                 unpacked.path());
+        QCOMPARE(sections.exitCode, 0);
+        QVERIFY2(!sections.out.contains(QStringLiteral(".symtab")) && !sections.out.contains(QStringLiteral(".debug_info")),
+                 program);
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        QSKIP("lintian is not installed");
+    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), deb},
+                            package_.path());
+    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.out + lintian.err));
+    QVERIFY2(!lintian.out.contains(QStringLiteral("E: ")), qPrintable(lintian.out));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)
