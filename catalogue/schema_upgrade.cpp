@@ -2,6 +2,7 @@
 // upgrade that runs them.
 
 #include "schema_upgrade.h"
+#include "deleted_films.h"
 #include "sqlite_support.h"
 
 #include <array>
@@ -17,9 +18,10 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 2> upgradeSteps{{
-    {1, nullptr}, // the film count and the case-folded search keys
-    {2, nullptr}, // the film list's record order, sort keys and filter index
+constexpr std::array<SchemaStep, 3> upgradeSteps{{
+    {1, nullptr},          // the film count and the case-folded search keys
+    {2, nullptr},          // the film list's record order, sort keys and filter index
+    {3, keepDeletedFilms}, // the deleted films kept aside, with their trigger
 }};
 
 } // namespace

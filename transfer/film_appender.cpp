@@ -5,6 +5,7 @@
 #include "film_appender.h"
 
 #include <catalogue_layout.h>
+#include <deleted_films.h>
 #include <catalogue_schema.h>
 #include <schema_upgrade.h>
 
@@ -45,6 +46,14 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
 {
     if (auto added = addMissingColumns(db, extraColumns); !added)
         return added;
+    // A film deleted later keeps its new columns too.
+    if (!extraColumns.isEmpty()) {
+        auto layout = catalogue::readLayout(db.handle(), db.path());
+        if (!layout)
+            return layout.error();
+        if (auto kept = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path()); !kept)
+            return kept;
+    }
     const QByteArray sql = catalogue::insertFilmSql(extraColumns).toUtf8();
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);

@@ -5,7 +5,9 @@
 // again and again on the same file. After each kill the file is opened as the
 // program would open it and must pass SQLite's integrity check, have its film
 // count and search keys agree with its films, and hold exactly the writes that
-// returned, the one under way either wholly or not at all.
+// returned, the one under way either wholly or not at all. A deleted film
+// must then be in the table or among the deleted films kept aside, never in
+// neither and never in both.
 
 #include "catalogue_fixture.h"
 #include "catalogue_schema.h"
@@ -28,9 +30,18 @@ namespace {
 // The films in record order: title and note.
 using Films = std::vector<std::pair<QString, QString>>;
 
+// What the file holds: its films, and the deleted films kept aside (title and
+// note, in the order of deletion).
+struct Contents {
+    Films films;
+    Films deleted;
+    bool operator==(const Contents &) const = default;
+};
+
 // Applies one reported write ("add t n", "edit t n", "delete t").
-void applyWrite(Films &films, const QStringList &write)
+void applyWrite(Contents &contents, const QStringList &write)
 {
+    Films &films = contents.films;
     if (write.value(0) == u"add") {
         films.emplace_back(write.value(1), write.value(2));
     } else if (write.value(0) == u"edit") {
@@ -38,8 +49,35 @@ void applyWrite(Films &films, const QStringList &write)
             if (film.first == write.value(1))
                 film.second = write.value(2);
     } else if (write.value(0) == u"delete") {
+        for (const auto &film : films)
+            if (film.first == write.value(1))
+                contents.deleted.push_back(film);
         std::erase_if(films, [&](const auto &film) { return film.first == write.value(1); });
     }
+}
+
+// Titles found both in the table and among the deleted films.
+QStringList inBoth(const Contents &contents)
+{
+    QStringList both;
+    for (const auto &film : contents.films)
+        for (const auto &deleted : contents.deleted)
+            if (film.first == deleted.first)
+                both << film.first;
+    return both;
+}
+
+Films readFilms(sqlite3 *db, const char *query)
+{
+    Films films;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        films.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1))));
+    }
+    sqlite3_finalize(statement);
+    return films;
 }
 
 QString single(sqlite3 *db, const char *query)
@@ -56,7 +94,7 @@ struct FileCheck {
     QString integrity;
     QString countAgrees;
     QString keysDisagree;
-    Films films;
+    Contents contents;
 };
 
 FileCheck checkFile(const QString &path)
@@ -72,14 +110,9 @@ FileCheck checkFile(const QString &path)
                                     " ON k.id = v.filmikortisto_id WHERE k.id IS NULL"
                                     " OR k.Elokuva IS NOT filmikortisto_fold(v.Elokuva)"
                                     " OR k.Kategoria IS NOT filmikortisto_fold(v.Kategoria)");
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Elokuva, Muuta FROM VideoTietokanta ORDER BY filmikortisto_id", -1, &statement,
-                       nullptr);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        check.films.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
-                                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1))));
-    }
-    sqlite3_finalize(statement);
+    check.contents.films = readFilms(db, "SELECT Elokuva, Muuta FROM VideoTietokanta ORDER BY filmikortisto_id");
+    check.contents.deleted =
+        readFilms(db, "SELECT Elokuva, Muuta FROM filmikortisto_deleted ORDER BY filmikortisto_deleted_id");
     sqlite3_close(db);
     return check;
 }
@@ -111,8 +144,8 @@ void tst_CatalogueKill::killedWriter()
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     QRandomGenerator random(seed);
-    Films films;
-    int returnedWrites = 0, killedMidWrite = 0, completedUnderWay = 0, hotJournals = 0;
+    Contents contents;
+    int returnedWrites = 0, killedMidWrite = 0, completedUnderWay = 0, hotJournals = 0, killedMidDelete = 0;
 
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
@@ -132,7 +165,7 @@ void tst_CatalogueKill::killedWriter()
             if (line.startsWith("? ")) {
                 underWay = QString::fromUtf8(line.mid(2)).split(u' ');
             } else if (line == "!") {
-                applyWrite(films, underWay);
+                applyWrite(contents, underWay);
                 underWay.clear();
                 ++returnedWrites;
             }
@@ -146,19 +179,24 @@ void tst_CatalogueKill::killedWriter()
         QCOMPARE(check.integrity, QStringLiteral("ok"));
         QCOMPARE(check.countAgrees, QStringLiteral("1"));
         QCOMPARE(check.keysDisagree, QStringLiteral("0"));
-        if (check.films != films) {
-            // Only the write under way may have happened, and then wholly.
+        QVERIFY2(inBoth(check.contents).isEmpty(), qPrintable(inBoth(check.contents).join(u' ')));
+        if (underWay.value(0) == u"delete")
+            ++killedMidDelete;
+        if (check.contents != contents) {
+            // Only the write under way may have happened, and then wholly: a
+            // film deleted has moved to the deleted films, not vanished.
             QVERIFY2(!underWay.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
-            applyWrite(films, underWay);
+            applyWrite(contents, underWay);
             ++completedUnderWay;
-            QVERIFY2(check.films == films, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(underWay.join(u' '))));
+            QVERIFY2(check.contents == contents,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(underWay.join(u' '))));
         } else if (!underWay.isEmpty()) {
             ++killedMidWrite;
         }
     }
     qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
-          "%d hot journals rolled back",
-          returnedWrites, killedMidWrite, completedUnderWay, hotJournals);
+          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside",
+          returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()));
     QVERIFY(returnedWrites > 0);
 }
 

@@ -20,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 2;
+constexpr int newestVersion = 3;
 
 QString fixtureFile(const char *name)
 {

@@ -1,0 +1,268 @@
+// The table of deleted films, its trigger, and the listing, restoring and
+// purging of what it holds. Column names are the film table's own, quoted;
+// every value is bound or copied by SQL itself, never written into SQL text.
+
+#include "deleted_films.h"
+#include "sqlite_support.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+// The table's own columns, before the copies of the film's columns.
+constexpr char16_t deletedId[] = u"filmikortisto_deleted_id";
+constexpr char16_t deletedAt[] = u"filmikortisto_deleted_at";
+constexpr char16_t filmId[] = u"filmikortisto_film_id";
+
+// SQLite's time of now, UTC with milliseconds, as the deletion time is kept.
+constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now'";
+
+QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
+
+// SQLite matches column names without regard to case for ASCII letters only.
+bool sameColumn(const QString &a, const QString &b)
+{
+    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
+}
+
+Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path)
+{
+    auto info = sql::prepare(db, u"SELECT name FROM pragma_table_info(?1)"_s, path);
+    if (!info)
+        return info.error();
+    sql::StatementUse use(info.value().get());
+    sql::bindText(use.get(), 1, table);
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
+        names << sql::columnText(use.get(), 0).value_or(QString());
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return names;
+}
+
+bool containsColumn(const QStringList &names, const QString &name)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString &other) { return sameColumn(other, name); });
+}
+
+// The film table's columns that a deleted film keeps (all but the id).
+Result<QStringList> keptColumns(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    auto names = columnsOf(db, layout.table, path);
+    if (!names)
+        return names;
+    QStringList kept;
+    for (const QString &name : names.value()) {
+        if (!sameColumn(name, layout.id) && !sameColumn(name, QString::fromUtf16(deletedId))
+            && !sameColumn(name, QString::fromUtf16(deletedAt)) && !sameColumn(name, QString::fromUtf16(filmId)))
+            kept << name;
+    }
+    return kept;
+}
+
+QStringList quotedAll(const QStringList &names, const QString &prefix = {})
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << prefix + sql::quoted(name);
+    return quoted;
+}
+
+Result<bool> hasDeletedFilmsTable(sqlite3 *db, const QString &path)
+{
+    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
+    if (!found)
+        return found.error();
+    sql::StatementUse use(found.value().get());
+    sql::bindText(use.get(), 1, QString::fromUtf16(deletedFilmsTable));
+    const int rc = sqlite3_step(use.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return rc == SQLITE_ROW;
+}
+
+StoreError noSuchDeletedFilm(qint64 id, const QString &path)
+{
+    StoreError error;
+    error.kind = StoreError::Kind::Other;
+    error.path = path;
+    error.detail = QStringLiteral("Poistettujen elokuvien joukossa ei ole tunnusta %1.").arg(id);
+    return error;
+}
+
+} // namespace
+
+Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QString table = quotedName(deletedFilmsTable);
+    if (Status s = sql::exec(db,
+                             u"CREATE TABLE IF NOT EXISTS "_s + table + u" ("_s + quotedName(deletedId)
+                                 + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s + quotedName(deletedAt)
+                                 + u" TEXT NOT NULL, "_s + quotedName(filmId) + u" INTEGER)"_s,
+                             path);
+        !s)
+        return s;
+    auto film = keptColumns(db, layout, path);
+    if (!film)
+        return film.error();
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    if (!kept)
+        return kept.error();
+    // Without a declared type, so that every value is kept as it was stored.
+    QString script;
+    for (const QString &name : film.value()) {
+        if (!containsColumn(kept.value(), name))
+            script += u"ALTER TABLE "_s + table + u" ADD COLUMN "_s + sql::quoted(name) + u";\n"_s;
+    }
+    script += u"DROP TRIGGER IF EXISTS "_s + quotedName(deletedFilmsTrigger) + u";\n"_s;
+    script += u"CREATE TRIGGER "_s + quotedName(deletedFilmsTrigger) + u" AFTER DELETE ON "_s
+              + sql::quoted(layout.table) + u" BEGIN\n  INSERT INTO "_s + table + u" ("_s + quotedName(deletedAt)
+              + u", "_s + quotedName(filmId) + u", "_s + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s
+              + QString::fromUtf16(nowSql) + u"), old."_s + sql::quoted(layout.id) + u", "_s
+              + quotedAll(film.value(), u"old."_s).join(u", "_s) + u");\nEND;\n"_s;
+    return sql::exec(db, script, path);
+}
+
+Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
+{
+    auto exists = hasDeletedFilmsTable(db, path);
+    if (!exists)
+        return exists.error();
+    if (!exists.value())
+        return QList<DeletedFilm>();
+    auto layout = readLayout(db, path);
+    if (!layout)
+        return layout.error();
+    // The copies bear the film table's spelling of the columns.
+    const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
+    auto select = sql::prepare(db,
+                               u"SELECT "_s + quotedName(deletedId) + u", "_s + quotedName(deletedAt) + u", "_s
+                                   + quotedAll(names).join(u", "_s) + u" FROM "_s + quotedName(deletedFilmsTable)
+                                   + u" ORDER BY "_s + quotedName(deletedId) + u" DESC"_s,
+                               path);
+    if (!select)
+        return select.error();
+    sql::StatementUse use(select.value().get());
+    QList<DeletedFilm> films;
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+        DeletedFilm film;
+        film.id = sqlite3_column_int64(use.get(), 0);
+        film.deletedAt = QDateTime::fromString(sql::columnText(use.get(), 1).value_or(QString()),
+                                               u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+        film.deletedAt.setTimeZone(QTimeZone::utc());
+        for (int i = 0; i < textFieldCount; ++i)
+            film.record.texts[i] = sql::columnText(use.get(), i + 2);
+        film.record.sp = sql::columnInt(use.get(), int(Field::Sp) + 2);
+        films << film;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return films;
+}
+
+Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids)
+{
+    auto all = deletedFilms(db, path);
+    if (!all)
+        return all;
+    QList<DeletedFilm> restored;
+    for (qint64 id : ids) {
+        const auto found = std::find_if(all.value().begin(), all.value().end(),
+                                        [&](const DeletedFilm &film) { return film.id == id; });
+        if (found == all.value().end())
+            return noSuchDeletedFilm(id, path);
+        restored << *found;
+    }
+    if (restored.isEmpty())
+        return restored;
+
+    auto layout = readLayout(db, path);
+    if (!layout)
+        return layout.error();
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return transaction.begun().error();
+    // Read inside the transaction: the columns both tables have now.
+    auto film = keptColumns(db, layout.value(), path);
+    if (!film)
+        return film.error();
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    if (!kept)
+        return kept.error();
+    QStringList shared;
+    for (const QString &name : film.value()) {
+        if (containsColumn(kept.value(), name))
+            shared << name;
+    }
+    const QString names = quotedAll(shared).join(u", "_s);
+    auto insert = sql::prepare(db,
+                               u"INSERT INTO "_s + sql::quoted(layout.value().table) + u" ("_s + names + u") SELECT "_s
+                                   + names + u" FROM "_s + quotedName(deletedFilmsTable) + u" WHERE "_s
+                                   + quotedName(deletedId) + u" = ?1"_s,
+                               path);
+    if (!insert)
+        return insert.error();
+    auto remove = sql::prepare(db,
+                               u"DELETE FROM "_s + quotedName(deletedFilmsTable) + u" WHERE "_s + quotedName(deletedId)
+                                   + u" = ?1"_s,
+                               path);
+    if (!remove)
+        return remove.error();
+    for (const DeletedFilm &each : restored) {
+        for (sqlite3_stmt *statement : {insert.value().get(), remove.value().get()}) {
+            sql::StatementUse use(statement);
+            sqlite3_bind_int64(statement, 1, each.id);
+            if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
+                return sql::errorFrom(db, rc, path);
+            // Another program may have restored or purged it meanwhile.
+            if (sqlite3_changes(db) != 1)
+                return noSuchDeletedFilm(each.id, path);
+        }
+    }
+    if (Status s = transaction.commit(); !s)
+        return s.error();
+    return restored;
+}
+
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays)
+{
+    auto exists = hasDeletedFilmsTable(db, path);
+    if (!exists)
+        return exists.error();
+    if (!exists.value())
+        return qint64(0);
+    // The bytes of what is deleted are overwritten, on this connection only.
+    if (Status s = sql::exec(db, u"PRAGMA secure_delete = ON"_s, path); !s)
+        return s.error();
+    QString text = u"DELETE FROM "_s + quotedName(deletedFilmsTable);
+    if (olderThanDays)
+        text += u" WHERE "_s + quotedName(deletedAt) + u" < "_s + QString::fromUtf16(nowSql) + u", ?1)"_s;
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return transaction.begun().error();
+    auto purge = sql::prepare(db, text, path);
+    if (!purge)
+        return purge.error();
+    qint64 removed = 0;
+    {
+        sql::StatementUse use(purge.value().get());
+        if (olderThanDays)
+            sql::bindText(use.get(), 1, QStringLiteral("-%1 days").arg(*olderThanDays));
+        if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
+            return sql::errorFrom(db, rc, path);
+        removed = sqlite3_changes(db);
+    }
+    if (Status s = transaction.commit(); !s)
+        return s.error();
+    return removed;
+}
+
+} // namespace catalogue

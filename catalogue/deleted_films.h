@@ -1,0 +1,56 @@
+#pragma once
+// The films deleted from the catalogue, kept aside in the same file so that a
+// wrong click can be undone. A trigger on VideoTietokanta copies every row it
+// loses, whole (the eighteen columns, any extra columns, nulls and empty texts
+// as they were), with the time of deletion, into the table
+// filmikortisto_deleted, inside the very statement that deletes it: the film is
+// always in one of the two tables, never in both and never in neither.
+//
+// The trigger stays through a bulk import (which drops and remakes only the
+// count and key triggers) and is made anew whenever the film table gains a
+// column, so that the copy stays whole. The deleted films are not films of the
+// catalogue: the count, the search and the window never see them.
+
+#include "catalogue_layout.h"
+#include "film_record.h"
+#include "store_error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace catalogue {
+
+inline constexpr char16_t deletedFilmsTable[] = u"filmikortisto_deleted";
+inline constexpr char16_t deletedFilmsTrigger[] = u"filmikortisto_keep_deleted";
+
+// Makes the table of deleted films if it is missing, gives it every column
+// the film table has, and makes its trigger anew. The caller holds the transaction.
+Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+struct DeletedFilm {
+    qint64 id = 0;        // the deleted film's number, for restoring it
+    QDateTime deletedAt;  // UTC
+    FilmRecord record;
+};
+
+// The deleted films, newest first.
+Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path);
+
+// Puts the deleted films with these numbers back into the catalogue, each as
+// a new last film exactly as it was stored, in the order given, and removes
+// them from the deleted films. All or nothing, in one transaction: an unknown
+// number fails the whole restore (NoSuchDeletedFilm, the number in detail).
+// Returns the films restored.
+Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
+
+// Removes deleted films for good: all of them, or those deleted more than
+// olderThanDays days ago. Their bytes are overwritten in the file, so that a
+// name removed does not stay in it. Returns how many went.
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays);
+
+} // namespace catalogue
