@@ -1,187 +1,287 @@
 // Benchmark of the tool's CSV export and import against the sqlite3 shell
-// doing the same work in the same run (.mode csv with a SELECT; .import).
-// Prints the figures; run by hand, not by ctest:
+// doing the same work, on a varied collection (bench/support/varied_films.h).
+// Both sides are whole processes timed as a user runs them, start, opening
+// and closing included, run pair by pair. Prints the figures; run by hand,
+// not by ctest:
 //
-//   bench_csv [films ...]        (default: 100000 1000000)
+//   bench_csv [--pairs N] [--folder DIR] [films ...]
 //
-// The shell's import goes into a plain table; the program's import also keeps
-// the film count and the twelve search keys with their indexes up to date,
-// which the shell cannot do (it lacks the program's folding function). The
-// row "import+keys" therefore also times the shell building the nearest
-// equivalent: the keys folded with lower(), and the twelve indexes.
+// (default: 3 pairs, 100000 1000000 films; with --folder the files of each
+// size are kept in DIR/<films> for a closer look, such as a profile).
+//
+// Floors:
+//   export  sqlite3 -batch: .mode csv, .headers on, the same SELECT of the
+//           eighteen columns in record order, written to a file.
+//   import  sqlite3 -batch: a film table of the same eighteen columns (the
+//   +same   row id as the record order, as in the catalogue), .import of the
+//           CSV, then every statement the program's own bulk load runs after
+//           the films are in (traced from the program at start-up and printed
+//           below), with the program's folding function replaced by lower().
+//   import  sqlite3 -batch: a bare .import into a new table of text columns
+//   plain   made from the header, nothing else.
 
 #include <catalogue_connection.h>
-#include <catalogue_schema.h>
-#include <csv_transfer.h>
 #include <film_appender.h>
+#include <film_record.h>
+#include <paired_figures.h>
+#include <process_run.h>
+#include <synthetic_catalogue.h>
+#include <varied_films.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-using catalogue::Field;
+using bench::die;
 
-bool check(const catalogue::Status &status)
+constexpr double importTarget = 1.2;      // against the shell doing the same work
+constexpr double plainImportTarget = 2.0; // against the shell's bare .import
+constexpr double exportTarget = 1.0;
+constexpr double peakTargetMb = 100;
+
+void require(const catalogue::Status &status)
 {
     if (!status)
-        std::fprintf(stderr, "%s\n", qPrintable(catalogue::describe(status.error())));
-    return status.ok();
+        die(catalogue::describe(status.error()));
 }
 
-bool makeCatalogue(const QString &path, qint64 films)
+void buildVariedCatalogue(const QString &path, qint64 films)
 {
     auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
-    if (!check(db.status()))
-        return false;
-    static const QString titles[] = {QStringLiteral("Tuntematon sotilas"), QStringLiteral("Äideistä parhain"),
-                                     QStringLiteral("Schindler's List"), QStringLiteral("Rölli ja metsänhenki")};
+    require(db.status());
+    bench::VariedFilms collection;
     qint64 made = 0;
-    return check(transfer::appendFilms(db.value(), {}, [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
-        if (made == films)
+    require(transfer::appendFilms(db.value(), {}, [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
+        if (made++ == films)
             return false;
-        film.record = {};
-        film.record.text(Field::Elokuva) = titles[made % 4] + QLatin1Char(' ') + QString::number(made);
-        film.record.text(Field::Alkuperainen) = titles[(made + 1) % 4];
-        film.record.text(Field::Ohjaaja) = QStringLiteral("Edvin Laine");
-        film.record.text(Field::Nayttelijat1) = QStringLiteral("Kosti Klemelä");
-        film.record.text(Field::Nayttelijat2) = QStringLiteral("Heikki Savolainen");
-        film.record.text(Field::Kategoria) = QStringLiteral("Draama");
-        film.record.text(Field::Kesto) = QStringLiteral("97 min");
-        film.record.text(Field::Kuvanlaatu) = QStringLiteral("Hyvä");
-        film.record.text(Field::Numero) = QString::number(made / 3);
-        film.record.text(Field::Laskuri) = QString::number(made % 10000).rightJustified(4, QLatin1Char('0'));
-        film.record.text(Field::ValmVuosi) = QString::number(1950 + made % 70);
-        film.record.text(Field::Valmistusmaa) = QStringLiteral("Suomi");
-        if (made % 5 == 0)
-            film.record.text(Field::Lainassa) = QStringLiteral("Öhman, Åsa");
-        film.record.text(Field::Muuta) = QStringLiteral("Nauhoitettu TV:stä.\r\nMainoskatkot \"leikattu\".");
-        film.record.sp = int(made % 2);
-        ++made;
+        film.record = collection.next();
         return true;
     }));
 }
 
-double ourExport(const QString &catalogue, const QString &csv)
+QString quotedName(const catalogue::ColumnInfo &column)
 {
-    auto db = transfer::CatalogueConnection::open(catalogue, transfer::OpenMode::ReadOnly);
-    QFile out(csv);
-    if (!check(db.status()) || !out.open(QIODevice::WriteOnly))
-        return -1;
-    QElapsedTimer timer;
-    timer.start();
-    if (!check(tools::exportCsv(db.value(), out)))
-        return -1;
-    out.close();
-    return timer.nsecsElapsed() / 1e9;
+    return QLatin1Char('"') + QString::fromUtf16(column.name) + QLatin1Char('"');
 }
 
-double ourImport(const QString &csv, const QString &catalogue)
+// What the program's bulk load runs once the films are in: traced from a real
+// load into a new catalogue, every statement that creates or fills something.
+QStringList traceBulkLoad(const QString &folder)
 {
-    QElapsedTimer timer;
-    timer.start();
-    auto db = transfer::CatalogueConnection::open(catalogue, transfer::OpenMode::CreateIfMissing);
-    QFile in(csv);
-    if (!check(db.status()) || !in.open(QIODevice::ReadOnly))
-        return -1;
-    auto imported = tools::importCsv(db.value(), in, in.size());
-    if (!check(imported.status()))
-        return -1;
-    return timer.nsecsElapsed() / 1e9;
+    const QString path = QDir(folder).filePath(QStringLiteral("trace.mdb"));
+    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
+    require(db.status());
+    QStringList statements;
+    sqlite3_trace_v2(
+        db.value().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *, void *text) -> int {
+            const QString sql = QString::fromUtf8(static_cast<const char *>(text)).trimmed();
+            static const QRegularExpression work(QStringLiteral("^(CREATE|INSERT|DROP|UPDATE|DELETE)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            // Statements inside triggers come as "-- TRIGGER ..." and the film insert is the .import.
+            if (work.match(sql).hasMatch() && !sql.contains(QLatin1String("INSERT INTO \"VideoTietokanta\"")))
+                static_cast<QStringList *>(context)->append(sql);
+            return 0;
+        },
+        &statements);
+    require(transfer::appendFilms(db.value(), {}, [](transfer::ImportedFilm &) -> catalogue::Result<bool> { return false; }));
+    return statements;
 }
 
-double shell(const QString &database, const QByteArray &commands, const QString &output = {})
+// The traced statements as the shell runs them: lower() for the program's
+// folding, the row id for the id column.
+QStringList forTheShell(QStringList statements)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty())
-        return -1;
-    QProcess process;
-    process.setStandardOutputFile(output.isEmpty() ? QProcess::nullDevice() : output);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(sqlite3, {QStringLiteral("-batch"), database});
-    process.write(commands);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (process.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", process.readAllStandardError().constData());
-        return -1;
+    for (QString &sql : statements) {
+        sql.replace(QLatin1String("filmikortisto_fold("), QLatin1String("lower("));
+        sql.replace(QLatin1String("\"filmikortisto_id\""), QLatin1String("rowid"));
     }
-    return seconds;
+    return statements;
 }
 
-QByteArray columnList()
+QByteArray sameWorkScript(const QString &csv, const QStringList &derived)
+{
+    QStringList columns;
+    for (const auto &column : catalogue::columns)
+        columns << quotedName(column) + QLatin1String(column.field == catalogue::Field::Sp ? " INTEGER" : " TEXT");
+    QString script = QStringLiteral("CREATE TABLE VideoTietokanta (%1);\n").arg(columns.join(QStringLiteral(", ")));
+    script += QStringLiteral(".import --csv --skip 1 '%1' VideoTietokanta\nBEGIN;\n").arg(csv);
+    for (const QString &sql : derived)
+        script += sql + QStringLiteral(";\n");
+    script += QStringLiteral("COMMIT;\n");
+    return script.toUtf8();
+}
+
+QByteArray plainImportScript(const QString &csv)
+{
+    return QStringLiteral(".import --csv '%1' VideoTietokanta\n").arg(csv).toUtf8();
+}
+
+QByteArray exportScript()
 {
     QStringList names;
     for (const auto &column : catalogue::columns)
-        names << QLatin1Char('"') + QString::fromUtf16(column.name) + QLatin1Char('"');
-    return names.join(QLatin1Char(',')).toUtf8();
-}
-
-// The shell's nearest match of the program's search keys: a keys table of
-// the twelve searched columns folded with lower(), and an index on each.
-QByteArray shellKeysScript()
-{
-    QStringList keys, indexes;
-    int i = 0;
-    for (const auto &column : catalogue::columns) {
-        if (!column.searchable)
-            continue;
-        const QString name = QLatin1Char('"') + QString::fromUtf16(column.name) + QLatin1Char('"');
-        keys << QStringLiteral("lower(%1) AS %1").arg(name);
-        indexes << QStringLiteral("CREATE INDEX k%1 ON keys (%2, id);").arg(i++).arg(name);
-    }
-    return (QStringLiteral("BEGIN;\nCREATE TABLE keys AS SELECT rowid AS id, %1 FROM VideoTietokanta;\n%2\nCOMMIT;\n")
-                .arg(keys.join(QStringLiteral(", ")), indexes.join(QLatin1Char('\n'))))
+        names << quotedName(column);
+    return QStringLiteral(".mode csv\n.headers on\nSELECT %1 FROM VideoTietokanta ORDER BY filmikortisto_id;\n")
+        .arg(names.join(u','))
         .toUtf8();
 }
 
-void row(const char *work, qint64 films, double ours, double theirs)
+QString writeFile(const QString &path, const QByteArray &bytes)
 {
-    std::printf("%-11s %9lld films   program %7.3f s   sqlite3 shell %7.3f s   ratio %5.2f\n", work,
-                static_cast<long long>(films), ours, theirs, theirs > 0 ? ours / theirs : 0.0);
-    std::fflush(stdout);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        die(QStringLiteral("cannot write ") + path);
+    return path;
 }
+
+void removeCatalogue(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// One statement on one line, long ones cut, for the description of the floor.
+QString headOf(QString sql)
+{
+    sql = sql.simplified();
+    return sql.size() > 110 ? sql.left(107) + QStringLiteral("...") : sql;
+}
+
+struct Row {
+    const char *work;
+    const char *floor;
+    bench::Paired figures;
+};
+
+void printRow(const Row &row)
+{
+    std::printf("  %-8s program %s s   %-14s %s s   ratio %s (median of pairs %.2f)\n", row.work,
+                qPrintable(bench::shown(row.figures.program, 1, 3)), row.floor,
+                qPrintable(bench::shown(row.figures.floor, 1, 3)), qPrintable(bench::shown(row.figures.ratio, 1, 2)),
+                row.figures.ratio.median);
+}
+
+const char *verdict(bool met) { return met ? "met" : "MISSED"; }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    int pairs = 3;
+    QString keptIn;
     QList<qint64> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QByteArray(argv[i]).toLongLong();
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--pairs" && i + 1 < args.size())
+            pairs = qMax(1, args[++i].toInt());
+        else if (args[i] == u"--folder" && i + 1 < args.size())
+            keptIn = args[++i];
+        else
+            sizes << args[i].toLongLong();
+    }
     if (sizes.isEmpty())
         sizes = {100'000, 1'000'000};
 
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("filmikortisto-tyokalu"));
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!QFile::exists(tool) || sqlite3.isEmpty())
+        die(QStringLiteral("needs filmikortisto-tyokalu beside the benchmark and sqlite3 on PATH"));
+
+    QTemporaryDir traceDir;
+    const QStringList derived = forTheShell(traceBulkLoad(traceDir.path()));
+    std::printf("Floors: the sqlite3 shell (%s), whole processes on both sides, %d pairs, varied films.\n",
+                sqlite3_libversion(), pairs);
+    std::printf("import+same: the shell creates VideoTietokanta (the eighteen columns, the row id as the record\n"
+                "order), runs .import, then in one transaction what the program runs after its films are in:\n");
+    for (const QString &sql : derived) {
+        if (!sql.startsWith(QLatin1String("DROP")))
+            std::printf("    %s\n", qPrintable(headOf(sql)));
+    }
+    std::printf("import plain: .import into a new table of text columns, nothing else.\n"
+                "export: .mode csv, .headers on, SELECT of the eighteen columns in record order.\n"
+                "Figures: min / median / max over the pairs; ratio = program / floor, pair by pair.\n");
+    std::fflush(stdout);
+
     for (const qint64 films : sizes) {
-        QTemporaryDir dir;
-        const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-        if (!makeCatalogue(catalogue, films))
-            return 1;
+        QTemporaryDir temporary;
+        const QDir dir(keptIn.isEmpty() ? temporary.path() : QDir(keptIn).filePath(QString::number(films)));
+        dir.mkpath(QStringLiteral("."));
+        removeCatalogue(dir.filePath(QStringLiteral("videotietokanta.mdb")));
+        const QString source = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+        buildVariedCatalogue(source, films);
+        const QString csv = dir.filePath(QStringLiteral("elokuvat.csv"));
+        const QString exportCommands = writeFile(dir.filePath(QStringLiteral("export.sql")), exportScript());
+        const QString sameCommands = writeFile(dir.filePath(QStringLiteral("same.sql")), sameWorkScript(csv, derived));
+        const QString plainCommands = writeFile(dir.filePath(QStringLiteral("plain.sql")), plainImportScript(csv));
+        const QString imported = dir.filePath(QStringLiteral("tuotu.mdb"));
+        const QString shellSame = dir.filePath(QStringLiteral("shell-same.db"));
+        const QString shellPlain = dir.filePath(QStringLiteral("shell-plain.db"));
 
-        const QString ourCsv = dir.filePath(QStringLiteral("program.csv"));
-        const double ourOut = ourExport(catalogue, ourCsv);
-        const double shellOut = shell(catalogue, ".mode csv\n.headers on\nSELECT " + columnList()
-                                                     + " FROM VideoTietokanta ORDER BY filmikortisto_id;\n",
-                                      dir.filePath(QStringLiteral("shell.csv")));
-        row("export", films, ourOut, shellOut);
+        std::vector<double> ourExport, shellExport, ourImport, sameImport, plainImport;
+        double peakMb = 0;
+        for (int pair = 0; pair < pairs; ++pair) {
+            // Each pair alternates which side goes first, so neither always meets a warm cache.
+            const bool programFirst = pair % 2 == 0;
+            auto both = [&](const std::function<void()> &ours, const std::function<void()> &shell) {
+                if (programFirst) {
+                    ours();
+                    shell();
+                } else {
+                    shell();
+                    ours();
+                }
+            };
+            both([&] { ourExport.push_back(bench::runProcess(tool, {QStringLiteral("--luettelo"), source,
+                                                                   QStringLiteral("vie-csv"), csv}).seconds); },
+                 [&] { shellExport.push_back(bench::runProcess(sqlite3, {QStringLiteral("-batch"), source}, exportCommands,
+                                                               dir.filePath(QStringLiteral("shell.csv"))).seconds); });
+            auto importOurs = [&] {
+                removeCatalogue(imported);
+                const auto run = bench::runProcess(tool, {QStringLiteral("--luettelo"), imported,
+                                                          QStringLiteral("tuo-csv"), csv});
+                ourImport.push_back(run.seconds);
+                peakMb = qMax(peakMb, run.peakMb);
+            };
+            both(importOurs, [&] {
+                removeCatalogue(shellSame);
+                sameImport.push_back(bench::runProcess(sqlite3, {QStringLiteral("-batch"), shellSame}, sameCommands).seconds);
+            });
+            removeCatalogue(shellPlain);
+            plainImport.push_back(bench::runProcess(sqlite3, {QStringLiteral("-batch"), shellPlain}, plainCommands).seconds);
+        }
+        auto check = transfer::CatalogueConnection::open(imported, transfer::OpenMode::ReadOnly);
+        if (!check || !check.value().filmCount() || check.value().filmCount().value() != films)
+            die(QStringLiteral("the imported catalogue does not hold %1 films").arg(films));
 
-        const double ourIn = ourImport(ourCsv, dir.filePath(QStringLiteral("imported.mdb")));
-        const double shellIn = shell(dir.filePath(QStringLiteral("shell.db")),
-                                     ".mode csv\n.import '" + QFile::encodeName(ourCsv) + "' VideoTietokanta\n");
-        row("import", films, ourIn, shellIn);
-        const double shellKeyed = shell(dir.filePath(QStringLiteral("shell-keys.db")),
-                                        ".mode csv\n.import '" + QFile::encodeName(ourCsv) + "' VideoTietokanta\n"
-                                            + shellKeysScript());
-        row("import+keys", films, ourIn, shellKeyed);
+        const Row exportRow{"export", "shell", bench::pairUp(ourExport, shellExport)};
+        const Row sameRow{"import", "shell +same", bench::pairUp(ourImport, sameImport)};
+        const Row plainRow{"import", "shell plain", bench::pairUp(ourImport, plainImport)};
+        std::printf("\n%lld films (CSV %.1f MB)\n", static_cast<long long>(films), QFile(csv).size() / 1e6);
+        for (const Row &row : {exportRow, sameRow, plainRow})
+            printRow(row);
+        std::printf("  import peak memory %.1f MB\n", peakMb);
+        const bool exportMet = exportRow.figures.ratio.median <= exportTarget;
+        const bool sameMet = sameRow.figures.ratio.median <= importTarget;
+        const bool plainMet = plainRow.figures.ratio.median <= plainImportTarget;
+        const bool peakMet = peakMb < peakTargetMb;
+        std::printf("  verdict: export <= shell %s (%.2f); import <= %.1fx same work %s (%.2f); <= %.1fx plain "
+                    ".import %s (%.2f); peak < %.0f MB %s\n",
+                    verdict(exportMet), exportRow.figures.ratio.median, importTarget, verdict(sameMet),
+                    sameRow.figures.ratio.median, plainImportTarget, verdict(plainMet), plainRow.figures.ratio.median,
+                    peakTargetMb, verdict(peakMet));
+        std::fflush(stdout);
     }
     return 0;
 }

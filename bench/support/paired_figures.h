@@ -1,0 +1,32 @@
+#pragma once
+// Figures of a program run side by side with its floor (the same work done
+// with nothing of ours around it), run by run: the spread of each side and of
+// the ratio of each pair. Interleaving the two and taking the ratio per pair
+// keeps a machine that is busy for a moment from favouring either side.
+
+#include <QString>
+
+#include <vector>
+
+namespace bench {
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+// min, median and max of values (not empty).
+Spread spreadOf(std::vector<double> values);
+
+struct Paired {
+    Spread program;
+    Spread floor;
+    Spread ratio; // program / floor, pair by pair
+};
+
+// program[i] and floor[i] were measured one right after the other.
+Paired pairUp(const std::vector<double> &program, const std::vector<double> &floor);
+
+// "1.23 / 1.30 / 1.41" with the unit's scale and precision.
+QString shown(const Spread &spread, double scale, int decimals);
+
+} // namespace bench
