@@ -109,10 +109,6 @@ catalogue::Status completeDerivedTables(const CatalogueConnection &db, bool rebu
 
 catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
 {
-    // Each insert fires the search-key triggers, so SQLite keeps a statement
-    // journal of every page it touches; in memory rather than in a temporary
-    // file, that costs nothing per film. This connection only.
-    sqlite3_exec(db.handle(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
         return begun;
     // Into an empty catalogue, the films go in without the per-film triggers
@@ -126,6 +122,13 @@ catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &
     } else if (count.value() == 0) {
         stored = catalogue::dropDerivedTriggers(db.handle(), db.path());
         rebuild = true;
+    } else {
+        // Each insert fires the search-key triggers, so SQLite keeps a
+        // statement journal of every page it touches; in memory rather than
+        // in a temporary file, that costs nothing per film. Not for the
+        // rebuild: its index sorts spill to temporary files, which are far
+        // slower in memory. This connection only.
+        sqlite3_exec(db.handle(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
     if (stored)
         stored = insertAll(db, extraColumns, next);
