@@ -31,11 +31,29 @@ QString keyIndexName(int index)
     return QStringLiteral("filmikortisto_keys_%1").arg(index);
 }
 
-bool isAscii(const char *text, int size)
+// Folds UTF-8 text made only of Latin-1 characters (ASCII, and the two-byte
+// sequences of U+0080 to U+00FF) into out, byte for byte: such text is
+// already in NFC, and its case folding is the plain one (A-Z and U+00C0 to
+// U+00DE but U+00D7 to their small letters). False for anything else, µ and
+// ß included (they fold outside Latin-1), which takes the full path.
+bool foldLatin1(const char *text, int size, QByteArray &out)
 {
+    out.resize(size);
+    char *to = out.data();
     for (int i = 0; i < size; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            to[i] = char(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            continue;
+        }
+        if ((c != 0xc2 && c != 0xc3) || i + 1 == size)
             return false;
+        const auto d = static_cast<unsigned char>(text[i + 1]);
+        if (d < 0x80 || d > 0xbf || (c == 0xc2 && d == 0xb5) || (c == 0xc3 && d == 0x9f))
+            return false;
+        to[i] = char(c);
+        to[i + 1] = char(c == 0xc3 && d <= 0x9e && d != 0x97 ? d + 0x20 : d);
+        ++i;
     }
     return true;
 }
@@ -48,14 +66,10 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
     const int size = sqlite3_value_bytes(arguments[0]);
-    if (isAscii(text, size)) {
-        // Most values are plain ASCII, already normalised; only the capitals change.
-        QByteArray lower(text, size);
-        for (char &c : lower) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        }
-        sqlite3_result_text(context, lower.constData(), size, SQLITE_TRANSIENT);
+    // Most values are Finnish or other western text: folded without Qt.
+    thread_local QByteArray latin1;
+    if (foldLatin1(text, size, latin1)) {
+        sqlite3_result_text(context, latin1.constData(), size, SQLITE_TRANSIENT);
         return;
     }
     const QByteArray folded = foldForSearch(textFromUtf8(QByteArrayView(text, size))).toUtf8();
