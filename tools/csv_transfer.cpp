@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
 #include <sqlite3.h>
 
@@ -144,7 +145,8 @@ catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection
 
     CsvImportReport report;
     report.extraColumns = map.extraColumns;
-    auto next = [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
+    // The fields' bytes go into the catalogue as they are, once checked to be UTF-8.
+    auto next = [&](transfer::Utf8Film &film) -> catalogue::Result<bool> {
         const auto outcome = reader.next(record);
         if (outcome == csv::Reader::Outcome::Error)
             return csvError(path, reader.errorText());
@@ -154,27 +156,28 @@ catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection
             return csvError(path, QStringLiteral("Rivillä %1 on %2 kenttää, otsikkorivillä %3.")
                                       .arg(reader.line()).arg(record.size()).arg(names.size()));
         }
-        film = transfer::ImportedFilm();
-        film.extras.resize(map.extraColumns.size());
+        film.texts.fill(std::nullopt);
+        film.sp.reset();
+        film.extras.assign(map.extraColumns.size(), std::nullopt);
         for (size_t i = 0; i < record.size(); ++i) {
-            std::optional<QString> value;
+            std::optional<QByteArrayView> value;
             if (record[i]) {
-                value = decoder.decode(*record[i]);
-                if (decoder.hasError())
+                if (!QUtf8StringView(*record[i]).isValidUtf8())
                     return csvError(path, QStringLiteral("Rivi %1 ei ole UTF-8-muotoista tekstiä.").arg(reader.line()));
+                value = QByteArrayView(*record[i]);
             }
             if (!map.fields[i])
-                film.extras[map.extraIndex[i]] = std::move(value);
+                film.extras[map.extraIndex[i]] = value;
             else if (*map.fields[i] == catalogue::Field::Sp)
-                film.record.sp = transfer::speedFromLegacy(value);
+                film.sp = transfer::speedFromLegacy(value ? std::optional(catalogue::textFromUtf8(*value)) : std::nullopt);
             else
-                film.record.text(*map.fields[i]) = std::move(value);
+                film.texts[static_cast<int>(*map.fields[i])] = value;
         }
         if (++report.films % 8192 == 0 && progress)
             progress(reader.bytesRead(), inputSize);
         return true;
     };
-    if (auto stored = transfer::appendFilms(db, map.extraColumns, next); !stored)
+    if (auto stored = transfer::appendUtf8Films(db, map.extraColumns, next); !stored)
         return stored.error();
     if (progress)
         progress(inputSize, inputSize);

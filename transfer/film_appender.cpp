@@ -16,14 +16,20 @@ namespace {
 
 using catalogue::Field;
 
-int bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text)
+// The bytes stay the caller's until the next film, and the statement is
+// stepped before then, so SQLite need not copy them.
+int bindText(sqlite3_stmt *statement, int index, const std::optional<QByteArrayView> &utf8)
 {
-    if (!text)
+    if (!utf8)
         return sqlite3_bind_null(statement, index);
-    const QByteArray utf8 = text->toUtf8();
     // A null pointer would bind NULL; the empty text stays an empty text.
-    return sqlite3_bind_text(statement, index, utf8.isEmpty() ? "" : utf8.constData(), utf8.size(),
-                             SQLITE_TRANSIENT);
+    return sqlite3_bind_text(statement, index, utf8->isEmpty() ? "" : utf8->data(), int(utf8->size()), SQLITE_STATIC);
+}
+
+catalogue::StoreError columnCountError(const CatalogueConnection &db)
+{
+    return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
+                                 QStringLiteral("Elokuvan sarakkeiden määrä ei täsmää.")};
 }
 
 catalogue::Status addMissingColumns(const CatalogueConnection &db, const QStringList &extraColumns)
@@ -42,7 +48,7 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
     return {};
 }
 
-catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
+catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &extraColumns, const Utf8FilmSource &next)
 {
     if (auto added = addMissingColumns(db, extraColumns); !added)
         return added;
@@ -61,7 +67,7 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
         return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
 
-    ImportedFilm film;
+    Utf8Film film;
     for (;;) {
         auto more = next(film);
         if (!more)
@@ -69,13 +75,12 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
         if (!more.value())
             break;
         if (film.extras.size() != static_cast<size_t>(extraColumns.size()))
-            return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
-                                         QStringLiteral("Elokuvan sarakkeiden määrä ei täsmää.")};
+            return columnCountError(db);
         int index = 1;
         for (int field = 0; field < catalogue::textFieldCount; ++field)
-            rc = rc == SQLITE_OK ? bindText(raw, index++, film.record.texts[field]) : rc;
+            rc = rc == SQLITE_OK ? bindText(raw, index++, film.texts[field]) : rc;
         if (rc == SQLITE_OK)
-            rc = film.record.sp ? sqlite3_bind_int(raw, index, *film.record.sp) : sqlite3_bind_null(raw, index);
+            rc = film.sp ? sqlite3_bind_int(raw, index, *film.sp) : sqlite3_bind_null(raw, index);
         ++index;
         for (const auto &extra : film.extras)
             rc = rc == SQLITE_OK ? bindText(raw, index++, extra) : rc;
@@ -107,7 +112,8 @@ catalogue::Status completeDerivedTables(const CatalogueConnection &db, bool rebu
 
 } // namespace
 
-catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
+catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringList &extraColumns,
+                                  const Utf8FilmSource &next)
 {
     if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
         return begun;
@@ -144,6 +150,32 @@ catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &
 } // namespace transfer
 
 namespace transfer {
+
+catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
+{
+    ImportedFilm film;
+    std::vector<QByteArray> utf8(catalogue::textFieldCount + extraColumns.size());
+    auto asUtf8 = [&](const std::optional<QString> &text, size_t slot) -> std::optional<QByteArrayView> {
+        if (!text)
+            return std::nullopt;
+        utf8[slot] = text->toUtf8();
+        return QByteArrayView(utf8[slot]);
+    };
+    return appendUtf8Films(db, extraColumns, [&](Utf8Film &out) -> catalogue::Result<bool> {
+        auto more = next(film);
+        if (!more || !more.value())
+            return more;
+        for (int field = 0; field < catalogue::textFieldCount; ++field)
+            out.texts[field] = asUtf8(film.record.texts[field], size_t(field));
+        out.sp = film.record.sp;
+        if (film.extras.size() != size_t(extraColumns.size()))
+            return columnCountError(db);
+        out.extras.resize(film.extras.size());
+        for (size_t i = 0; i < film.extras.size(); ++i)
+            out.extras[i] = asUtf8(film.extras[i], catalogue::textFieldCount + i);
+        return true;
+    });
+}
 
 catalogue::Status appendFilms(const CatalogueConnection &db, const ImportedFilms &films)
 {

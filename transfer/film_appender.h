@@ -9,7 +9,12 @@
 
 #include <store_error.h>
 
+#include <QByteArrayView>
+
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace transfer {
 
@@ -19,6 +24,20 @@ using FilmSource = std::function<catalogue::Result<bool>(ImportedFilm &film)>;
 
 // extraColumns name the extra values each film carries.
 catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next);
+
+// A film as the UTF-8 bytes of its values, for a source that reads UTF-8
+// already (a CSV file): the values go into the file as they are, without a
+// round trip through QString. Each view must be valid UTF-8 and stay valid
+// until the source is asked for the next film.
+struct Utf8Film {
+    std::array<std::optional<QByteArrayView>, catalogue::textFieldCount> texts{}; // in Field order
+    std::optional<int> sp;
+    std::vector<std::optional<QByteArrayView>> extras; // one per extra column
+};
+using Utf8FilmSource = std::function<catalogue::Result<bool>(Utf8Film &film)>;
+
+catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringList &extraColumns,
+                                  const Utf8FilmSource &next);
 
 // The same for films already in memory, in their order.
 catalogue::Status appendFilms(const CatalogueConnection &db, const ImportedFilms &films);

@@ -6,23 +6,27 @@
 //
 //   bench_csv [--pairs N] [--folder DIR] [films ...]
 //
-// (default: 3 pairs, 100000 1000000 films; with --folder the files of each
-// size are kept in DIR/<films> for a closer look, such as a profile).
+// (default: 3 pairs of 100000 films, about a minute; the full sizes are
+// "bench_csv 100000 1000000", some ten minutes; with --folder the files of
+// each size are kept in DIR/<films> for a closer look, such as a profile).
 //
-// Floors:
-//   export  sqlite3 -batch: .mode csv, .headers on, the same SELECT of the
-//           eighteen columns in record order, written to a file.
-//   import  sqlite3 -batch: a film table of the same eighteen columns (the
-//   +same   row id as the record order, as in the catalogue), .import of the
-//           CSV, then every statement the program's own bulk load runs after
-//           the films are in (traced from the program at start-up and printed
-//           below), with the program's folding function replaced by lower().
-//   import  sqlite3 -batch: a bare .import into a new table of text columns
-//   plain   made from the header, nothing else.
+// Floors, each the sqlite3 shell in batch mode:
+//   export       .mode csv, .headers on, the same SELECT of the eighteen
+//                columns in record order, written to a file.
+//   shell same   a film table of the same eighteen columns (the row id as the
+//                record order, as in the catalogue), .import of the CSV, then
+//                every statement the program's own bulk load runs once the
+//                films are in (traced from the program at start-up, printed),
+//                with the program's SQL functions replaced by what the shell
+//                has: lower() for the search folding and the film list's
+//                texts, lowered, for its Finnish sort keys and filter text.
+//   shell plain  a bare .import into a new table of text columns made from
+//                the header, nothing else.
 
 #include <catalogue_connection.h>
 #include <film_appender.h>
 #include <film_record.h>
+#include <list_columns.h>
 #include <paired_figures.h>
 #include <process_run.h>
 #include <synthetic_catalogue.h>
@@ -98,12 +102,54 @@ QStringList traceBulkLoad(const QString &folder)
     return statements;
 }
 
+// A list column's text from its fields as the shell can make it: the
+// non-empty fields joined by the column's separator, lower() for the folding.
+QString shellListText(int column, const QStringList &fields)
+{
+    const catalogue::ListColumn &design = catalogue::listColumns[column];
+    const QString separator = QLatin1Char('\'') + QString::fromUtf16(design.separator) + QLatin1Char('\'');
+    if (fields.size() == 1)
+        return QStringLiteral("lower(coalesce(%1, ''))").arg(fields[0]);
+    QStringList parts{QStringLiteral("coalesce(nullif(%1, ''), '')").arg(fields[0])};
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        parts << QStringLiteral("coalesce(%1 || nullif(%2, ''), '')").arg(separator, fields[i]);
+    return QStringLiteral("lower(ltrim(%1, %2))").arg(parts.join(QStringLiteral(" || ")), separator);
+}
+
+// Replaces every call of function in sql with what make gives for its arguments.
+QString replaceCalls(QString sql, const QString &function, const std::function<QString(QStringList)> &make)
+{
+    // The arguments are numbers and column names, never a parenthesis or a comma.
+    const QRegularExpression call(QRegularExpression::escape(function) + QStringLiteral("\\(([^()]*)\\)"));
+    for (auto match = call.match(sql); match.hasMatch(); match = call.match(sql, match.capturedStart())) {
+        const QString replacement = make(match.captured(1).split(QStringLiteral(", ")));
+        sql.replace(match.capturedStart(), match.capturedLength(), replacement);
+    }
+    return sql;
+}
+
 // The traced statements as the shell runs them: lower() for the program's
-// folding, the row id for the id column.
+// folding; for the film list's sort keys the list text lowered (the shell has
+// no Finnish collation), for its filter text the list texts lowered and joined
+// as the program joins them; the row id for the id column.
 QStringList forTheShell(QStringList statements)
 {
     for (QString &sql : statements) {
         sql.replace(QLatin1String("filmikortisto_fold("), QLatin1String("lower("));
+        sql = replaceCalls(sql, QStringLiteral("filmikortisto_sortkey"), [](QStringList arguments) {
+            const int column = arguments.takeFirst().toInt();
+            return shellListText(column, arguments);
+        });
+        sql = replaceCalls(sql, QStringLiteral("filmikortisto_filtertext"), [](const QStringList &arguments) {
+            QStringList texts;
+            qsizetype next = 0;
+            for (int column = 0; column < catalogue::listColumnCount; ++column) {
+                const int count = catalogue::listColumns[column].fieldCount;
+                texts << shellListText(column, arguments.mid(next, count));
+                next += count;
+            }
+            return texts.join(QStringLiteral(" || char(31) || "));
+        });
         sql.replace(QLatin1String("\"filmikortisto_id\""), QLatin1String("rowid"));
     }
     return statements;
@@ -166,10 +212,9 @@ struct Row {
 
 void printRow(const Row &row)
 {
-    std::printf("  %-8s program %s s   %-14s %s s   ratio %s (median of pairs %.2f)\n", row.work,
+    std::printf("  %-8s program %s s   %-12s %s s   ratio per pair %s\n", row.work,
                 qPrintable(bench::shown(row.figures.program, 1, 3)), row.floor,
-                qPrintable(bench::shown(row.figures.floor, 1, 3)), qPrintable(bench::shown(row.figures.ratio, 1, 2)),
-                row.figures.ratio.median);
+                qPrintable(bench::shown(row.figures.floor, 1, 3)), qPrintable(bench::shown(row.figures.ratio, 1, 2)));
 }
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -192,7 +237,7 @@ int main(int argc, char **argv)
             sizes << args[i].toLongLong();
     }
     if (sizes.isEmpty())
-        sizes = {100'000, 1'000'000};
+        sizes = {100'000};
 
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("filmikortisto-tyokalu"));
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -203,15 +248,16 @@ int main(int argc, char **argv)
     const QStringList derived = forTheShell(traceBulkLoad(traceDir.path()));
     std::printf("Floors: the sqlite3 shell (%s), whole processes on both sides, %d pairs, varied films.\n",
                 sqlite3_libversion(), pairs);
-    std::printf("import+same: the shell creates VideoTietokanta (the eighteen columns, the row id as the record\n"
+    std::printf("shell same: the shell creates VideoTietokanta (the eighteen columns, the row id as the record\n"
                 "order), runs .import, then in one transaction what the program runs after its films are in:\n");
     for (const QString &sql : derived) {
         if (!sql.startsWith(QLatin1String("DROP")))
             std::printf("    %s\n", qPrintable(headOf(sql)));
     }
-    std::printf("import plain: .import into a new table of text columns, nothing else.\n"
+    std::printf("shell plain: .import into a new table of text columns, nothing else.\n"
                 "export: .mode csv, .headers on, SELECT of the eighteen columns in record order.\n"
-                "Figures: min / median / max over the pairs; ratio = program / floor, pair by pair.\n");
+                "Figures: min / median / max over the pairs; ratio = program / floor of each pair; the\n"
+                "verdict takes the median ratio.\n");
     std::fflush(stdout);
 
     for (const qint64 films : sizes) {
@@ -266,7 +312,7 @@ int main(int argc, char **argv)
             die(QStringLiteral("the imported catalogue does not hold %1 films").arg(films));
 
         const Row exportRow{"export", "shell", bench::pairUp(ourExport, shellExport)};
-        const Row sameRow{"import", "shell +same", bench::pairUp(ourImport, sameImport)};
+        const Row sameRow{"import", "shell same", bench::pairUp(ourImport, sameImport)};
         const Row plainRow{"import", "shell plain", bench::pairUp(ourImport, plainImport)};
         std::printf("\n%lld films (CSV %.1f MB)\n", static_cast<long long>(films), QFile(csv).size() / 1e6);
         for (const Row &row : {exportRow, sameRow, plainRow})

@@ -206,6 +206,12 @@ void tst_Csv::failedImportLeavesCatalogue_data()
                                                   << QStringLiteral("Rivillä 4 on 1 kenttää, otsikkorivillä 2.");
     QTest::newRow("bytes that are not UTF-8") << QByteArray("Elokuva\r\n\"A\"\r\n\"\xFF\xFE\"\r\n")
                                               << QStringLiteral("Rivi 3 ei ole UTF-8-muotoista tekstiä.");
+    QTest::newRow("an encoded surrogate") << QByteArray("Elokuva,Muuta\r\n\"A\",\"\xED\xA0\x80\"\r\n")
+                                          << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
+    QTest::newRow("an overlong encoding in a column of its own")
+        << QByteArray("Elokuva,Oma\r\n\"A\",\"x\xC0\xAF\"\r\n") << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
+    QTest::newRow("a sequence cut short in the flag") << QByteArray("Elokuva,sp\r\n\"A\",\"\xC3\"\r\n")
+                                                      << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
     QTest::newRow("quote left open at the end") << QByteArray("Elokuva\r\n\"A\"\r\n\"B\r\n")
                                                 << QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä.");
