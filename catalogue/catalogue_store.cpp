@@ -80,6 +80,7 @@ struct CatalogueStore::Impl {
     FilmRecord loaded;
     FilmRecord shown;
     bool noMatch = false;
+    qint64 writes = 0;
 
     // Kept statements, each prepared when first used (so that opening costs
     // little more than reading the first film) and then bound each time. The
@@ -369,7 +370,10 @@ Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<
         return keep.status();
     if (!keep.value())
         return {};
-    return transaction.commit();
+    Status committed = transaction.commit();
+    if (committed)
+        ++writes;
+    return committed;
 }
 
 Status CatalogueStore::Impl::moveTo(const std::function<Result<std::optional<Row>>()> &target)
@@ -457,6 +461,7 @@ const FilmRecord &CatalogueStore::loaded() const { return d->loaded; }
 const FilmRecord &CatalogueStore::shown() const { return d->shown; }
 bool CatalogueStore::noMatch() const { return d->noMatch; }
 qint64 CatalogueStore::position() const { return d->position; }
+qint64 CatalogueStore::writeCount() const { return d->writes; }
 
 void CatalogueStore::setShownText(Field field, const QString &text)
 {
@@ -521,6 +526,20 @@ Status CatalogueStore::movePrevious()
     return d->move([this] { return d->readRow(Impl::PreviousRow, d->position); });
 }
 
+Status CatalogueStore::moveTo(qint64 id)
+{
+    bool found = false;
+    Status result = d->move([this, id, &found]() -> Result<std::optional<Row>> {
+        auto row = d->readRow(Impl::RowById, id);
+        found = row.ok() && row.value().has_value();
+        return row;
+    });
+    if (result.ok() && !found)
+        return fileError(StoreError::Kind::NoCurrentRow, d->path,
+                         QStringLiteral("Elokuvaa ei enää ole luettelossa."));
+    return result;
+}
+
 Status CatalogueStore::remove()
 {
     if (Status s = d->usable(); !s)
@@ -542,6 +561,7 @@ Status CatalogueStore::remove()
             return sql::errorFrom(d->db.get(), rc, d->path);
         if (Status s = transaction.commit(); !s)
             return s;
+        ++d->writes;
     }
     d->makeNoRow(d->position);
     d->checkInvariants();

@@ -21,7 +21,8 @@
 //
 //   any      -> PendingNew  addNew()   (leaves the current row first)
 //   any      -> OnRow       moveFirst(), moveLast(), moveNext(), movePrevious(),
-//                           findNext() on a hit  (each leaves the current row first)
+//                           moveTo() a stored film, findNext() on a hit
+//                           (each leaves the current row first)
 //   OnRow    -> NoRow       remove()
 //   any      -> OnRow/NoRow refresh()  (discards a pending row and the edits)
 //   OnRow/PendingNew -> OnRow  update()  (stores what is shown; a blank
@@ -95,6 +96,9 @@ public:
     Status moveLast();
     Status moveNext();
     Status movePrevious();
+    // Makes the stored film with that id current (the film list's choice).
+    // A film no longer there is no target: NoCurrentRow, and nothing changes.
+    Status moveTo(qint64 id);
     // Removes the current row at once (OnRow only; NoCurrentRow otherwise).
     Status remove();
     // Checks that there is a row to edit (OnRow or PendingNew).
@@ -121,6 +125,10 @@ public:
 
     // Internal: the id of the row the cursor stands at (see the states).
     qint64 position() const;
+
+    // How many writes this store has committed; grows with every one, so
+    // that a reader of the file can tell when to read it again.
+    qint64 writeCount() const;
 
 private:
     struct Impl;

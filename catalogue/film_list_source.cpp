@@ -72,7 +72,7 @@ struct FilmListSource::Impl {
     qint64 lastId = 0;
     std::vector<qint64> hits; // the index's hits, by id, for a sorted walk
     bool keepHitsOnly = false;
-    sql::Statement count, filmById;
+    sql::Statement count, filmById, dataVersion;
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
@@ -260,6 +260,7 @@ FilmListSource::~FilmListSource()
     d->walkNext.reset();
     d->count.reset();
     d->filmById.reset();
+    d->dataVersion.reset();
 }
 
 QString FilmListSource::path() const { return d->path; }
@@ -327,6 +328,15 @@ bool FilmListSource::finished() const { return d->phase == Impl::Phase::Done; }
 Result<qint64> FilmListSource::filmCount()
 {
     return sql::readNumber(d->db.get(), d->count.get(), d->path);
+}
+
+Result<qint64> FilmListSource::dataVersion()
+{
+    if (!d->dataVersion) {
+        if (Status s = d->prepare(d->dataVersion, u"PRAGMA data_version"_s); !s)
+            return s.error();
+    }
+    return sql::readNumber(d->db.get(), d->dataVersion.get(), d->path);
 }
 
 Result<std::optional<FilmRecord>> FilmListSource::film(qint64 id)

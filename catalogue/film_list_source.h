@@ -55,6 +55,10 @@ public:
     // One film by its id; nullopt when it is no longer there.
     Result<std::optional<FilmRecord>> film(qint64 id);
 
+    // Changes whenever another connection (another program's, or the
+    // store's) has committed a write to the file since the last call.
+    Result<qint64> dataVersion();
+
     // The words of a filter, folded, as they are searched for.
     static QStringList filterWords(const QString &filter);
 

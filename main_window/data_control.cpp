@@ -106,7 +106,16 @@ Status DataControl::afterOperation(const Status &status)
 {
     if (status.ok())
         showCurrentRow();
+    noticeWrites();
     return status;
+}
+
+void DataControl::noticeWrites()
+{
+    if (!store_ || store_->writeCount() == writesSeen_)
+        return;
+    writesSeen_ = store_->writeCount();
+    emit catalogueWritten();
 }
 
 Status DataControl::AddNew()
@@ -139,6 +148,12 @@ Status DataControl::MovePrevious()
     return afterOperation(store_->movePrevious());
 }
 
+Status DataControl::MoveTo(qint64 filmId)
+{
+    collectShownValues();
+    return afterOperation(store_->moveTo(filmId));
+}
+
 Status DataControl::Delete()
 {
     return afterOperation(store_->remove());
@@ -152,7 +167,9 @@ Status DataControl::Edit()
 Status DataControl::Update()
 {
     collectShownValues();
-    return store_->update();
+    const Status status = store_->update();
+    noticeWrites();
+    return status;
 }
 
 Status DataControl::Close()
@@ -166,6 +183,7 @@ Status DataControl::FindNext(QStringView column, const QString &text)
     const Status status = store_->findNext(column, text);
     if (status.ok() && !store_->noMatch())
         showCurrentRow();
+    noticeWrites();
     return status;
 }
 

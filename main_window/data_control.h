@@ -44,6 +44,8 @@ public:
     catalogue::Status MoveLast();
     catalogue::Status MoveNext();
     catalogue::Status MovePrevious();
+    // The film list's move to a chosen film, stored first like any move.
+    catalogue::Status MoveTo(qint64 filmId);
     catalogue::Status Delete();
     catalogue::Status Edit();
     catalogue::Status Update();
@@ -59,10 +61,13 @@ public:
 signals:
     // A navigator button's move failed; the window reports it.
     void moveFailed(const catalogue::StoreError &error);
+    // An operation wrote to the catalogue (a film stored, added or deleted).
+    void catalogueWritten();
 
 private:
     void collectShownValues();
     catalogue::Status afterOperation(const catalogue::Status &status);
+    void noticeWrites();
     void navigate(catalogue::Status (DataControl::*move)());
 
     std::unique_ptr<catalogue::CatalogueStore> store_;
@@ -70,6 +75,7 @@ private:
     HalfSpeedBox *check2_ = nullptr;
     QLabel *caption_;
     std::array<QToolButton *, 4> buttons_{};
+    qint64 writesSeen_ = 0;
 };
 
 } // namespace main_window

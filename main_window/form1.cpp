@@ -8,6 +8,7 @@
 #include "client_area.h"
 #include "control_look.h"
 #include "data_control.h"
+#include "film_list_window.h"
 #include "form1_accessible_names.h"
 #include "form1_design.h"
 #include "half_speed_box.h"
@@ -224,6 +225,10 @@ void Form1::wireHandlers()
     connect(escape, &QShortcut::activated, this, [this] { command(6)->click(); });
     connect(data1_, &DataControl::moveFailed, this, [this](const catalogue::StoreError &error) {
         succeeded(catalogue::Status(error));
+    });
+    connect(data1_, &DataControl::catalogueWritten, this, [this] {
+        if (list_)
+            list_->catalogueChanged();
     });
     connect(client_, &ClientArea::bareRightPress, this, &Form1::Form1_MouseDown);
     connect(client_, &ClientArea::bareDoubleClick, this, &Form1::Form1_DblClick);

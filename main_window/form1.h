@@ -6,6 +6,7 @@
 // Text5_Change); a command offered by a button and a menu item is one
 // function that both handlers call.
 
+#include "card_navigator.h"
 #include "catalogue_store.h"
 #include "film_counter.h"
 #include "style.h"
@@ -27,6 +28,9 @@ class Desktop;
 namespace printing {
 class RecordCard;
 }
+namespace film_list {
+class FilmListWindow;
+}
 
 namespace main_window {
 
@@ -36,7 +40,7 @@ class ClientArea;
 class DataControl;
 class HalfSpeedBox;
 
-class Form1 final : public QMainWindow {
+class Form1 final : public QMainWindow, private film_list::CardNavigator {
     Q_OBJECT
 public:
     // The window over an opened catalogue; desktop gives the message boxes,
@@ -52,6 +56,9 @@ public:
 
     // The card window that mirrors the current film (hidden but while printing).
     printing::RecordCard &recordCard() { return *form3_; }
+
+    // The film list window, once Elokuvaluettelo has opened it (null before).
+    film_list::FilmListWindow *filmList() const { return list_; }
 
     // True once the program has been told to end (Quit, or a close that stored
     // the film).
@@ -104,6 +111,11 @@ private:
     void ohjetiedosto_Click();
     void tietojaohjelmasta_Click();
 
+    // The film list, in form1_list.cpp.
+    void elokuvaluettelo_Click();
+    bool isEnteringNewFilm() const override;
+    void goToFilm(qint64 filmId) override;
+
     // Ending.
     void lopeta_Click();
     bool storeOnTheWayOut();
@@ -129,6 +141,7 @@ private:
     DataControl *data1_ = nullptr;
     QMenu *etsi_ = nullptr;
     QMenu *tyyli_ = nullptr;
+    film_list::FilmListWindow *list_ = nullptr;
     bool ended_ = false;
 };
 

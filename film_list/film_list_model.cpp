@@ -1,0 +1,162 @@
+// The film list's model over the ids its searches find.
+
+#include "film_list_model.h"
+
+#include "list_columns.h"
+
+namespace film_list {
+
+namespace {
+
+// Thousands apart by a space, as Finnish writes numbers ("1 004").
+QString grouped(qint64 number)
+{
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return digits;
+}
+
+} // namespace
+
+FilmListModel::FilmListModel(std::unique_ptr<catalogue::FilmListSource> source, QObject *parent)
+    : QAbstractTableModel(parent), source_(std::move(source)), next_(new QTimer(this))
+{
+    next_->setSingleShot(true);
+    next_->setInterval(0);
+    connect(next_, &QTimer::timeout, this, &FilmListModel::findMore);
+    restart();
+}
+
+FilmListModel::~FilmListModel() = default;
+
+int FilmListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(ids_.size());
+}
+
+int FilmListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : catalogue::listColumnCount;
+}
+
+QVariant FilmListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    const qint64 id = filmId(index.row());
+    catalogue::FilmRecord *cached = films_.object(id);
+    if (!cached) {
+        auto read = source_->film(id);
+        // A film deleted meanwhile shows empty until the list is read again.
+        cached = new catalogue::FilmRecord(read && read.value() ? *read.value() : catalogue::FilmRecord());
+        films_.insert(id, cached);
+    }
+    return catalogue::listCellText(*cached, index.column());
+}
+
+QVariant FilmListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= catalogue::listColumnCount)
+        return {};
+    return QString::fromUtf16(catalogue::listColumns[section].caption);
+}
+
+void FilmListModel::sort(int column, Qt::SortOrder order)
+{
+    const catalogue::FilmListSource::Order wanted{column < 0 || column >= catalogue::listColumnCount ? -1 : column,
+                                                  column >= 0 && order == Qt::DescendingOrder};
+    if (wanted == order_)
+        return;
+    order_ = wanted;
+    restart();
+}
+
+void FilmListModel::setFilter(const QString &filter)
+{
+    if (filter == filter_)
+        return;
+    filter_ = filter;
+    restart();
+}
+
+void FilmListModel::reload()
+{
+    restart();
+}
+
+int FilmListModel::rowOfFilm(qint64 filmId) const
+{
+    const auto found = std::find(ids_.begin(), ids_.end(), filmId);
+    return found == ids_.end() ? -1 : int(found - ids_.begin());
+}
+
+catalogue::FilmRecord FilmListModel::film(int row) const
+{
+    auto read = source_->film(filmId(row));
+    return read && read.value() ? *read.value() : catalogue::FilmRecord();
+}
+
+void FilmListModel::finishSearch()
+{
+    while (!complete_)
+        findMore();
+}
+
+QString FilmListModel::countText() const
+{
+    return QStringLiteral("%1 / %2 elokuvaa").arg(grouped(qint64(ids_.size())), grouped(total_));
+}
+
+void FilmListModel::restart()
+{
+    next_->stop();
+    beginResetModel();
+    ids_.clear();
+    ids_.shrink_to_fit();
+    films_.clear();
+    complete_ = false;
+    catalogue::Status started = source_->start(order_, filter_);
+    auto total = source_->filmCount();
+    total_ = total ? total.value() : 0;
+    endResetModel();
+    if (!started) {
+        complete_ = true;
+        emit countChanged();
+        emit failed(started.error());
+        return;
+    }
+    // The first slice at once, so that the first screen is there when the
+    // keystroke or the click has been handled.
+    findMore();
+}
+
+void FilmListModel::findMore()
+{
+    next_->stop();
+    if (complete_)
+        return;
+    std::vector<qint64> found;
+    auto done = source_->findMore(found, sliceMs);
+    if (!found.empty()) {
+        const int first = int(ids_.size());
+        beginInsertRows({}, first, first + int(found.size()) - 1);
+        ids_.insert(ids_.end(), found.begin(), found.end());
+        endInsertRows();
+    }
+    if (!done) {
+        complete_ = true;
+        emit countChanged();
+        emit failed(done.error());
+        return;
+    }
+    complete_ = done.value();
+    emit countChanged();
+    if (complete_)
+        emit searchFinished();
+    else
+        next_->start();
+}
+
+} // namespace film_list

@@ -1,0 +1,76 @@
+#pragma once
+// The film list's table model: the ids of the films shown, in the order
+// shown, and nothing more; a film's texts are read from the file when the
+// view draws its row (a few hundred kept at a time). The ids arrive in slices
+// from the catalogue's FilmListSource, the first at once and the rest from
+// the event loop, so that a search over a large catalogue never holds the
+// window: the rows and the count follow as the films are found.
+
+#include "film_list_source.h"
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace film_list {
+
+class FilmListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    FilmListModel(std::unique_ptr<catalogue::FilmListSource> source, QObject *parent);
+    ~FilmListModel() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // column -1 is the record order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    void setFilter(const QString &filter);
+    QString filter() const { return filter_; }
+    catalogue::FilmListSource::Order order() const { return order_; }
+    // Searches again with the same order and filter (the catalogue changed).
+    void reload();
+
+    qint64 filmId(int row) const { return ids_[size_t(row)]; }
+    // The row of a film found so far, or -1.
+    int rowOfFilm(qint64 filmId) const;
+    // A shown film's values (empty when it is no longer in the file).
+    catalogue::FilmRecord film(int row) const;
+    bool isComplete() const { return complete_; }
+    qint64 totalFilms() const { return total_; }
+    // Runs the search to its end at once (printing and exporting need every row).
+    void finishSearch();
+    // Changes when the file was written by another connection since the last call.
+    catalogue::Result<qint64> dataVersion() { return source_->dataVersion(); }
+    // "12 / 1 004 elokuvaa"
+    QString countText() const;
+
+    // How long each slice may hold the window, in milliseconds.
+    static constexpr int sliceMs = 15;
+
+signals:
+    // More films found, or a new search begun: the count line follows.
+    void countChanged();
+    void searchFinished();
+    void failed(const catalogue::StoreError &error);
+
+private:
+    void restart();
+    void findMore();
+
+    std::unique_ptr<catalogue::FilmListSource> source_;
+    catalogue::FilmListSource::Order order_;
+    QString filter_;
+    std::vector<qint64> ids_;
+    qint64 total_ = 0;
+    bool complete_ = true;
+    QTimer *next_;
+    mutable QCache<qint64, catalogue::FilmRecord> films_{600};
+};
+
+} // namespace film_list

@@ -1,0 +1,230 @@
+// The film list window: its controls, its handlers and what it remembers.
+
+#include "film_list_window.h"
+
+#include "desktop.h"
+#include "film_list_model.h"
+#include "list_columns.h"
+
+#include <QHideEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace film_list {
+
+namespace {
+
+const QString listTitle = QStringLiteral("Elokuvaluettelo");
+const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
+
+// The columns' widths in pixels before the user has changed them.
+constexpr std::array<int, catalogue::listColumnCount> defaultWidths{220, 180, 150, 260, 100, 110, 100, 170};
+
+// Where the window's remembered state is kept: Filmikortisto/Filmikortisto.conf
+// in the user's configuration folder, group Elokuvaluettelo.
+const QString settingsOwner = QStringLiteral("Filmikortisto");
+const QString settingsGroup = QStringLiteral("Elokuvaluettelo");
+
+} // namespace
+
+FilmListWindow::FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source, CardNavigator &card,
+                               platform::Desktop &desktop, QWidget *parent)
+    : QWidget(parent, Qt::Window), card_(card), desktop_(desktop)
+{
+    setObjectName(QStringLiteral("elokuvaluettelo"));
+    setWindowTitle(listTitle);
+    model_ = new FilmListModel(std::move(source), this);
+    buildControls();
+    wireHandlers();
+    restoreSettings();
+    model_CountChange();
+}
+
+FilmListWindow::~FilmListWindow() = default;
+
+void FilmListWindow::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *filterRow = new QHBoxLayout;
+    auto *filterLabel = new QLabel(QStringLiteral("&Suodata:"), this);
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("suodatin"));
+    filter_->setClearButtonEnabled(true);
+    filterLabel->setBuddy(filter_);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(filter_, 1);
+    layout->addLayout(filterRow);
+
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("luettelo"));
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->setAlternatingRowColors(true);
+    view_->verticalHeader()->hide();
+    // One height for every row: the view never measures a million rows.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    QHeaderView *header = view_->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    for (int column = 0; column < catalogue::listColumnCount; ++column)
+        header->resizeSection(column, defaultWidths[column]);
+    // No sort indicator: the record order until a heading is clicked.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(true);
+    layout->addWidget(view_, 1);
+
+    auto *bottomRow = new QHBoxLayout;
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("maara"));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("tila"));
+    bottomRow->addWidget(count_);
+    bottomRow->addWidget(status_, 1);
+    layout->addLayout(bottomRow);
+    resize(1000, 600);
+}
+
+void FilmListWindow::wireHandlers()
+{
+    connect(filter_, &QLineEdit::textChanged, this, &FilmListWindow::filter_Change);
+    connect(view_, &QTableView::activated, this, &FilmListWindow::view_Activate);
+    connect(model_, &FilmListModel::countChanged, this, &FilmListWindow::model_CountChange);
+    connect(model_, &FilmListModel::failed, this, &FilmListWindow::model_Failed);
+}
+
+QString FilmListWindow::countLine() const
+{
+    return count_->text();
+}
+
+QString FilmListWindow::statusLine() const
+{
+    return status_->text();
+}
+
+void FilmListWindow::filter_Change()
+{
+    status_->clear();
+    model_->setFilter(filter_->text());
+}
+
+void FilmListWindow::view_Activate(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    if (card_.isEnteringNewFilm()) {
+        status_->setText(newFilmPending);
+        return;
+    }
+    status_->clear();
+    card_.goToFilm(model_->filmId(index.row()));
+}
+
+void FilmListWindow::model_CountChange()
+{
+    count_->setText(model_->countText());
+    if (wantedFilm_ != 0) {
+        if (const int row = model_->rowOfFilm(wantedFilm_); row >= 0) {
+            wantedFilm_ = 0;
+            view_->selectRow(row);
+        } else if (model_->isComplete()) {
+            wantedFilm_ = 0;
+        }
+    }
+}
+
+void FilmListWindow::model_Failed(const catalogue::StoreError &error)
+{
+    desktop_.beep();
+    desktop_.messageBox(catalogue::describe(error), platform::InformationOk, listTitle);
+}
+
+void FilmListWindow::catalogueChanged()
+{
+    reloadKeepingChoice();
+}
+
+void FilmListWindow::reloadKeepingChoice()
+{
+    const QModelIndexList chosen = view_->selectionModel()->selectedRows();
+    const qint64 film = chosen.isEmpty() ? 0 : model_->filmId(chosen.first().row());
+    wantedFilm_ = film;
+    model_->reload();
+    if (auto version = model_->dataVersion(); version)
+        dataVersion_ = version.value();
+}
+
+bool FilmListWindow::event(QEvent *event)
+{
+    // Coming back to the window, look whether another program changed the file.
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto version = model_->dataVersion(); version && version.value() != dataVersion_) {
+            const bool first = dataVersion_ == 0;
+            dataVersion_ = version.value();
+            if (!first)
+                reloadKeepingChoice();
+        }
+    }
+    return QWidget::event(event);
+}
+
+// Esc empties the filter, wherever in the window it is pressed (the filter
+// box and the table leave the key to the window).
+void FilmListWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        filter_->clear();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Closed by the user, or hidden with the card window as the program ends.
+void FilmListWindow::hideEvent(QHideEvent *event)
+{
+    saveSettings();
+    QWidget::hideEvent(event);
+}
+
+void FilmListWindow::restoreSettings()
+{
+    QSettings stored(settingsOwner, settingsOwner);
+    stored.beginGroup(settingsGroup);
+    if (const QByteArray geometry = stored.value(QStringLiteral("paikka")).toByteArray(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QVariantList widths = stored.value(QStringLiteral("sarakkeet")).toList();
+    for (int column = 0; column < widths.size() && column < catalogue::listColumnCount; ++column) {
+        if (const int width = widths[column].toInt(); width > 0)
+            view_->horizontalHeader()->resizeSection(column, width);
+    }
+    const int column = stored.value(QStringLiteral("jarjestys"), -1).toInt();
+    const bool descending = stored.value(QStringLiteral("laskeva"), false).toBool();
+    if (column >= 0 && column < catalogue::listColumnCount)
+        view_->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FilmListWindow::saveSettings() const
+{
+    QSettings stored(settingsOwner, settingsOwner);
+    stored.beginGroup(settingsGroup);
+    stored.setValue(QStringLiteral("paikka"), saveGeometry());
+    QVariantList widths;
+    for (int column = 0; column < catalogue::listColumnCount; ++column)
+        widths << view_->horizontalHeader()->sectionSize(column);
+    stored.setValue(QStringLiteral("sarakkeet"), widths);
+    stored.setValue(QStringLiteral("jarjestys"), model_->order().column);
+    stored.setValue(QStringLiteral("laskeva"), model_->order().descending);
+}
+
+} // namespace film_list

@@ -1,0 +1,73 @@
+#pragma once
+// The film list window "Elokuvaluettelo": every film of the catalogue in one
+// table, sorted by a click on a column heading (again reverses), filtered as
+// the user types, with the count of films shown under it. Enter or a double
+// click makes the film the card window's current film. The window follows
+// the card window's writes and remembers its place, size, column widths and
+// sort column between runs.
+
+#include "card_navigator.h"
+#include "film_list_source.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace platform {
+class Desktop;
+}
+
+namespace film_list {
+
+class FilmListModel;
+
+class FilmListWindow final : public QWidget {
+    Q_OBJECT
+public:
+    FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source, CardNavigator &card,
+                   platform::Desktop &desktop, QWidget *parent);
+    ~FilmListWindow() override;
+
+    // The catalogue was written: shows it as it now is, keeping the order,
+    // the filter and the chosen film where it is still there.
+    void catalogueChanged();
+
+    FilmListModel &model() const { return *model_; }
+    QTableView &view() const { return *view_; }
+    QLineEdit &filterBox() const { return *filter_; }
+    QString countLine() const;
+    QString statusLine() const;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void buildControls();
+    void wireHandlers();
+    void restoreSettings();
+    void saveSettings() const;
+
+    void filter_Change();
+    void view_Activate(const QModelIndex &index);
+    void model_CountChange();
+    void model_Failed(const catalogue::StoreError &error);
+    void reloadKeepingChoice();
+
+    CardNavigator &card_;
+    platform::Desktop &desktop_;
+    FilmListModel *model_ = nullptr;
+    QLineEdit *filter_ = nullptr;
+    QTableView *view_ = nullptr;
+    QLabel *count_ = nullptr;
+    QLabel *status_ = nullptr;
+    qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it
+    qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
+};
+
+} // namespace film_list

@@ -1,0 +1,329 @@
+// The film list window over a real main window: where it opens, what it
+// shows, sorting by the headings, the filter as typed, going to a film (with
+// edits pending, with a new film pending), following Add and Delete, and what
+// it remembers between runs.
+
+#include "form1_harness.h"
+
+#include "catalogue_fixture.h"
+
+#include "film_list_model.h"
+#include "film_list_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using catalogue::Field;
+using film_list::FilmListWindow;
+using testing::Form1Harness;
+
+namespace {
+
+QList<catalogue::FilmRecord> someFilms()
+{
+    return {
+        testing::film(QStringLiteral("Tuntematon sotilas"),
+                      {{Field::Ohjaaja, QStringLiteral("Edvin Laine")},
+                       {Field::Nayttelijat1, QStringLiteral("Kosti Klemelä")},
+                       {Field::Nayttelijat2, QStringLiteral("Heikki Savolainen")},
+                       {Field::Kategoria, QStringLiteral("Sota")},
+                       {Field::ValmVuosi, QStringLiteral("1955")},
+                       {Field::Numero, QStringLiteral("10")}}),
+        testing::film(QStringLiteral("Ääni ja vimma"),
+                      {{Field::Alkuperainen, QStringLiteral("The Sound and the Fury")},
+                       {Field::Numero, QStringLiteral("9")},
+                       {Field::Lainassa, QStringLiteral("Matti")},
+                       {Field::Paivamaara, QStringLiteral("1.2.2024")}}),
+        testing::film(QStringLiteral("Aamu"), {{Field::Numero, QStringLiteral("100")}}),
+    };
+}
+
+FilmListWindow *openList(Form1Harness &h)
+{
+    h.item(QStringLiteral("elokuvaluettelo"))->trigger();
+    FilmListWindow *list = h.window().filmList();
+    if (list) {
+        // As the window manager would on show: the list is the active window.
+        QApplication::setActiveWindow(list);
+        list->model().finishSearch();
+    }
+    return list;
+}
+
+// The texts of one column, top to bottom.
+QStringList column(FilmListWindow &list, int number)
+{
+    QStringList texts;
+    for (int row = 0; row < list.model().rowCount(); ++row)
+        texts << list.model().index(row, number).data().toString();
+    return texts;
+}
+
+void clickHeading(FilmListWindow &list, int number)
+{
+    QHeaderView *header = list.view().horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(number) + header->sectionSize(number) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    list.model().finishSearch();
+}
+
+// Chooses the row showing title and presses Enter on it.
+bool enterOn(FilmListWindow &list, const QString &title)
+{
+    for (int row = 0; row < list.model().rowCount(); ++row) {
+        if (list.model().index(row, 0).data().toString() == title) {
+            list.view().setFocus();
+            list.view().setCurrentIndex(list.model().index(row, 0));
+            QTest::keyClick(&list.view(), Qt::Key_Return);
+            return true;
+        }
+    }
+    return false;
+}
+
+void closeList(Form1Harness &h)
+{
+    if (FilmListWindow *list = h.window().filmList())
+        list->close();
+}
+
+} // namespace
+
+class tst_FilmListWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuItem();
+    void opensOnceAndRaises();
+    void showsEveryFilm();
+    void headingsSort();
+    void filterAsTyped();
+    void goesToFilmStoringEdits();
+    void newFilmPendingStaysPut();
+    void followsAddAndDelete();
+    void remembersBetweenRuns();
+
+private:
+    QTemporaryDir settingsDir_;
+};
+
+void tst_FilmListWindow::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+// Each case starts with nothing remembered.
+void tst_FilmListWindow::init()
+{
+    QSettings(QStringLiteral("Filmikortisto"), QStringLiteral("Filmikortisto")).clear();
+}
+
+void tst_FilmListWindow::cleanup()
+{
+    QCOMPARE(testing::windowsLeftOpen(), QStringList());
+}
+
+void tst_FilmListWindow::menuItem()
+{
+    Form1Harness h(someFilms());
+    auto *tiedosto = h.window().findChild<QMenu *>(QStringLiteral("tiedosto"));
+    QVERIFY(tiedosto);
+    QStringList names;
+    for (QAction *item : tiedosto->actions())
+        names << item->objectName();
+    QCOMPARE(names, (QStringList{QStringLiteral("kirjoittimenasetukset"), QStringLiteral("elokuvaluettelo"),
+                                 QStringLiteral("null1"), QStringLiteral("lopeta")}));
+    QAction *item = h.item(QStringLiteral("elokuvaluettelo"));
+    QCOMPARE(item->text(), QStringLiteral("Elokuvaluettelo…"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    // No other item or key of the window answers to Ctrl+F.
+    for (QAction *other : h.window().findChildren<QAction *>()) {
+        if (other != item)
+            QVERIFY2(other->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_F), qPrintable(other->objectName()));
+    }
+}
+
+void tst_FilmListWindow::opensOnceAndRaises()
+{
+    Form1Harness h(someFilms());
+    QVERIFY(!h.window().filmList()); // never opened at start
+    QTest::keyClick(&h.window(), Qt::Key_F, Qt::ControlModifier);
+    FilmListWindow *list = h.window().filmList();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Elokuvaluettelo"));
+    QVERIFY(list->isWindow());
+    list->close();
+    QVERIFY(!list->isVisible());
+    h.item(QStringLiteral("elokuvaluettelo"))->trigger();
+    QCOMPARE(h.window().filmList(), list);
+    QVERIFY(list->isVisible());
+    QVERIFY(h.window().isVisible()); // beside the card window, not in its place
+    closeList(h);
+}
+
+void tst_FilmListWindow::showsEveryFilm()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QStringList headings;
+    for (int section = 0; section < list->model().columnCount(); ++section)
+        headings << list->model().headerData(section, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{QStringLiteral("Elokuva"), QStringLiteral("Alkuperäinen nimi"),
+                                    QStringLiteral("Ohjaaja"), QStringLiteral("Näyttelijät"),
+                                    QStringLiteral("Kategoria"), QStringLiteral("Valmistumisvuosi"),
+                                    QStringLiteral("Kasetin numero"), QStringLiteral("Lainattu")}));
+    QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"),
+                                            QStringLiteral("Aamu")}));
+    QCOMPARE(list->model().index(0, 3).data().toString(), QStringLiteral("Kosti Klemelä, Heikki Savolainen"));
+    QCOMPARE(list->model().index(1, 7).data().toString(), QStringLiteral("Matti 1.2.2024"));
+    QCOMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
+    closeList(h);
+}
+
+void tst_FilmListWindow::headingsSort()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    clickHeading(*list, 6); // Kasetin numero: by value
+    QCOMPARE(column(*list, 6), (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}));
+    clickHeading(*list, 6);
+    QCOMPARE(column(*list, 6), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9")}));
+    clickHeading(*list, 0); // Elokuva: Ä after the rest
+    QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Aamu"), QStringLiteral("Tuntematon sotilas"),
+                                            QStringLiteral("Ääni ja vimma")}));
+    closeList(h);
+}
+
+void tst_FilmListWindow::filterAsTyped()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QTest::keyClicks(&list->filterBox(), QStringLiteral("ÄÄN"));
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), QStringList{QStringLiteral("Ääni ja vimma")});
+    QCOMPARE(list->countLine(), QStringLiteral("1 / 3 elokuvaa"));
+    QTest::keyClicks(&list->filterBox(), QStringLiteral("i matti"));
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), QStringList{QStringLiteral("Ääni ja vimma")});
+    QTest::keyClick(&list->filterBox(), Qt::Key_Escape);
+    QCOMPARE(list->filterBox().text(), QString());
+    list->model().finishSearch();
+    QCOMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
+    closeList(h);
+}
+
+// Enter on a row while the card holds an edit: the edit is stored first, the
+// card shows the chosen film, and the list shows the stored edit.
+void tst_FilmListWindow::goesToFilmStoringEdits()
+{
+    Form1Harness h(someFilms());
+    h.clearBox(1);
+    h.type(1, QStringLiteral("Tuntematon sotilas 2"));
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QVERIFY(enterOn(*list, QStringLiteral("Aamu")));
+    QCOMPARE(h.textOf(1), QStringLiteral("Aamu"));
+    QCOMPARE(h.textOf(3), QStringLiteral("100"));
+    QCOMPARE(h.label(1)->text(), QStringLiteral("3"));
+    QCOMPARE(testing::readTitles(h.catalogue()),
+             (QStringList{QStringLiteral("Tuntematon sotilas 2"), QStringLiteral("Ääni ja vimma"),
+                          QStringLiteral("Aamu")}));
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0).first(), QStringLiteral("Tuntematon sotilas 2"));
+    QCOMPARE(h.desktop.callsOf(testing::DesktopCall::Message), {});
+    closeList(h);
+}
+
+void tst_FilmListWindow::newFilmPendingStaysPut()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    h.click(h.command(1)); // Uusi
+    h.type(1, QStringLiteral("Keskeneräinen"));
+    QVERIFY(enterOn(*list, QStringLiteral("Aamu")));
+    QCOMPARE(list->statusLine(), QStringLiteral("Lisää tai peruuta ensin uusi elokuva."));
+    QCOMPARE(h.textOf(1), QStringLiteral("Keskeneräinen"));
+    QVERIFY(h.command(4)->isEnabled()); // Lisää: the new film is still pending
+    QCOMPARE(testing::readTitles(h.catalogue()).size(), 3);
+    closeList(h);
+}
+
+void tst_FilmListWindow::followsAddAndDelete()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    clickHeading(*list, 0); // sorted by title, and a filter that the new film passes
+    QTest::keyClicks(&list->filterBox(), QStringLiteral("a"));
+    list->model().finishSearch();
+    QVERIFY(enterOn(*list, QStringLiteral("Tuntematon sotilas")));
+    QCOMPARE(h.textOf(1), QStringLiteral("Tuntematon sotilas"));
+
+    h.click(h.command(1)); // Uusi
+    h.type(1, QStringLiteral("Babette"));
+    h.click(h.command(4)); // Lisää
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Aamu"), QStringLiteral("Babette"),
+                                            QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma")}));
+    QCOMPARE(list->countLine(), QStringLiteral("4 / 4 elokuvaa"));
+    QCOMPARE(list->filterBox().text(), QStringLiteral("a"));
+
+    // The card is on Babette; deleting it keeps the list's chosen film.
+    const QModelIndexList chosen = list->view().selectionModel()->selectedRows();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().data().toString(), QStringLiteral("Tuntematon sotilas"));
+    h.desktop.messageAnswers.append(platform::AnswerOk);
+    h.click(h.command(2)); // Poista
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Aamu"), QStringLiteral("Tuntematon sotilas"),
+                                            QStringLiteral("Ääni ja vimma")}));
+    QCOMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
+    const QModelIndexList still = list->view().selectionModel()->selectedRows();
+    QCOMPARE(still.size(), 1);
+    QCOMPARE(still.first().data().toString(), QStringLiteral("Tuntematon sotilas"));
+    closeList(h);
+}
+
+void tst_FilmListWindow::remembersBetweenRuns()
+{
+    QRect place;
+    {
+        Form1Harness h(someFilms());
+        FilmListWindow *list = openList(h);
+        QVERIFY(list);
+        list->setGeometry(120, 90, 700, 420);
+        list->view().horizontalHeader()->resizeSection(2, 77);
+        clickHeading(*list, 6);
+        clickHeading(*list, 6); // descending
+        place = list->geometry();
+        list->close();
+    }
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QCOMPARE(list->size(), place.size());
+    QCOMPARE(list->view().horizontalHeader()->sectionSize(2), 77);
+    QCOMPARE(list->view().horizontalHeader()->sortIndicatorSection(), 6);
+    QCOMPARE(list->view().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(column(*list, 6), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9")}));
+    // The filter is not remembered.
+    QCOMPARE(list->filterBox().text(), QString());
+    closeList(h);
+}
+
+QTEST_MAIN(tst_FilmListWindow)
+#include "tst_film_list_window.moc"
