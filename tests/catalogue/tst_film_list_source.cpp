@@ -5,6 +5,7 @@
 
 #include "catalogue_fixture.h"
 
+#include "catalogue_schema.h"
 #include "film_list_source.h"
 #include "list_columns.h"
 
@@ -129,6 +130,7 @@ std::unique_ptr<FilmListSource> openSource(const QString &path)
 class tst_FilmListSource : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void filterRules_data();
     void filterRules();
     void finnishOrder_data();
@@ -137,7 +139,15 @@ private slots:
     void slicesGiveTheSameList();
     void followsEveryWrite();
     void cellTexts();
+
+private:
+    QTemporaryDir filterDir_; // the filter cases' catalogue, copied for each case
 };
+
+void tst_FilmListSource::initTestCase()
+{
+    QVERIFY(makeFilterCatalogue(fixture::cataloguePath(filterDir_)));
+}
 
 void tst_FilmListSource::filterRules_data()
 {
@@ -190,7 +200,7 @@ void tst_FilmListSource::filterRules()
     QFETCH(QStringList, titles);
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
-    QVERIFY(makeFilterCatalogue(path));
+    QVERIFY(QFile::copy(fixture::cataloguePath(filterDir_), path));
 
     // From the index, in both directions and sorted; then from a file without it.
     for (bool withListTables : {true, false}) {
@@ -290,14 +300,26 @@ void tst_FilmListSource::slicesGiveTheSameList()
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     {
-        auto store = fixture::open(path);
-        QVERIFY(store);
+        // Written in one transaction through the schema's own insert: the
+        // triggers fill the list's tables as they do for the store.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        registerFunctions(db);
+        QVERIFY(createSchema(db));
+        QCOMPARE(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *insert = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, insertFilmSql().toUtf8().constData(), -1, &insert, nullptr), SQLITE_OK);
         for (int i = 0; i < 700; ++i) {
-            QVERIFY(store->addNew());
-            store->setShownText(Field::Elokuva, QStringLiteral("Elokuva %1").arg((i * 37) % 700));
-            store->setShownText(Field::Numero, QString::number(i % 50));
+            const QByteArray title = QStringLiteral("Elokuva %1").arg((i * 37) % 700).toUtf8();
+            const QByteArray number = QByteArray::number(i % 50);
+            sqlite3_bind_text(insert, int(Field::Elokuva) + 1, title.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, int(Field::Numero) + 1, number.constData(), -1, SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_reset(insert);
         }
-        QVERIFY(store->update());
+        sqlite3_finalize(insert);
+        QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
     auto source = openSource(path);
     QVERIFY(source);
