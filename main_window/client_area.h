@@ -2,8 +2,11 @@
 // The client area of the main window, the surface the card's frames and
 // buttons stand on. A right-button press or a double click on its bare
 // surface (not on a control, a frame or a label) opens one of the window's
-// pop-up menus. Qt hands a mouse event that a child ignores on to its parent,
-// so the decision rests on where the press landed, not on who saw it last.
+// pop-up menus. A disabled control standing on the surface itself (a button,
+// Check2, the navigator) takes no mouse, so a press over it is the surface's
+// too; inside a frame nothing is bare, disabled or not. Qt hands a mouse
+// event that a child ignores on to its parent, so the decision rests on where
+// the press landed, not on who saw it last.
 
 #include <QWidget>
 
@@ -25,5 +28,11 @@ protected:
 private:
     bool isBare(const QPointF &position) const;
 };
+
+// Qt's disabled buttons and check boxes keep the mouse events they get; a
+// disabled control of the card hands them on to the surface instead. True
+// when event is such an event, now ignored: the control's event() then
+// returns false and Qt passes it to the parent.
+bool passMouseOnWhileDisabled(const QWidget &control, QEvent *event);
 
 } // namespace main_window

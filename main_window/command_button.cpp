@@ -1,5 +1,7 @@
 #include "command_button.h"
 
+#include "client_area.h"
+
 #include <QShortcutEvent>
 
 namespace main_window {
@@ -17,6 +19,8 @@ bool CommandButton::event(QEvent *event)
             click();
         return true;
     }
+    if (passMouseOnWhileDisabled(*this, event))
+        return false;
     return QPushButton::event(event);
 }
 

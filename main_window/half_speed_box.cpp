@@ -1,5 +1,7 @@
 #include "half_speed_box.h"
 
+#include "client_area.h"
+
 namespace main_window {
 
 HalfSpeedBox::HalfSpeedBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
@@ -19,6 +21,13 @@ void HalfSpeedBox::setFieldValue(std::optional<int> value)
         setCheckState(Qt::PartiallyChecked);
     else
         setCheckState(*value == 0 ? Qt::Unchecked : Qt::Checked);
+}
+
+bool HalfSpeedBox::event(QEvent *event)
+{
+    if (passMouseOnWhileDisabled(*this, event))
+        return false;
+    return QCheckBox::event(event);
 }
 
 void HalfSpeedBox::nextCheckState()

@@ -22,6 +22,7 @@ public:
     void setFieldValue(std::optional<int> value);
 
 protected:
+    bool event(QEvent *event) override;
     void nextCheckState() override;
 
 private:

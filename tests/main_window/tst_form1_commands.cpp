@@ -103,24 +103,31 @@ void Form1Commands::cleanup()
 
 void Form1Commands::styleMenuOnBareSurfaceOnly_data()
 {
+    QTest::addColumn<bool>("withFilms");
     QTest::addColumn<QString>("control"); // empty: the bare window
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("bare window") << QString() << QPoint(px(5000), px(6500)) << true;
-    QTest::newRow("text box") << "Text1" << QPoint(5, 5) << false;
-    QTest::newRow("frame caption") << "Frame5" << QPoint(20, 4) << false;
-    QTest::newRow("inside a frame") << "Frame3" << QPoint(5, 140) << false;
-    QTest::newRow("count label") << "Label1" << QPoint(5, 5) << false;
-    QTest::newRow("disabled button") << "Command4" << QPoint(5, 5) << false;
-    QTest::newRow("navigator") << "Data1" << QPoint(160, 10) << false;
+    QTest::newRow("bare window") << true << QString() << QPoint(px(5000), px(6500)) << true;
+    QTest::newRow("text box") << true << "Text1" << QPoint(5, 5) << false;
+    QTest::newRow("frame caption") << true << "Frame5" << QPoint(20, 4) << false;
+    QTest::newRow("inside a frame") << true << "Frame3" << QPoint(5, 140) << false;
+    QTest::newRow("count label") << true << "Label1" << QPoint(5, 5) << false;
+    QTest::newRow("navigator") << true << "Data1" << QPoint(160, 10) << false;
+    // A disabled control on the window itself takes no mouse: the double
+    // click is the window's. Inside a frame nothing opens, disabled or not.
+    QTest::newRow("disabled button") << true << "Command4" << QPoint(5, 5) << true;
+    QTest::newRow("disabled half-speed box") << false << "Check2" << QPoint(5, 5) << true;
+    QTest::newRow("disabled navigator") << false << "Data1" << QPoint(160, 10) << true;
+    QTest::newRow("disabled text box") << false << "Text1" << QPoint(5, 5) << false;
 }
 
 void Form1Commands::styleMenuOnBareSurfaceOnly()
 {
+    QFETCH(bool, withFilms);
     QFETCH(QString, control);
     QFETCH(QPoint, at);
     QFETCH(bool, opens);
-    Form1Harness h({film("Alien")});
+    Form1Harness h(withFilms ? QList<catalogue::FilmRecord>{film("Alien")} : QList<catalogue::FilmRecord>{});
     QWidget *on = control.isEmpty() ? h.window().centralWidget() : h.window().findChild<QWidget *>(control);
     QVERIFY(on);
     doubleClickAt(h, on, at);

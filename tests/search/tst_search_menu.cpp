@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QStyleOptionGroupBox>
+#include <QScreen>
 #include <QTest>
 
 using testing::film;
@@ -169,13 +170,17 @@ void SearchMenu::rightPress_data()
     QTest::newRow("title box") << true << "Text1" << false;
     QTest::newRow("notes box") << true << "Text14" << false;
     QTest::newRow("button") << true << "Command3" << false;
-    QTest::newRow("disabled button") << true << "Command4" << false;
     QTest::newRow("frame's caption") << true << "Frame1 caption" << false;
     QTest::newRow("frame beside its boxes") << true << "Frame3 bare" << false;
     QTest::newRow("count label") << true << "Label1" << false;
     QTest::newRow("half-speed box") << true << "Check2" << false;
     QTest::newRow("navigator") << true << "Data1" << false;
     QTest::newRow("disabled box of an empty catalogue") << false << "Text1" << false;
+    // A disabled control on the window itself takes no mouse: the press is
+    // the window's, as on the bare surface.
+    QTest::newRow("disabled button") << true << "Command4" << true;
+    QTest::newRow("disabled half-speed box") << false << "Check2" << true;
+    QTest::newRow("disabled navigator") << false << "Data1" << true;
     // The bare surface opens the menu, with films and without.
     QTest::newRow("bare surface") << true << "bare" << true;
     QTest::newRow("bare surface, empty catalogue") << false << "bare" << true;
@@ -221,8 +226,13 @@ void SearchMenu::rightPress()
         return;
     }
     QCOMPARE(popup, etsi);
-    // At the pointer, with the menu's whole state.
-    QCOMPARE(popup->pos(), over->mapToGlobal(where));
+    // At the pointer, with the menu's whole state; Qt moves a menu that would
+    // cross the screen's right edge to the left.
+    const QPoint pointer = over->mapToGlobal(where);
+    if (pointer.x() + popup->width() <= popup->screen()->geometry().right() + 1)
+        QCOMPARE(popup->pos(), pointer);
+    else
+        QCOMPARE(popup->y(), pointer.y());
     QCOMPARE(checkedItems(h), QStringList{"elokuva"});
     QCOMPARE(h.item(QStringLiteral("etsi2"))->isEnabled(), withFilms);
     QVERIFY(!h.item(QStringLiteral("seuraava"))->isEnabled());
