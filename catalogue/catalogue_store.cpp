@@ -105,11 +105,27 @@ struct CatalogueStore::Impl {
     void makeNoRow(qint64 at);
     Status usable() const;
     void checkInvariants() const;
+
+    static Result<std::unique_ptr<CatalogueStore>> openFile(const QString &givenPath, Opened *how);
+    Status removeCurrent();
 };
 
 // ---- open ---------------------------------------------------------------
 
+// Whatever fails while a catalogue is opened, its first film read included,
+// is a failure to open it.
 Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &givenPath, Opened *how)
+{
+    auto opened = Impl::openFile(givenPath, how);
+    if (!opened) {
+        StoreError error = opened.error();
+        error.action = StoreError::Action::Opening;
+        return error;
+    }
+    return opened;
+}
+
+Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QString &givenPath, Opened *how)
 {
     const QFileInfo info(givenPath);
     const QString path = info.absoluteFilePath();
@@ -357,20 +373,22 @@ Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
 // no (or fails) the transaction rolls back and nothing was written.
 Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<Result<bool>(qint64)> &inside)
 {
+    using Action = StoreError::Action;
     if (readOnly)
-        return fileError(StoreError::Kind::ReadOnly, path);
+        return during(Action::Storing, fileError(StoreError::Kind::ReadOnly, path));
     sql::WriteTransaction transaction(db.get(), path);
     if (!transaction.begun())
-        return transaction.begun();
+        return during(Action::Storing, transaction.begun());
     auto written = store(action);
     if (!written)
-        return written.status();
+        return during(Action::Storing, written.status());
+    // What inside() reads (the film to show next) says itself that it read.
     auto keep = inside(written.value());
     if (!keep)
         return keep.status();
     if (!keep.value())
         return {};
-    Status committed = transaction.commit();
+    Status committed = during(Action::Storing, transaction.commit());
     if (committed)
         ++writes;
     return committed;
@@ -391,7 +409,7 @@ Status CatalogueStore::Impl::moveTo(const std::function<Result<std::optional<Row
     Status written = writeShown(action, [&](qint64) -> Result<bool> {
         auto row = target(); // sees the row just written
         if (!row)
-            return row.error();
+            return during(StoreError::Action::Reading, row.error());
         found = row.value();
         return found.has_value(); // no target: nothing is written
     });
@@ -404,7 +422,7 @@ Status CatalogueStore::Impl::move(const std::function<Result<std::optional<Row>>
 {
     if (Status s = usable(); !s)
         return s;
-    Status result = moveTo(target);
+    Status result = during(StoreError::Action::Reading, moveTo(target));
     checkInvariants();
     return result;
 }
@@ -542,29 +560,34 @@ Status CatalogueStore::moveTo(qint64 id)
 
 Status CatalogueStore::remove()
 {
-    if (Status s = d->usable(); !s)
+    return during(StoreError::Action::Deleting, d->removeCurrent());
+}
+
+Status CatalogueStore::Impl::removeCurrent()
+{
+    if (Status s = usable(); !s)
         return s;
-    if (d->state != State::OnRow)
-        return fileError(StoreError::Kind::NoCurrentRow, d->path);
-    if (d->readOnly)
-        return fileError(StoreError::Kind::ReadOnly, d->path);
+    if (state != State::OnRow)
+        return fileError(StoreError::Kind::NoCurrentRow, path);
+    if (readOnly)
+        return fileError(StoreError::Kind::ReadOnly, path);
     {
-        sql::WriteTransaction transaction(d->db.get(), d->path);
+        sql::WriteTransaction transaction(db.get(), path);
         if (!transaction.begun())
             return transaction.begun();
-        auto prepared = d->statement(Impl::DeleteRow);
+        auto prepared = statement(DeleteRow);
         if (!prepared)
             return prepared.status();
         sql::StatementUse use(prepared.value());
-        sqlite3_bind_int64(use.get(), 1, d->position);
+        sqlite3_bind_int64(use.get(), 1, position);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(d->db.get(), rc, d->path);
+            return sql::errorFrom(db.get(), rc, path);
         if (Status s = transaction.commit(); !s)
             return s;
         ++d->writes;
     }
-    d->makeNoRow(d->position);
-    d->checkInvariants();
+    makeNoRow(position);
+    checkInvariants();
     return {};
 }
 
@@ -573,7 +596,7 @@ Status CatalogueStore::edit()
     if (Status s = d->usable(); !s)
         return s;
     if (d->state != State::OnRow && d->state != State::PendingNew)
-        return fileError(StoreError::Kind::NoCurrentRow, d->path);
+        return during(StoreError::Action::Storing, fileError(StoreError::Kind::NoCurrentRow, d->path));
     return {};
 }
 
@@ -587,7 +610,7 @@ Status CatalogueStore::update()
             // A blank new row is dropped; the cursor goes back to where it stood.
             auto row = d->readRow(Impl::RowById, d->position);
             if (!row)
-                return row.status();
+                return during(StoreError::Action::Reading, row.status());
             if (row.value())
                 d->makeCurrent(*row.value());
             else
@@ -599,9 +622,9 @@ Status CatalogueStore::update()
     // Read back what the file now holds, so that loaded() is exactly that.
     std::optional<Row> stored;
     Status written = d->writeShown(action, [&](qint64 id) -> Result<bool> {
-        auto row = d->readRow(Impl::RowById, id);
+        auto row = d->readRow(Impl::RowById, id); // the read-back is part of storing
         if (!row)
-            return row.error();
+            return during(StoreError::Action::Storing, row.error());
         stored = row.value();
         return true;
     });
@@ -634,7 +657,7 @@ Status CatalogueStore::refresh()
         return s;
     auto row = d->readRow(Impl::FirstRow, std::nullopt);
     if (!row)
-        return row.status();
+        return during(StoreError::Action::Reading, row.status());
     if (row.value())
         d->makeCurrent(*row.value());
     else
@@ -652,11 +675,11 @@ Status CatalogueStore::findNext(QStringView column, const QString &text)
     if (index < 0)
         return fileError(StoreError::Kind::UnknownColumn, d->path, column.toString());
     bool hit = false;
-    Status result = d->moveTo([&]() -> Result<std::optional<Row>> {
+    Status result = during(StoreError::Action::Reading, d->moveTo([&]() -> Result<std::optional<Row>> {
         auto row = d->findRow(index, text);
         hit = row.ok() && row.value().has_value();
         return row;
-    });
+    }));
     if (result.ok())
         d->noMatch = !hit;
     d->checkInvariants();

@@ -12,6 +12,8 @@ namespace {
 StoreError::Kind kindFor(int rc, int systemErrno)
 {
     using Kind = StoreError::Kind;
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return Kind::FileGone;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -35,7 +37,9 @@ StoreError::Kind kindFor(int rc, int systemErrno)
             return Kind::DiskFull;
         if (systemErrno == EACCES || systemErrno == EROFS || systemErrno == EPERM)
             return Kind::ReadOnly;
-        return Kind::Other;
+        if (systemErrno == ENOENT || systemErrno == ESTALE)
+            return Kind::FileGone;
+        return (rc & 0xff) == SQLITE_IOERR ? Kind::IoError : Kind::Other;
     default:
         return Kind::Other;
     }

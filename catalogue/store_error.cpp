@@ -1,7 +1,9 @@
 // The Finnish messages for the store's errors. The first line says what
-// failed and names the file by its full path, the second why in plain words
-// and what became of the file; SQLite's or the system's own words, when there
-// are any, follow on a last line for whoever has to look into it.
+// failed (opening, reading, storing, deleting) and names the file by its full
+// path; the second why, in plain words, and what became of the file. Each
+// kind of error is worded here once. SQLite's own English words are shown
+// only where no sentence of the program's says the cause, on a last line
+// "Tekninen syy: ..." for whoever has to look into it.
 
 #include "store_error.h"
 
@@ -11,32 +13,39 @@ namespace catalogue {
 
 namespace {
 
-QString reason(StoreError::Kind kind)
+using Action = StoreError::Action;
+using Kind = StoreError::Kind;
+
+// The cause in one sentence; advice, when there is any, comes after what
+// became of the file.
+QString cause(Kind kind)
 {
-    using Kind = StoreError::Kind;
     switch (kind) {
     case Kind::NotACatalogue:
-        return QStringLiteral("Tiedosto ei ole Filmikortiston elokuvaluettelo. Tiedostoa ei muutettu.");
+        return QStringLiteral("Tiedosto ei ole Filmikortiston elokuvaluettelo.");
     case Kind::LegacyJet:
         return QStringLiteral("Tiedosto on vanhan Access-ohjelman (Jet/ACE) tietokanta, ja se on muunnettava "
-                              "ennen käyttöä. Tiedostoa ei muutettu.");
+                              "ennen käyttöä.");
     case Kind::IsDirectory:
-        return QStringLiteral("Nimellä on kansio eikä tiedosto. Mitään ei muutettu.");
+        return QStringLiteral("Nimellä on kansio eikä tiedosto.");
     case Kind::NotReadable:
-        return QStringLiteral("Tiedostoa ei saa lukea: käyttöoikeudet eivät salli sitä. Tiedostoa ei muutettu.");
+        return QStringLiteral("Tiedostoa ei saa lukea: käyttöoikeudet eivät salli sitä.");
     case Kind::ReadOnly:
-        return QStringLiteral("Tiedostoon ei voi kirjoittaa: tiedosto tai sen kansio on vain luettavissa. "
-                              "Muutosta ei tallennettu, ja luettelo on ennallaan.");
+        return QStringLiteral("Tiedostoon ei voi kirjoittaa: tiedosto tai sen kansio on vain luettavissa.");
     case Kind::DiskFull:
-        return QStringLiteral("Levy on täynnä. Muutosta ei tallennettu, ja luettelo on ennallaan.");
+        return QStringLiteral("Levy on täynnä.");
     case Kind::Locked:
-        return QStringLiteral("Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. "
-                              "Muutosta ei tallennettu, ja luettelo on ennallaan. Yritä hetken kuluttua uudelleen.");
+        return QStringLiteral("Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa.");
     case Kind::Corrupt:
-        return QStringLiteral("Tiedosto on vahingoittunut, eikä sitä voi käyttää. Tiedostoa ei muutettu.");
+        return QStringLiteral("Tiedosto on vahingoittunut, eikä sitä voi käyttää.");
+    case Kind::IoError:
+        return QStringLiteral("Levyltä lukeminen tai levylle kirjoittaminen epäonnistui (levyn tai verkkoyhteyden "
+                              "vika).");
+    case Kind::FileGone:
+        return QStringLiteral("Tiedostoa ei enää ole: se on poistettu tai siirretty muualle.");
     case Kind::TooNew:
         return QStringLiteral("Tiedosto on tehty Filmikortiston uudemmalla versiolla, eikä tämä versio osaa "
-                              "käsitellä sitä. Käytä uudempaa versiota. Tiedostoa ei muutettu.");
+                              "käsitellä sitä.");
     case Kind::NoCurrentRow:
         return QStringLiteral("Mikään elokuva ei ole valittuna.");
     case Kind::Closed:
@@ -46,43 +55,95 @@ QString reason(StoreError::Kind kind)
     case Kind::Other:
         break;
     }
-    return QStringLiteral("Tapahtui odottamaton virhe. Luettelo on ennallaan.");
+    return QStringLiteral("Tapahtui odottamaton virhe.");
 }
 
-QString headline(StoreError::Kind kind, const QString &path)
+QString advice(Kind kind)
 {
-    using Kind = StoreError::Kind;
     switch (kind) {
+    case Kind::Locked:
+        return QStringLiteral("Yritä hetken kuluttua uudelleen.");
+    case Kind::TooNew:
+        return QStringLiteral("Käytä uudempaa versiota.");
+    default:
+        return {};
+    }
+}
+
+// An error that does not say what failed: a file refused is an opening, a
+// write refused a storing.
+Action actionOf(const StoreError &error)
+{
+    if (error.action != Action::Unknown)
+        return error.action;
+    switch (error.kind) {
     case Kind::NotACatalogue:
     case Kind::LegacyJet:
     case Kind::IsDirectory:
     case Kind::NotReadable:
     case Kind::Corrupt:
     case Kind::TooNew:
-        return QStringLiteral("Elokuvaluetteloa %1 ei voi avata.").arg(path);
+        return Action::Opening;
     case Kind::ReadOnly:
     case Kind::DiskFull:
     case Kind::Locked:
+        return Action::Storing;
+    default:
+        return Action::Unknown;
+    }
+}
+
+QString headline(Action action, const QString &path)
+{
+    switch (action) {
+    case Action::Opening:
+        return QStringLiteral("Elokuvaluetteloa %1 ei voi avata.").arg(path);
+    case Action::Reading:
+        return QStringLiteral("Elokuvaluettelosta %1 ei voitu lukea.").arg(path);
+    case Action::Storing:
         return QStringLiteral("Elokuvaluetteloon %1 ei voitu tallentaa.").arg(path);
-    case Kind::NoCurrentRow:
-    case Kind::Closed:
-    case Kind::UnknownColumn:
-    case Kind::Other:
+    case Action::Deleting:
+        return QStringLiteral("Elokuvaa ei voitu poistaa elokuvaluettelosta %1.").arg(path);
+    case Action::Unknown:
         break;
     }
     return QStringLiteral("Elokuvaluettelon %1 käsittely epäonnistui.").arg(path);
+}
+
+QString outcome(Action action)
+{
+    switch (action) {
+    case Action::Opening:
+        return QStringLiteral("Tiedostoa ei muutettu.");
+    case Action::Storing:
+        return QStringLiteral("Muutosta ei tallennettu, ja luettelo on ennallaan.");
+    case Action::Deleting:
+        return QStringLiteral("Elokuvaa ei poistettu, ja luettelo on ennallaan.");
+    case Action::Reading:
+    case Action::Unknown:
+        break;
+    }
+    return QStringLiteral("Luettelo on ennallaan.");
 }
 
 } // namespace
 
 QString describe(const StoreError &error)
 {
-    const QString path = QDir::toNativeSeparators(error.path);
+    const Action action = actionOf(error);
+    QStringList lines{headline(action, QDir::toNativeSeparators(error.path))};
+    QString why = cause(error.kind) + u' ' + outcome(action);
+    if (const QString more = advice(error.kind); !more.isEmpty())
+        why += u' ' + more;
+    lines << why;
+    if (!error.detail.isEmpty()) {
+        if (error.sqliteCode == 0)
+            lines << error.detail; // the program's or the system's own words
+        else if (error.kind == Kind::Other)
+            lines << QStringLiteral("Tekninen syy: ") + error.detail;
+    }
     // The program's messages separate their lines by a carriage return alone.
-    QString text = headline(error.kind, path) + u'\r' + reason(error.kind);
-    if (!error.detail.isEmpty())
-        text += u'\r' + error.detail;
-    return text;
+    return lines.join(u'\r');
 }
 
 } // namespace catalogue

@@ -21,22 +21,36 @@ struct StoreError {
         DiskFull,      // a write refused: no room on the disk
         Locked,        // another program holds the file past the wait
         Corrupt,       // the file is damaged
+        IoError,       // the disk or the file system failed to read or write
+        FileGone,      // the file was removed or moved away while in use
         TooNew,        // written by a newer version of the program
         NoCurrentRow,  // an operation that needs a current film had none
         Closed,        // the cursor was closed
         UnknownColumn, // findNext named a column that is not searched
         Other,         // anything else SQLite or the file system reported
     };
+    // What the program was doing: the message's first line says it.
+    enum class Action {
+        Unknown,  // not said; the kind decides (a file refused is an opening)
+        Opening,
+        Reading,
+        Storing,
+        Deleting,
+    };
     Kind kind = Kind::Other;
     QString path;      // the catalogue file concerned, full path
     int sqliteCode = 0; // SQLite's extended result code, 0 when none
-    QString detail;    // SQLite's or the system's own words (or, for NotACatalogue and
-                       // UnknownColumn, what exactly is missing), for the message's last line
+    QString detail;    // SQLite's own words when sqliteCode is set; else the program's
+                       // or the system's (for NotACatalogue and UnknownColumn what
+                       // exactly is missing), for the message's last line
+    Action action = Action::Unknown;
 };
 
-// The Finnish message for an error, naming the file and the reason. Lines are
-// joined by a carriage return (character 13) alone, as in every message of
-// the program; a terminal needs them turned into line feeds.
+// The Finnish message for an error: what failed, naming the file; why, in a
+// sentence of its own for each common cause, and what became of the file.
+// SQLite's English words appear only for the rest, on a last line "Tekninen
+// syy: ...". Lines are joined by a carriage return (character 13) alone, as in
+// every message of the program; a terminal needs them turned into line feeds.
 QString describe(const StoreError &error);
 
 // The outcome of an operation that returns nothing: success, or an error.
@@ -68,5 +82,18 @@ public:
 private:
     std::variant<T, StoreError> state_;
 };
+
+// The error with its action set, unless it says already what failed.
+inline StoreError during(StoreError::Action action, StoreError error)
+{
+    if (error.action == StoreError::Action::Unknown)
+        error.action = action;
+    return error;
+}
+
+inline Status during(StoreError::Action action, const Status &status)
+{
+    return status.ok() ? status : Status(during(action, status.error()));
+}
 
 } // namespace catalogue

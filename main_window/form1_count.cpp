@@ -33,7 +33,7 @@ void Form1::Text1_Change()
 {
     if (!counter_) {
         auto opened = catalogue::FilmCounter::open(data1_->recordset().path(), QString::fromUtf16(countTableName));
-        if (!succeeded(opened.status()))
+        if (!succeeded(catalogue::during(catalogue::StoreError::Action::Opening, opened.status())))
             return;
         counter_ = std::move(opened.value());
     }

@@ -163,25 +163,30 @@ enum class Operation { EditThenNext, EditThenUpdate, EditThenFind, Delete, Pendi
 struct OperationRow {
     Operation operation;
     const char *name;
+    const char16_t *headline; // the message's first line, %1 the file
 };
+constexpr const char16_t *storing = u"Elokuvaluetteloon %1 ei voitu tallentaa.";
 constexpr OperationRow operations[] = {
-    {Operation::EditThenNext, "edit then next"},
-    {Operation::EditThenUpdate, "edit then update"},
-    {Operation::EditThenFind, "edit then find a film"},
-    {Operation::Delete, "delete"},
-    {Operation::PendingThenFirst, "new film then first"},
-    {Operation::PendingThenNew, "new film then another"},
+    {Operation::EditThenNext, "edit then next", storing},
+    {Operation::EditThenUpdate, "edit then update", storing},
+    {Operation::EditThenFind, "edit then find a film", storing},
+    {Operation::Delete, "delete", u"Elokuvaa ei voitu poistaa elokuvaluettelosta %1."},
+    {Operation::PendingThenFirst, "new film then first", storing},
+    {Operation::PendingThenNew, "new film then another", storing},
 };
 
 struct CauseRow {
     Cause cause;
     const char *name;
     Kind kind;
+    const char16_t *reason; // how the message's second line begins
 };
 constexpr CauseRow causes[] = {
-    {Cause::ReadOnly, "read-only file", Kind::ReadOnly},
-    {Cause::Locked, "locked by another program", Kind::Locked},
-    {Cause::DiskFull, "disk full", Kind::DiskFull},
+    {Cause::ReadOnly, "read-only file", Kind::ReadOnly,
+     u"Tiedostoon ei voi kirjoittaa: tiedosto tai sen kansio on vain luettavissa. "},
+    {Cause::Locked, "locked by another program", Kind::Locked,
+     u"Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. "},
+    {Cause::DiskFull, "disk full", Kind::DiskFull, u"Levy on täynnä. "},
 };
 
 // Types what the operation needs typed (it may begin a new film, which writes
@@ -346,9 +351,13 @@ void tst_CatalogueFaults::failedWrites_data()
     QTest::addColumn<Cause>("cause");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("reason");
     for (const CauseRow &cause : causes) {
         for (const OperationRow &operation : operations) {
-            QTest::addRow("%s: %s", cause.name, operation.name) << cause.cause << cause.kind << operation.operation;
+            QTest::addRow("%s: %s", cause.name, operation.name)
+                << cause.cause << cause.kind << operation.operation << QString::fromUtf16(operation.headline)
+                << QString::fromUtf16(cause.reason);
         }
     }
 }
@@ -358,6 +367,8 @@ void tst_CatalogueFaults::failedWrites()
     QFETCH(Cause, cause);
     QFETCH(Kind, kind);
     QFETCH(Operation, operation);
+    QFETCH(QString, headline);
+    QFETCH(QString, reason);
 
     QTemporaryDir dir;
     std::unique_ptr<SmallDisk> disk;
@@ -397,7 +408,11 @@ void tst_CatalogueFaults::failedWrites()
     QVERIFY(!status);
     QCOMPARE(status.error().kind, kind);
     QCOMPARE(status.error().path, path);
-    QVERIFY(describe(status.error()).contains(path));
+    // What failed and why, in Finnish only: two lines and no SQLite words.
+    const QStringList lines = describe(status.error()).split(u'\r');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], headline.arg(path));
+    QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
     QCOMPARE(snapshot(*store), before);
 
     // Lifting the fault.
