@@ -5,6 +5,7 @@
 #include "program_session.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
@@ -42,9 +43,25 @@ QString whyNoDesktop()
     return {};
 }
 
-ProgramSession::ProgramSession(const QString &folder) : folder_(folder)
+QString artefactPath(const QString &name)
 {
-    process_.setProgram(QStringLiteral(FILMIKORTISTO_PROGRAM));
+    QString folder = qEnvironmentVariable("FILMIKORTISTO_ARTEFACTS");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
+}
+
+ProgramSession::ProgramSession(const QString &folder)
+    : ProgramSession(folder, QStringLiteral(FILMIKORTISTO_PROGRAM), {})
+{
+}
+
+ProgramSession::ProgramSession(const QString &folder, const QString &program, const QStringList &arguments)
+    : folder_(folder)
+{
+    process_.setProgram(program);
+    process_.setArguments(arguments);
     process_.setWorkingDirectory(folder_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -60,6 +77,13 @@ ProgramSession::~ProgramSession()
         process_.kill();
         process_.waitForFinished(toolTimeoutMs);
     }
+}
+
+void ProgramSession::setEnvironment(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = process_.processEnvironment();
+    environment.insert(name, value);
+    process_.setProcessEnvironment(environment);
 }
 
 bool ProgramSession::start()
@@ -168,16 +192,28 @@ bool ProgramSession::click(quint64 window, QPoint at)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool ProgramSession::screenshot(const QString &file)
+bool ProgramSession::screenshot(const QString &file, const QRect &part)
 {
+    QStringList arguments{QStringLiteral("-window"), QStringLiteral("root")};
+    if (!part.isEmpty())
+        arguments << QStringLiteral("-crop")
+                  << QStringLiteral("%1x%2+%3+%4").arg(part.width()).arg(part.height()).arg(part.x()).arg(part.y());
     QProcess import;
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    import.start(QStringLiteral("import"), arguments << file);
     if (!import.waitForFinished(toolTimeoutMs)) {
         import.kill();
         import.waitForFinished(toolTimeoutMs);
         return false;
     }
     return import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
+}
+
+void ProgramSession::quit()
+{
+    QVERIFY(key({QStringLiteral("ctrl+q")}));
+    QVERIFY2(waitForExit(), "Lopeta (Ctrl+Q) did not end the program");
+    QVERIFY2(endedNormally(), qPrintable(output()));
+    QCOMPARE(exitCode(), 0);
 }
 
 bool ProgramSession::waitForExit(int timeoutMs)

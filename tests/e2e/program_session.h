@@ -6,6 +6,7 @@
 // its case.
 
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,14 +18,22 @@ namespace e2e {
 // empty text when it can.
 QString whyNoDesktop();
 
+// Where a case leaves its screenshots: $FILMIKORTISTO_ARTEFACTS, or the
+// temporary folder.
+QString artefactPath(const QString &name);
+
 class ProgramSession {
 public:
     // The program runs in folder, where it opens or creates its catalogue.
     explicit ProgramSession(const QString &folder);
+    // Another program of the build (the help viewer), or the program with arguments.
+    ProgramSession(const QString &folder, const QString &program, const QStringList &arguments);
     ~ProgramSession();
     ProgramSession(const ProgramSession &) = delete;
     ProgramSession &operator=(const ProgramSession &) = delete;
 
+    // Set before start().
+    void setEnvironment(const QString &name, const QString &value);
     bool start();
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
@@ -49,8 +58,13 @@ public:
     bool type(const QString &text);
     // A left click at a point given in the window's own pixels.
     bool click(quint64 window, QPoint at);
-    // The whole screen, dialogs included, as an image file (ImageMagick's import).
-    bool screenshot(const QString &file);
+    // The whole screen, dialogs included, as an image file (ImageMagick's
+    // import); only the part given, when one is.
+    bool screenshot(const QString &file, const QRect &part = {});
+
+    // Lopeta (Ctrl+Q): the program must end at once, normally, with status 0.
+    // A failed check fails the running test case.
+    void quit();
 
     // Waits for the program to end by itself; false when it does not.
     bool waitForExit(int timeoutMs = 10000);

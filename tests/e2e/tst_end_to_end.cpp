@@ -38,15 +38,6 @@ QStringList titlesOf(const QList<catalogue::FilmRecord> &films)
     return titles;
 }
 
-QString artefact(const QString &name)
-{
-    QString folder = qEnvironmentVariable("FILMIKORTISTO_ARTEFACTS");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
-
 } // namespace
 
 class TstEndToEnd : public QObject {
@@ -74,7 +65,6 @@ private:
     // Waits for a dialog of that title, answers it with keys and waits until
     // it has gone; returns its id, or 0.
     quint64 answerDialog(ProgramSession &program, const QString &title, const QStringList &keys);
-    void quit(ProgramSession &program);
 
     std::unique_ptr<e2e::XServerConnection> x_;
     std::unique_ptr<QTemporaryDir> folder_;
@@ -119,19 +109,11 @@ quint64 TstEndToEnd::answerDialog(ProgramSession &program, const QString &title,
     const quint64 dialog = program.waitForWindow(title);
     if (!dialog || !program.focus(dialog) || !program.key(keys) || !program.waitUntilGone(dialog)) {
         // What the screen showed instead, for whoever looks into the failure.
-        program.screenshot(artefact(QStringLiteral("e2e-failed-%1-%2.png")
+        program.screenshot(e2e::artefactPath(QStringLiteral("e2e-failed-%1-%2.png")
                                         .arg(QString::fromLatin1(QTest::currentTestFunction()), title)));
         return 0;
     }
     return dialog;
-}
-
-void TstEndToEnd::quit(ProgramSession &program)
-{
-    QVERIFY(program.key({QStringLiteral("ctrl+q")}));
-    QVERIFY2(program.waitForExit(), "Lopeta (Ctrl+Q) did not end the program");
-    QVERIFY2(program.endedNormally(), qPrintable(program.output()));
-    QCOMPARE(program.exitCode(), 0);
 }
 
 void TstEndToEnd::navigatorStoresTypedChanges()
@@ -154,8 +136,8 @@ void TstEndToEnd::navigatorStoresTypedChanges()
         QVERIFY(program.click(window, e2e::navigatorPoint(NavigatorButton::Last)));
         QVERIFY(program.click(window, e2e::navigatorPoint(NavigatorButton::First)));
         // Taken this late so that the window has been drawn at its full size.
-        QVERIFY(program.screenshot(artefact(QStringLiteral("e2e-first-film-changed.png"))));
-        quit(program);
+        QVERIFY(program.screenshot(e2e::artefactPath(QStringLiteral("e2e-first-film-changed.png"))));
+        program.quit();
         if (QTest::currentTestFailed())
             return;
     }
@@ -171,7 +153,7 @@ void TstEndToEnd::navigatorStoresTypedChanges()
     QVERIFY(again.click(window, e2e::textBoxPoint(1)));
     QVERIFY(again.key({QStringLiteral("End")}));
     QVERIFY(again.type(QStringLiteral("!")));
-    quit(again);
+    again.quit();
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(testing::readTitles(cataloguePath_).value(0), QStringLiteral("Alien (muokattu)!"));
@@ -218,7 +200,7 @@ void TstEndToEnd::newFilmIsStoredLast()
         QVERIFY(program.type(originalTitle));
     }
     QVERIFY(program.pressButton('l'));
-    quit(program);
+    program.quit();
     if (QTest::currentTestFailed())
         return;
 
@@ -261,7 +243,7 @@ void TstEndToEnd::searchByCassetteNumber()
     if (!found) {
         const quint64 message = program.waitForWindow(boxTitle, inputBox);
         QVERIFY2(message, "a search that found nothing did not say so");
-        QVERIFY(program.screenshot(artefact(QStringLiteral("e2e-not-found-%1.png").arg(entry))));
+        QVERIFY(program.screenshot(e2e::artefactPath(QStringLiteral("e2e-not-found-%1.png").arg(entry))));
         QVERIFY(program.focus(message));
         QVERIFY(program.key({QStringLiteral("Return")}));
         QVERIFY(program.waitUntilGone(message));
@@ -271,7 +253,7 @@ void TstEndToEnd::searchByCassetteNumber()
     QVERIFY(program.focus(window));
     QVERIFY(program.key({QStringLiteral("End")}));
     QVERIFY(program.type(QStringLiteral(" *")));
-    quit(program);
+    program.quit();
     if (QTest::currentTestFailed())
         return;
 
@@ -299,7 +281,7 @@ void TstEndToEnd::deleteAnsweredWithCancelKeepsFilm()
     QVERIFY(program.pressButton('o'));
     QVERIFY2(answerDialog(program, QStringLiteral("Poista"), {answer}), "Poista did not ask first");
     QVERIFY(program.focus(window));
-    quit(program);
+    program.quit();
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(testing::readTitles(cataloguePath_), titlesOf(threeFilms()));
@@ -343,7 +325,7 @@ void TstEndToEnd::waysOutStoreTypedFilm()
         QVERIFY2(program.endedNormally(), qPrintable(program.output()));
         QCOMPARE(program.exitCode(), 0);
     } else {
-        quit(program);
+        program.quit();
         if (QTest::currentTestFailed())
             return;
     }

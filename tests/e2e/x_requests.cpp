@@ -3,6 +3,7 @@
 
 #include "x_requests.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -50,6 +51,33 @@ bool XServerConnection::requestWindowClose(quint64 window)
     const bool sent = XSendEvent(display_->x, static_cast<Window>(window), False, NoEventMask, &event) != 0;
     XSync(display_->x, False);
     return sent;
+}
+
+QList<QSize> XServerConnection::iconSizes(quint64 window)
+{
+    QList<QSize> sizes;
+    if (!display_->x)
+        return sizes;
+    const Atom icon = XInternAtom(display_->x, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display_->x, static_cast<Window>(window), icon, 0, 1L << 22, False, XA_CARDINAL, &type,
+                           &format, &count, &left, &data) != Success || !data)
+        return sizes;
+    // Width, height, then width × height pixels, for each size; Xlib hands
+    // 32-bit items over as longs.
+    const auto *items = reinterpret_cast<const unsigned long *>(data);
+    for (unsigned long at = 0; at + 2 <= count;) {
+        const unsigned long width = items[at];
+        const unsigned long height = items[at + 1];
+        sizes.append(QSize(int(width), int(height)));
+        at += 2 + width * height;
+    }
+    XFree(data);
+    return sizes;
 }
 
 bool XServerConnection::addFinnishLetterKeys()

@@ -8,6 +8,7 @@
 // meanwhile; between two runs of the program that client can be xdotool.
 
 #include <QList>
+#include <QSize>
 #include <QtGlobal>
 
 #include <memory>
@@ -29,6 +30,10 @@ public:
     // clicks its close box: a WM_DELETE_WINDOW message. The test X server runs
     // without a window manager, so the tests send it themselves.
     bool requestWindowClose(quint64 window);
+
+    // The sizes of the icon a window gives the desktop (_NET_WM_ICON); empty
+    // when it gives none.
+    QList<QSize> iconSizes(quint64 window);
 
     // Puts ä, ö and å (with Ä, Ö and Å on Shift) on spare keys. Without them
     // xdotool binds each such letter to a spare key just for one keystroke and

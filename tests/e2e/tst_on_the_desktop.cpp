@@ -1,0 +1,195 @@
+// The real program as a desktop sees it: what a screen reader hears from the
+// main window through AT-SPI, the icon each window gives the desktop, and a
+// catalogue opened by naming it on the command line, as a file manager does.
+// The main window's screenshot for the README is taken here.
+
+#include "accessibility_bus.h"
+#include "catalogue_fixture.h"
+#include "form1_design.h"
+#include "program_session.h"
+#include "x_requests.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using catalogue::Field;
+using e2e::ProgramSession;
+
+namespace {
+
+const QString mainTitle = QString::fromUtf16(main_window::windowCaption);
+
+QList<catalogue::FilmRecord> threeFilms()
+{
+    return {testing::film(QStringLiteral("Tuntematon sotilas"),
+                          {{Field::Alkuperainen, QStringLiteral("Tuntematon sotilas")},
+                           {Field::Ohjaaja, QStringLiteral("Edvin Laine")},
+                           {Field::Nayttelijat1, QStringLiteral("Kosti Klemelä")},
+                           {Field::Nayttelijat2, QStringLiteral("Heikki Savolainen")},
+                           {Field::Nayttelijat3, QStringLiteral("Reino Tolvanen")},
+                           {Field::Nayttelijat4, QStringLiteral("Veikko Sinisalo")},
+                           {Field::Lainassa, QStringLiteral("Liisa")},
+                           {Field::Paivamaara, QStringLiteral("05.05.2004")},
+                           {Field::Valmistusmaa, QStringLiteral("Suomi")},
+                           {Field::Kategoria, QStringLiteral("Sota")},
+                           {Field::Laskuri, QStringLiteral("0000")},
+                           {Field::Kuvanlaatu, QStringLiteral("Hyvä")},
+                           {Field::ValmVuosi, QStringLiteral("1955")},
+                           {Field::Kesto, QStringLiteral("181 min")},
+                           {Field::Numero, QStringLiteral("1")},
+                           {Field::Muuta, QStringLiteral("Tallennettu televisiosta itsenäisyyspäivänä.")}}),
+            testing::film(QStringLiteral("Alien"), {{Field::Numero, QStringLiteral("2")}}),
+            testing::film(QStringLiteral("Pelle Hermanni"), {{Field::Numero, QStringLiteral("3")}})};
+}
+
+} // namespace
+
+class OnTheDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void screenReaderHearsNames();
+    void everyWindowShowsTheIcon();
+    void opensTheCatalogueNamedOnTheCommandLine();
+
+private:
+    quint64 openMainWindow(ProgramSession &program);
+
+    std::unique_ptr<e2e::XServerConnection> x_;
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void OnTheDesktop::initTestCase()
+{
+    if (const QString why = e2e::whyNoDesktop(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    x_ = std::make_unique<e2e::XServerConnection>();
+    QVERIFY2(x_->isOpen(), "cannot open the X display");
+    QVERIFY2(x_->addFinnishLetterKeys(), "no spare keys for ä, ö and å on the X keyboard");
+}
+
+void OnTheDesktop::cleanupTestCase()
+{
+    x_.reset();
+}
+
+void OnTheDesktop::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+quint64 OnTheDesktop::openMainWindow(ProgramSession &program)
+{
+    if (!program.start())
+        return 0;
+    const quint64 window = program.waitForWindow(mainTitle);
+    if (!window || !program.fillScreen(window) || !program.focus(window))
+        return 0;
+    return window;
+}
+
+void OnTheDesktop::screenReaderHearsNames()
+{
+    e2e::AccessibilityBus bus;
+    if (!bus.failure().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no accessibility bus: ") + bus.failure()));
+    testing::writeCatalogue(folder_->filePath(QStringLiteral("videotietokanta.mdb")), threeFilms());
+    ProgramSession program(folder_->path());
+    program.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    // Qt speaks to the bus only when a screen reader asks, or when told to.
+    program.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    const quint64 window = openMainWindow(program);
+    QVERIFY2(window, qPrintable(program.output()));
+
+    const QStringList heard = bus.accessibleTree(QStringLiteral("Filmikortisto"));
+    QVERIFY2(!heard.isEmpty(), "the program did not show itself on the accessibility bus");
+    for (const char *line : {"frame\tFilmikortisto Versio 1.1",
+                             "text\tElokuva",
+                             "text\tNäyttelijä 1",
+                             "text\tNäyttelijä 2",
+                             "text\tNäyttelijä 3",
+                             "text\tNäyttelijä 4",
+                             "text\tLainattu: kenelle",
+                             "text\tLainattu: milloin",
+                             "text\tMuuta tietoa",
+                             "push button\tEnsimmäinen elokuva",
+                             "push button\tEdellinen elokuva",
+                             "push button\tSeuraava elokuva",
+                             "push button\tViimeinen elokuva",
+                             "push button\tUusi",
+                             "check box\tPuolinopeus",
+                             "label\tElokuvia yhteensä: 3"})
+        QVERIFY2(heard.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + heard.join(u'\n')));
+    // No control is left nameless, and no button is read out as an arrow.
+    for (const QString &line : heard) {
+        const QString role = line.section(u'\t', 0, 0);
+        const QString name = line.section(u'\t', 1);
+        if (role == u"text" || role == u"push button" || role == u"check box")
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(line));
+        QVERIFY2(!name.contains(u'◀') && !name.contains(u'▶'), qPrintable(line));
+    }
+
+    // The README's picture of the window, its card and menu bar; by now it is
+    // drawn at full size.
+    QVERIFY(program.screenshot(e2e::artefactPath(QStringLiteral("filmikortisto.png")), QRect(0, 0, 800, 545)));
+    program.quit();
+}
+
+void OnTheDesktop::everyWindowShowsTheIcon()
+{
+    // A new catalogue: its notice is a message box of the program.
+    ProgramSession program(folder_->path());
+    QVERIFY(program.start());
+    const quint64 notice = program.waitForWindow(QStringLiteral("Filmikortisto"));
+    QVERIFY2(notice, qPrintable(program.output()));
+    QVERIFY2(x_->iconSizes(notice).contains(QSize(32, 32)), "the message box shows no icon");
+    QVERIFY(program.focus(notice));
+    QVERIFY(program.key({QStringLiteral("Return")}));
+    const quint64 window = program.waitForWindow(mainTitle);
+    QVERIFY(window);
+    const QList<QSize> sizes = x_->iconSizes(window);
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)})
+        QVERIFY2(sizes.contains(size), "the main window's icon misses a size");
+    QVERIFY(program.focus(window));
+    program.quit();
+
+    ProgramSession viewer(folder_->path(), QStringLiteral(FILMIKORTISTO_HELP_VIEWER),
+                          {QStringLiteral(FILMIKORTISTO_HELP_FILE)});
+    QVERIFY(viewer.start());
+    const quint64 help = viewer.waitForWindow(QStringLiteral("Filmikortiston ohje"));
+    QVERIFY2(help, qPrintable(viewer.output()));
+    QVERIFY2(x_->iconSizes(help).contains(QSize(32, 32)), "the help viewer shows no icon");
+    QVERIFY(x_->requestWindowClose(help));
+    QVERIFY(viewer.waitForExit());
+}
+
+// As a file manager opens it: the file's path as the one argument. The film
+// typed into is stored in that file, and no catalogue appears in the folder
+// the program was started in.
+void OnTheDesktop::opensTheCatalogueNamedOnTheCommandLine()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("vanhat")));
+    const QString named = folder_->filePath(QStringLiteral("vanhat/Kortisto 1998.mdb"));
+    testing::writeCatalogue(named, {testing::film(QStringLiteral("Brazil"))});
+    ProgramSession program(folder_->path(), QStringLiteral(FILMIKORTISTO_PROGRAM), {named});
+    const quint64 window = openMainWindow(program);
+    QVERIFY2(window, qPrintable(program.output()));
+    QVERIFY(program.key({QStringLiteral("End")}));
+    QVERIFY(program.type(QStringLiteral(" *")));
+    program.quit();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testing::readTitles(named), QStringList{QStringLiteral("Brazil *")});
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(OnTheDesktop)
+#include "tst_on_the_desktop.moc"
