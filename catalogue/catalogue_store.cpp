@@ -584,7 +584,7 @@ Status CatalogueStore::Impl::removeCurrent()
             return sql::errorFrom(db.get(), rc, path);
         if (Status s = transaction.commit(); !s)
             return s;
-        ++d->writes;
+        ++writes;
     }
     makeNoRow(position);
     checkInvariants();
