@@ -56,6 +56,8 @@ private slots:
     void showsTheHelpFile();
     void helpCovers_data();
     void helpCovers();
+    void helpAvoids_data();
+    void helpAvoids();
     void refusesWhatItCannotOpen_data();
     void refusesWhatItCannotOpen();
 
@@ -85,7 +87,9 @@ void TestHelpViewer::helpCovers_data()
     // Browsing, editing, storing.
     QTest::newRow("the navigator") << "selaimella";
     QTest::newRow("changes stored on moving") << "muutokset tallentuvat";
-    QTest::newRow("closing the window loses changes") << "eivät tallennu";
+    QTest::newRow("closing the window stores like Quit") << "muutokset tallennetaan ensin";
+    QTest::newRow("pasting with Shift+Insert") << "<b>Shift+Insert</b>";
+    QTest::newRow("dialogs' own Peru") << "<b>Peru</b>";
     // New, Add, Cancel, Delete.
     QTest::newRow("Uusi") << "Uusi</b> (Alt+U)";
     QTest::newRow("Lisää") << "Lisää</b> (Alt+L)";
@@ -116,6 +120,29 @@ void TestHelpViewer::helpCovers_data()
     QTest::newRow("Oletus") << "<b>Oletus</b>";
     QTest::newRow("Ctrl+H") << "Ctrl+H";
     QTest::newRow("Lopeta") << "Lopeta</b> (Ctrl+Q)";
+    // The catalogue file and the command-line tool.
+    QTest::newRow("any letter case") << "<b>Videotietokanta.MDB</b>";
+    QTest::newRow("original kept as .jet") << "<b>.jet</b>";
+    for (const char *command : {"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista", "varmuuskopioi"})
+        QTest::newRow(command) << QStringLiteral("<code>filmikortisto-tyokalu %1").arg(QLatin1String(command));
+}
+
+void TestHelpViewer::helpAvoids_data()
+{
+    QTest::addColumn<QString>("words");
+    // Buttons are named as the user sees them: Qt's Finnish dialogs say Peru.
+    QTest::newRow("Cancel") << "Cancel";
+    // Closing the window stores like Quit.
+    QTest::newRow("closing loses changes") << "eivät tallennu";
+    QTest::newRow("closing without storing") << "tallentamatta";
+}
+
+void TestHelpViewer::helpAvoids()
+{
+    QFETCH(QString, words);
+    QFile file(helpFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!QString::fromUtf8(file.readAll()).contains(words), qPrintable(words));
 }
 
 // Looked for in the HTML, so that a row can name the key beside its item.
