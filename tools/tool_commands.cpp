@@ -3,6 +3,7 @@
 
 #include "tool_commands.h"
 #include "catalogue_check.h"
+#include "command_messages.h"
 #include "csv_transfer.h"
 #include "loan_list.h"
 #include "progress_meter.h"
@@ -24,46 +25,12 @@ namespace {
 
 using catalogue::StoreError;
 
-QString shown(const QString &path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
-
-QString filmCount(qint64 films)
-{
-    return films == 1 ? QStringLiteral("1 elokuva") : QStringLiteral("%1 elokuvaa").arg(films);
-}
-
-// The store's texts for the store's errors; the tool's own reasons (CSV
-// syntax, the Access reader) are complete sentences already.
-int fail(const QString &headline, const StoreError &error)
-{
-    QString reason = error.kind == StoreError::Kind::Other && !error.detail.isEmpty() ? error.detail
-                                                                                       : catalogue::describe(error);
-    reason.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    printError(headline + QLatin1Char('\n') + reason);
-    return Failure;
-}
-
 // For the Access reader's and the CSV reader's errors, whose detail is the
 // whole reason in Finnish.
 int failWithReason(const QString &headline, const StoreError &error)
 {
     printError(headline + QLatin1Char('\n') + error.detail);
     return Failure;
-}
-
-int usage(const QString &text)
-{
-    printError(text + QStringLiteral("\nOhje: filmikortisto-tyokalu --help"));
-    return UsageError;
-}
-
-bool needsArguments(const CommandContext &context, int count, const QString &command, const QString &what, int *status)
-{
-    if (context.arguments.size() == count)
-        return true;
-    *status = context.arguments.size() < count
-                  ? usage(QStringLiteral("Komento %1 tarvitsee %2.").arg(command, what))
-                  : usage(QStringLiteral("Komennolle %1 annettiin liikaa argumentteja.").arg(command));
-    return false;
 }
 
 // An import into a catalogue that did not exist creates it; when the import

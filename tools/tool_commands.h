@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tools {
 
 enum ExitStatus : int {
@@ -18,6 +20,7 @@ struct CommandContext {
     QString catalogue;       // the catalogue file
     QString readerExecutable; // filmikortisto-jet-lukija
     QStringList arguments;   // the command's own arguments
+    std::optional<QString> option; // the value of the command's own option, when given
 };
 
 int importAccessCommand(const CommandContext &context);

@@ -4,6 +4,7 @@
 // Access file, exports to and imports from CSV, lists the films on loan,
 // checks a catalogue and backs it up while the program may be running.
 
+#include "recovery_commands.h"
 #include "tool_commands.h"
 
 #include <catalogue_location.h>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,9 +29,14 @@ struct Command {
     const char16_t *description;
     int (*run)(const tools::CommandContext &);
     const char16_t *help = nullptr;
+    // The command's own option that takes a value, if it has one: its long
+    // name, the value's name and the option's text.
+    const char16_t *option = nullptr;
+    const char16_t *optionValue = nullptr;
+    const char16_t *optionText = nullptr;
 };
 
-constexpr std::array<Command, 6> commands{{
+constexpr std::array<Command, 11> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat luettelon loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat luettelon loppuun "
@@ -56,6 +63,32 @@ constexpr std::array<Command, 6> commands{{
      tools::backupCommand,
      u"Kopioi luettelon uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
      u"kirjoittaa luetteloon. Olemassa olevan tiedoston päälle ei kirjoiteta."},
+    {u"varmuuskopiot", u"", u"luettelee luettelon automaattiset päivittäiset varmuuskopiot uusin ensin",
+     tools::backupListCommand,
+     u"Luettelee ohjelman luettelosta tekemät automaattiset varmuuskopiot (päivä, koko ja tiedosto) uusin ensin. "
+     u"Ohjelma tekee varmuuskopion kerran päivässä käynnistyessään, jos luettelo on muuttunut, kansioon "
+     u"$XDG_DATA_HOME/filmikortisto/varmuuskopiot (tavallisesti ~/.local/share/filmikortisto/varmuuskopiot) ja "
+     u"säilyttää seitsemän viimeisen päivän ja neljän viimeisen viikon kopiot."},
+    {u"palauta-varmuuskopio", u"TIEDOSTO", u"palauttaa varmuuskopion TIEDOSTO luettelon tilalle (aiempi säilyy)",
+     tools::restoreBackupCommand,
+     u"Palauttaa varmuuskopion TIEDOSTO luettelon tilalle. Nykyinen luettelo säilytetään ensin uudella nimellä "
+     u"(videotietokanta.mdb.ennen-palautusta) samassa kansiossa. Ei palauta, kun luettelo on avoinna ohjelmassa: "
+     u"sulje Filmikortisto ensin."},
+    {u"poistetut", u"", u"luettelee poistetut elokuvat uusin ensin (tunnus, poistoaika, nimi, kasetti, ohjaaja)",
+     tools::deletedFilmsCommand,
+     u"Luettelee luettelosta poistetut elokuvat, jotka on säilytetty palauttamista varten, sarkaimin erotettuina "
+     u"riveinä uusin ensin: tunnus, poistoaika, elokuva, kasetin numero ja ohjaaja. Luetteloon ei kirjoiteta."},
+    {u"palauta", u"TUNNUS...", u"palauttaa poistetut elokuvat luettelon viimeisiksi elokuviksi",
+     tools::restoreDeletedCommand,
+     u"Palauttaa poistetut elokuvat, joiden tunnukset (komento poistetut) annetaan, luettelon viimeisiksi "
+     u"elokuviksi täsmälleen sellaisina kuin ne poistettiin, ja poistaa ne poistettujen joukosta. Kaikki "
+     u"palautetaan yhtenä kirjoituksena: tuntematon tunnus jättää luettelon ennalleen. Toimii myös ohjelman "
+     u"ollessa käynnissä."},
+    {u"tyhjenna-poistetut", u"", u"poistaa poistetut elokuvat lopullisesti (--vanhemmat-kuin PAIVAA: vain vanhat)", tools::purgeDeletedCommand,
+     u"Poistaa säilytetyt poistetut elokuvat lopullisesti, myös tiedoston sisältä (esimerkiksi lainaajan nimen, "
+     u"jonka ei pidä jäädä). Valitsimella --vanhemmat-kuin vain ne, jotka poistettiin yli PAIVAA päivää sitten. "
+     u"Automaattisissa varmuuskopioissa ne säilyvät, kunnes kopiot vanhenevat.",
+     u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");
@@ -77,14 +110,24 @@ struct Options {
                                  QStringLiteral("tiedosto")};
 };
 
+QCommandLineOption commandOption(const Command &command)
+{
+    return QCommandLineOption(QString::fromUtf16(command.option), QString::fromUtf16(command.optionText),
+                              QString::fromUtf16(command.optionValue));
+}
+
 // A command's own help: its usage, what it does, and the options it takes.
 QString commandHelp(const Command &command, const Options &options)
 {
     QString rest = QStringLiteral("[valitsimet] ") + QString::fromUtf16(command.name);
     if (*command.arguments)
         rest += QLatin1Char(' ') + QString::fromUtf16(command.arguments);
+    if (command.option)
+        rest += QStringLiteral(" [--%1 %2]").arg(QString::fromUtf16(command.option), QString::fromUtf16(command.optionValue));
     QCommandLineParser optionsOnly;
     optionsOnly.addOptions({options.help, options.catalogue});
+    if (command.option)
+        optionsOnly.addOption(commandOption(command));
     // That parser's help is its usage line, then the options.
     const QString optionLines = optionsOnly.helpText().section(QLatin1Char('\n'), 1);
     return command_line::usageLine(rest) + QStringLiteral("\n\n")
@@ -95,10 +138,15 @@ QString commandHelp(const Command &command, const Options &options)
 QString description()
 {
     QString text = QStringLiteral("Filmikortiston elokuvaluettelon työkalu.\n\nKomennot:\n");
-    for (const Command &command : commands) {
-        const QString head = QString::fromUtf16(command.name) + QLatin1Char(' ') + QString::fromUtf16(command.arguments);
-        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(24), QString::fromUtf16(command.description));
-    }
+    auto head = [](const Command &command) {
+        return QString::fromUtf16(command.name) + QLatin1Char(' ') + QString::fromUtf16(command.arguments);
+    };
+    // The descriptions in one column, past the longest command.
+    qsizetype width = 24;
+    for (const Command &command : commands)
+        width = std::max(width, head(command).size() + 2);
+    for (const Command &command : commands)
+        text += QStringLiteral("  %1%2\n").arg(head(command).leftJustified(width), QString::fromUtf16(command.description));
     text += QStringLiteral(
         "\nCSV-tiedostot ovat UTF-8-muotoisia (RFC 4180), ja niiden ensimmäisellä rivillä ovat sarakkeiden nimet. "
         "Tyhjä kenttä ilman lainausmerkkejä on tyhjä arvo (null), \"\" on tyhjä teksti.\n"
@@ -123,6 +171,10 @@ int main(int argc, char **argv)
     parser.addOption(options.help);
     parser.addVersionOption();
     parser.addOption(options.catalogue);
+    for (const Command &command : commands) {
+        if (command.option)
+            parser.addOption(commandOption(command));
+    }
     parser.addPositionalArgument(QStringLiteral("komento"), QStringLiteral("Tehtävä työ (katso komennot yllä)."));
     parser.addPositionalArgument(QStringLiteral("argumentit"), QStringLiteral("Komennon argumentit."),
                                  QStringLiteral("[argumentit...]"));
@@ -158,6 +210,18 @@ int main(int argc, char **argv)
     // Without --luettelo, the catalogue the program itself would open here.
     const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
                                                               : catalogue::locateCatalogue(QDir::currentPath()).path;
-    const tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional};
+    tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}};
+    // A command's own option belongs to that command only.
+    for (const Command &other : commands) {
+        if (!other.option || !parser.isSet(QString::fromUtf16(other.option)))
+            continue;
+        if (&other != command) {
+            tools::printError(QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
+                                  .arg(QString::fromUtf16(other.option), QString::fromUtf16(other.name))
+                              + helpHint);
+            return tools::UsageError;
+        }
+        context.option = parser.value(QString::fromUtf16(other.option));
+    }
     return command->run(context);
 }

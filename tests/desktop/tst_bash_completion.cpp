@@ -24,7 +24,8 @@ void BashCompletion::completes_data()
     const QString tool = QStringLiteral("filmikortisto-tyokalu");
     QTest::newRow("tool: every command") << tool << QStringList{""}
                                          << QStringList{"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista",
-                                                        "varmuuskopioi"};
+                                                        "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
+                                                        "poistetut", "palauta", "tyhjenna-poistetut"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"} << QStringList{"tuo-access", "tuo-csv"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
     QTest::newRow("tool: long options") << tool << QStringList{"--"} << QStringList{"--help", "--version", "--luettelo"};

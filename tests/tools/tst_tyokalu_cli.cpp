@@ -134,6 +134,33 @@ void tst_TyokaluCli::commands_data()
     QTest::newRow("backup over an existing file")
         << Folder::Catalogue << QStringList{QStringLiteral("varmuuskopioi"), catalogueName} << 1 << QString()
         << QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle.");
+
+    // Deleted films and backups
+    QTest::newRow("no deleted films") << Folder::Catalogue << QStringList{QStringLiteral("poistetut")} << 0
+                                      << QStringLiteral("Poistettuja elokuvia ei ole.\n") << QString();
+    QTest::newRow("restore without a number") << Folder::Catalogue << QStringList{QStringLiteral("palauta")} << 2 << QString()
+                                              << QStringLiteral("Komento palauta tarvitsee poistetun elokuvan tunnuksen");
+    QTest::newRow("restore with a word for a number")
+        << Folder::Catalogue << QStringList{QStringLiteral("palauta"), QStringLiteral("Alien")} << 2 << QString()
+        << QStringLiteral("Poistetun elokuvan tunnus on positiivinen kokonaisluku, ei Alien.");
+    QTest::newRow("restore a number not deleted")
+        << Folder::Catalogue << QStringList{QStringLiteral("palauta"), QStringLiteral("99")} << 1 << QString()
+        << QStringLiteral("Luettelo on ennallaan.\nPoistettujen elokuvien joukossa ei ole tunnusta 99.");
+    QTest::newRow("purge with nothing to purge") << Folder::Catalogue << QStringList{QStringLiteral("tyhjenna-poistetut")} << 0
+                                                 << QStringLiteral("Poistettuja elokuvia ei ollut.") << QString();
+    QTest::newRow("purge older than a negative age")
+        << Folder::Catalogue
+        << QStringList{QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--vanhemmat-kuin"), QStringLiteral("-1")} << 2
+        << QString() << QStringLiteral("Valitsimen --vanhemmat-kuin arvo on päivien määrä");
+    QTest::newRow("purge's option on another command")
+        << Folder::Catalogue << QStringList{QStringLiteral("lainat"), QStringLiteral("--vanhemmat-kuin"), QStringLiteral("3")}
+        << 2 << QString() << QStringLiteral("Valitsin --vanhemmat-kuin kuuluu komennolle tyhjenna-poistetut.");
+    QTest::newRow("restore a backup that is missing")
+        << Folder::Catalogue << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("ei-ole.mdb")} << 1
+        << QString() << QStringLiteral("Luettelo on ennallaan.\nTiedostoa ei ole.");
+    QTest::newRow("restore a backup without its name")
+        << Folder::Catalogue << QStringList{QStringLiteral("palauta-varmuuskopio")} << 2 << QString()
+        << QStringLiteral("Komento palauta-varmuuskopio tarvitsee varmuuskopion nimen.");
 }
 
 void tst_TyokaluCli::commands()

@@ -1,0 +1,262 @@
+// Undoing mistakes through filmikortisto-tyokalu, as a user does it: a film
+// deleted in the window is listed and restored by the tool while the window
+// stays open, field by field as it was (null and empty text apart); a purge
+// removes it for good; the daily backups are listed, and one is restored in
+// place of the catalogue, but never while a program has the catalogue open.
+
+#include "backup_files.h"
+#include "catalogue_schema.h"
+#include "catalogue_store.h"
+#include "daily_backup.h"
+#include "catalogue_fixture.h"
+#include "form1_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using catalogue::Field;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The tool in folder, with its data folder (the backups) at dataHome.
+Run tool(const QString &folder, const QString &dataHome, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    if (!process.waitForFinished(60'000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString describeRun(const Run &run)
+{
+    return QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err);
+}
+
+// Every value of the film table's rows, in record order, with its SQLite type.
+QStringList rowsOnDisk(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM VideoTietokanta ORDER BY filmikortisto_id", -1, &statement, nullptr);
+    QStringList rows;
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList values;
+        // From 1: the internal id is a new one after a restore.
+        for (int i = 1; i < sqlite3_column_count(statement); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+            values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
+                                                                         : u'"' + QString::fromUtf8(text) + u'"');
+        }
+        rows << values.join(u',');
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+bool execute(const QString &path, const char *script)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    catalogue::registerFunctions(db);
+    const bool ok = sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<catalogue::FilmRecord> films()
+{
+    return {testing::film(QStringLiteral("Alku")),
+            testing::film(QStringLiteral("Alien"), {{Field::Ohjaaja, QStringLiteral("Ridley Scott")},
+                                                    {Field::Numero, QStringLiteral("7")},
+                                                    {Field::Lainassa, QStringLiteral("Liisa")},
+                                                    {Field::Muuta, QStringLiteral("rivi 1\r\nrivi 2")}},
+                          1),
+            testing::film(QStringLiteral("Loppu"))};
+}
+
+} // namespace
+
+class tst_RecoveryCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
+    void deleteInTheWindowRestoreWithTheTool();
+    void purgeRemovesForGood();
+    void backupsListedAndRestored();
+    void backupNotRestoredWhileOpen_data();
+    void backupNotRestoredWhileOpen();
+};
+
+void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
+{
+    testing::Form1Harness harness(films(), false);
+    // Empty texts beside nulls, which the window cannot type.
+    QVERIFY(execute(harness.catalogue(), "UPDATE VideoTietokanta SET Kesto = '', \"Päivämäärä\" = '' WHERE Elokuva = 'Alien'"));
+    harness.restart();
+    const QStringList before = rowsOnDisk(harness.catalogue());
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    QTemporaryDir data;
+
+    harness.click(harness.navigatorButton("seuraava"));
+    QCOMPARE(harness.textOf(1), QStringLiteral("Alien"));
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+    QCOMPARE(harness.textOf(1), QStringLiteral("Alku"));
+    QCOMPARE(harness.label(1)->text(), QStringLiteral("2"));
+
+    const Run listed = tool(folder, data.path(), {QStringLiteral("poistetut")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja"));
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)\t(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d)\tAlien\t7\tRidley Scott$"))
+                           .match(lines.at(1));
+    QVERIFY2(match.hasMatch(), qPrintable(lines.at(1)));
+    QCOMPARE(match.captured(2), QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")));
+
+    // Restored while the window has the catalogue open: the last film, exactly as it was.
+    const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), match.captured(1)});
+    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QCOMPARE(restored.out, QStringLiteral("Elokuva Alien (tunnus %1) palautettiin luettelon %2 viimeiseksi elokuvaksi.\n")
+                               .arg(match.captured(1), QDir::toNativeSeparators(harness.catalogue())));
+    QCOMPARE(rowsOnDisk(harness.catalogue()), (QStringList{before.at(0), before.at(2), before.at(1)}));
+    QCOMPARE(tool(folder, data.path(), {QStringLiteral("poistetut")}).out, QStringLiteral("Poistettuja elokuvia ei ole.\n"));
+
+    harness.click(harness.navigatorButton("viimeinen"));
+    QCOMPARE(harness.textOf(1), QStringLiteral("Alien"));
+    QCOMPARE(harness.textOf(13), QStringLiteral("Liisa"));
+    QVERIFY(harness.check2()->isChecked());
+    QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 1); // the delete question only
+}
+
+void tst_RecoveryCommands::purgeRemovesForGood()
+{
+    testing::Form1Harness harness(films());
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    QTemporaryDir data;
+    harness.click(harness.navigatorButton("seuraava"));
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+
+    const Run young = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--vanhemmat-kuin"), QStringLiteral("30")});
+    QVERIFY2(young.exitCode == 0, qPrintable(describeRun(young)));
+    QCOMPARE(young.out, QStringLiteral("Yli 30 päivää sitten poistettuja elokuvia ei ollut.\n"));
+    QVERIFY(bytesOf(harness.catalogue()).contains("Liisa"));
+
+    const Run purged = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut")});
+    QVERIFY2(purged.exitCode == 0, qPrintable(describeRun(purged)));
+    QCOMPARE(purged.out, QStringLiteral("Luettelosta %1 poistettiin lopullisesti 1 elokuva.\n")
+                             .arg(QDir::toNativeSeparators(harness.catalogue())));
+    QVERIFY(!bytesOf(harness.catalogue()).contains("Liisa"));
+    QCOMPARE(tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")}).exitCode, 1);
+}
+
+void tst_RecoveryCommands::backupsListedAndRestored()
+{
+    QTemporaryDir dir, data;
+    const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    testing::writeCatalogue(catalogue, films());
+    const QString backupFolder = QDir(data.path()).filePath(QStringLiteral("filmikortisto/varmuuskopiot"));
+
+    QCOMPARE(tool(dir.path(), data.path(), {QStringLiteral("varmuuskopiot")}).out,
+             QStringLiteral("Luettelosta %1 ei ole automaattisia varmuuskopioita kansiossa %2.\n")
+                 .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(backupFolder)));
+
+    auto made = backups::makeDailyBackup(catalogue, backupFolder, QDate(2026, 12, 19));
+    QVERIFY(made);
+    const Run listed = tool(dir.path(), data.path(), {QStringLiteral("varmuuskopiot")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QCOMPARE(listed.out, QStringLiteral("Luettelon %1 varmuuskopiot kansiossa %2:\nPäivä\tKoko (tavua)\tTiedosto\n"
+                                        "19.12.2026\t%3\t%4\n")
+                             .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(backupFolder))
+                             .arg(QFileInfo(made.value().copy).size())
+                             .arg(QDir::toNativeSeparators(made.value().copy)));
+
+    // The catalogue changes; the backup brings back the day before.
+    QVERIFY(execute(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alku'"));
+    const QByteArray changed = bytesOf(catalogue);
+    const Run restored = tool(dir.path(), data.path(), {QStringLiteral("palauta-varmuuskopio"), made.value().copy});
+    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    const QString kept = catalogue + QStringLiteral(".ennen-palautusta");
+    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin luetteloksi %2.\nAiempi luettelo säilytettiin nimellä %3.\n")
+                               .arg(QDir::toNativeSeparators(made.value().copy), QDir::toNativeSeparators(catalogue),
+                                    QDir::toNativeSeparators(kept)));
+    QCOMPARE(testing::readTitles(catalogue),
+             (QStringList{QStringLiteral("Alku"), QStringLiteral("Alien"), QStringLiteral("Loppu")}));
+    QCOMPARE(bytesOf(kept), changed);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("videotietokanta.mdb"), QStringLiteral("videotietokanta.mdb.ennen-palautusta")}));
+    // The restored catalogue opens as the program opens it.
+    QVERIFY(catalogue::CatalogueStore::open(catalogue));
+}
+
+void tst_RecoveryCommands::backupNotRestoredWhileOpen_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the window has the catalogue open") << QStringLiteral("window")
+                                                       << QStringLiteral("Luettelo on avoinna toisessa ohjelmassa (prosessi ");
+    QTest::newRow("a journal of an interrupted write beside it")
+        << QStringLiteral("journal") << QStringLiteral("Luettelon vieressä on keskeytyneen kirjoituksen tiedosto ");
+}
+
+void tst_RecoveryCommands::backupNotRestoredWhileOpen()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    QTemporaryDir dir, data;
+    std::unique_ptr<testing::Form1Harness> harness;
+    QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    QStringList entries{QStringLiteral("videotietokanta.mdb")};
+    if (cause == u"window") {
+        harness = std::make_unique<testing::Form1Harness>(films());
+        catalogue = harness->catalogue();
+    } else {
+        testing::writeCatalogue(catalogue, films());
+    }
+    const QString folder = QFileInfo(catalogue).absolutePath();
+    const QString copy = data.filePath(QStringLiteral("kopio.mdb"));
+    QCOMPARE(tool(folder, data.path(), {QStringLiteral("varmuuskopioi"), copy}).exitCode, 0);
+    if (cause == u"journal") {
+        QFile journal(catalogue + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(512, '\x5a')) == 512);
+        entries << QStringLiteral("videotietokanta.mdb-journal");
+    }
+
+    const QByteArray before = bytesOf(catalogue);
+    const Run refused = tool(folder, data.path(), {QStringLiteral("palauta-varmuuskopio"), copy});
+    QVERIFY2(refused.exitCode == 1, qPrintable(describeRun(refused)));
+    QVERIFY2(refused.err.contains(reason), qPrintable(refused.err));
+    QVERIFY(refused.err.contains(QStringLiteral("Luettelo on ennallaan.")));
+    QCOMPARE(bytesOf(catalogue), before);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+}
+
+QTEST_MAIN(tst_RecoveryCommands)
+#include "tst_recovery_commands.moc"
