@@ -30,6 +30,24 @@ QString description()
         "komentorivi oli virheellinen."));
 }
 
+// The toolkit's own options, which the window's application object takes out
+// of the command line itself: accepted here unlisted, so that they are not
+// taken for mistakes. The first ones take a value.
+void acceptToolkitOptions(QCommandLineParser &parser)
+{
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style", "stylesheet"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("arvo"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : {"reverse", "widgetcount"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 ProgramArguments readProgramArguments(int argc, char **argv)
@@ -42,6 +60,8 @@ ProgramArguments readProgramArguments(int argc, char **argv)
     command_line::useFinnishQtTexts(reader);
 
     QCommandLineParser parser;
+    // -platform is one option, not the letters p, l, a...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(description());
     const QCommandLineOption help = command_line::helpOption();
     parser.addOption(help);
@@ -50,6 +70,7 @@ ProgramArguments readProgramArguments(int argc, char **argv)
         QStringLiteral("KORTISTO"),
         QStringLiteral("Kansio, jonka kortisto videotietokanta.mdb avataan, tai avattava kortistotiedosto."),
         QStringLiteral("[KORTISTO]"));
+    acceptToolkitOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText() + helpHint);

@@ -33,6 +33,13 @@ void CommandLine::endsWithoutAWindow_data()
                                                      << "filmikortisto: Tuntematon valitsin ”x”.";
     QTest::newRow("two catalogues") << QStringList{"a.mdb", "b.mdb"} << 2 << ""
                                     << "filmikortisto: Anna vain yksi kortisto.";
+    // The toolkit's own options are the window's to take, not mistakes.
+    QTest::newRow("a toolkit option and --version") << QStringList{"-platform", "offscreen", "--version"} << 0
+                                                    << "Filmikortisto 1.1" << "";
+    QTest::newRow("toolkit options before a catalogue") << QStringList{"-style", "fusion", "-reverse", "-h", "muu.mdb"}
+                                                        << 0 << "Käyttö: filmikortisto [valitsimet] [KORTISTO]" << "";
+    QTest::newRow("a toolkit option's value is no catalogue") << QStringList{"-display", ":0", "a.mdb", "b.mdb"} << 2
+                                                              << "" << "filmikortisto: Anna vain yksi kortisto.";
 }
 
 void CommandLine::endsWithoutAWindow()
