@@ -1,10 +1,16 @@
 // Benchmark of the catalogue store. Builds synthetic catalogues (films titled
-// "Elokuva <n>", n from 1: see bench/support) of 1,000,
-// 100,000 and 1,000,000 films and measures, for each size in a process of its
-// own (so that the peak memory is that size's), the store's operations beside
-// the same work done by bare SQLite statements: the floor. Prints each time,
-// its ratio to the floor, the peak memory, and how the times at the largest
-// size compare with those at the smallest.
+// "Elokuva <n>", n from 1: see bench/support) of 1,000, 100,000 and 1,000,000
+// films and measures, for each size in a process of its own (so that the peak
+// memory is that size's), each of the store's operations beside its floor.
+//
+// The floor is the very SQL the store runs for the operation: the statements
+// are recorded from the store's own connection while it does the operation
+// once, then prepared once on a bare SQLite connection (opened as the store
+// opens its own) and stepped to their end, every column read, with nothing of
+// ours around them. Store and floor run pair by pair, alternating which goes
+// first; each prints min / median / max and the ratio of each pair. Beside
+// them, for the operations the derived tables serve, the naive scan that a
+// store without them would need.
 //
 //   store_bench [folder]               all sizes; catalogues are kept in folder
 //   store_bench --build <file> <size>  builds one catalogue (run by the above)
@@ -17,6 +23,8 @@
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "film_counter.h"
+#include "paired_figures.h"
+#include "sql_recording.h"
 #include "synthetic_catalogue.h"
 
 #include <QCoreApplication>
@@ -27,7 +35,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -36,44 +43,35 @@
 
 using namespace catalogue;
 using bench::die;
+using bench::drain;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int sizes[] = {1000, 100000, 1000000};
+constexpr double floorTarget = 1.5;  // store against its floor
+constexpr double growthTarget = 1.5; // store at the largest size against the smallest
 
-// The rows of the printed table, in order; names are also the keys the
-// measuring process reports under.
-struct Measured {
+struct Operation {
     const char *key;
     const char *label;
-    const char *floor; // what the floor does
+    int pairs;
 };
-constexpr Measured measured[] = {
-    {"open", "open + show first film", "open, SELECT first row"},
-    {"count", "RecordCount (2nd opening)", "SELECT count(*)"},
-    {"step", "navigator step", "SELECT next row by id"},
-    {"hit", "FindNext, hit near", "scan until hit (NOCASE)"},
-    {"miss", "FindNext, miss", "scan to end (NOCASE)"},
-    {"add", "AddNew + Update", "INSERT in a transaction"},
-    {"delete", "Delete", "DELETE in a transaction"},
+constexpr Operation operations[] = {
+    {"open", "open + show first film", 31},
+    {"count", "RecordCount (2nd opening)", 201},
+    {"step", "navigator step", 2001},
+    {"hit", "FindNext, hit near", 201},
+    {"miss", "FindNext, miss", 201},
+    {"add", "AddNew + Update", 21},
+    {"delete", "Delete", 21},
 };
 
-// The median time of one call of work, in nanoseconds; before() runs
-// untimed ahead of each call.
-double medianNs(int repeats, const std::function<void()> &work, const std::function<void()> &before = {})
+double nanoseconds(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    times.reserve(size_t(repeats));
-    for (int i = 0; i < repeats; ++i) {
-        if (before)
-            before();
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    return times[size_t(repeats / 2)];
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
 void require(const Status &status)
@@ -82,60 +80,75 @@ void require(const Status &status)
         die(describe(status.error()));
 }
 
+QString shownTime(double ns)
+{
+    if (ns >= 1e6)
+        return QStringLiteral("%1 ms").arg(ns / 1e6, 0, 'f', 2);
+    return QStringLiteral("%1 µs").arg(ns / 1e3, 0, 'f', 1);
+}
+
+QString shownTimes(const bench::Spread &spread)
+{
+    return QStringLiteral("%1 / %2 / %3").arg(shownTime(spread.min), shownTime(spread.median), shownTime(spread.max));
+}
+
 // ---- one size, in its own process ---------------------------------------
 
-// Bare SQLite: the floor.
-struct Bare {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *prepare(const char *text)
-    {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, text, -1, &statement, nullptr) != SQLITE_OK)
-            die(QString::fromUtf8(sqlite3_errmsg(db)));
-        return statement;
-    }
-    // Steps to the end, reading every column of every row.
-    static void drain(sqlite3_stmt *statement)
-    {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                sqlite3_column_text(statement, i);
-        }
-        sqlite3_reset(statement);
-    }
+struct Measured {
+    std::vector<double> store, floor, naive;
+    QStringList floorSql;
+    QString naiveSql;
 };
 
-constexpr char columnsSql[] =
-    "filmikortisto_id, Elokuva, \"Alkuperäinen\", Ohjaaja, \"Näyttelijät1\", \"Näyttelijät2\", \"Näyttelijät3\", "
-    "\"Näyttelijät4\", Kategoria, Kesto, Kuvanlaatu, Numero, Laskuri, ValmVuosi, Valmistusmaa, Lainassa, "
-    "\"Päivämäärä\", Muuta, sp";
+// Store and floor pair by pair (bench::inPairs), each after its own untimed preparation.
+void interleave(Measured &m, int pairs, const std::function<void()> &beforeStore, const std::function<void()> &store,
+                const std::function<void()> &beforeFloor, const std::function<void()> &floor)
+{
+    bench::inPairs(
+        pairs,
+        [&] {
+            if (beforeStore)
+                beforeStore();
+            m.store.push_back(nanoseconds(store));
+        },
+        [&] {
+            if (beforeFloor)
+                beforeFloor();
+            m.floor.push_back(nanoseconds(floor));
+        });
+}
 
 int measure(const QString &path)
 {
-    std::map<QString, std::pair<double, double>> results;
+    bench::traceEveryConnection();
     const QByteArray file = path.toUtf8();
-    const QByteArray selectFirst = QByteArray("SELECT ") + columnsSql + " FROM VideoTietokanta ORDER BY filmikortisto_id LIMIT 1";
-    const QByteArray selectNext = QByteArray("SELECT ") + columnsSql
-                                  + " FROM VideoTietokanta WHERE filmikortisto_id > ?1 ORDER BY filmikortisto_id LIMIT 1";
-    const QByteArray scan = QByteArray("SELECT ") + columnsSql
-                            + " FROM VideoTietokanta WHERE filmikortisto_id > ?1 AND Elokuva = ?2 COLLATE NOCASE"
-                              " ORDER BY filmikortisto_id LIMIT 1";
+    std::map<QString, Measured> results;
+    const Operation *op = operations;
 
-    // Open and show the first film.
-    const double openStore = medianNs(51, [&] {
-        auto store = CatalogueStore::open(path);
-        if (!store)
-            die(describe(store.error()));
-    });
-    const double openBare = medianNs(51, [&] {
-        Bare bare;
-        sqlite3_open_v2(file.constData(), &bare.db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt *first = bare.prepare(selectFirst.constData());
-        Bare::drain(first);
-        sqlite3_finalize(first);
-        sqlite3_close(bare.db);
-    });
-    results["open"] = {openStore, openBare};
+    // Open and show the first film: the floor opens, prepares and steps what the store's opening ran.
+    {
+        Measured &m = results["open"];
+        const std::vector<QByteArray> opening = bench::record([&] {
+                                                    if (!CatalogueStore::open(path))
+                                                        die(QStringLiteral("cannot open ") + path);
+                                                }).expanded;
+        m.floorSql = bench::shownSql(opening);
+        interleave(m, op[0].pairs, {}, [&] {
+            auto store = CatalogueStore::open(path);
+            if (!store)
+                die(describe(store.error()));
+        }, {}, [&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            for (const QByteArray &text : opening) {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
+                drain(statement);
+                sqlite3_finalize(statement);
+            }
+            sqlite3_close(db);
+        });
+    }
 
     auto opened = CatalogueStore::open(path);
     if (!opened)
@@ -145,95 +158,107 @@ int measure(const QString &path)
     if (!counted)
         die(describe(counted.error()));
     FilmCounter &counter = *counted.value();
-    Bare bare;
-    sqlite3_open_v2(file.constData(), &bare.db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(bare.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    registerFunctions(bare.db); // the floor's writes fire the same triggers
+    bench::BareConnection bare(path);
 
-    // RecordCount.
-    const double countStore = medianNs(201, [&] {
+    // One store operation against the replay of what it ran.
+    auto compare = [&](const char *key, int pairs, const std::function<void()> &before,
+                       const std::function<void()> &work) {
+        Measured &m = results[key];
+        if (before)
+            before();
+        const bench::RecordedSql ran = bench::record(work);
+        bench::Replay replay(bare, ran.expanded);
+        m.floorSql = bench::shownSql(ran.expanded);
+        interleave(m, pairs, before, work, {}, [&] { replay.run(); });
+    };
+    auto naive = [&](const char *key, int repeats, const char *sql, const std::function<void(sqlite3_stmt *)> &bind) {
+        Measured &m = results[key];
+        m.naiveSql = QString::fromUtf8(sql);
+        sqlite3_stmt *statement = bare.prepare(sql);
+        for (int i = 0; i < repeats; ++i) {
+            if (bind)
+                bind(statement);
+            m.naive.push_back(nanoseconds([&] { drain(statement); }));
+        }
+        sqlite3_finalize(statement);
+    };
+
+    compare("count", op[1].pairs, {}, [&] {
         if (!counter.recordCount())
             die(QStringLiteral("count failed"));
     });
-    sqlite3_stmt *countAll = bare.prepare("SELECT count(*) FROM VideoTietokanta");
-    const double countBare = medianNs(51, [&] { Bare::drain(countAll); });
-    results["count"] = {countStore, countBare};
+    naive("count", 21, "SELECT count(*) FROM VideoTietokanta", {});
 
     // A navigator step: forward from the first film, back at the end.
     bool forward = true;
-    const double stepStore = medianNs(2001, [&] {
+    compare("step", op[2].pairs, {}, [&] {
         const qint64 before = store.position();
         require(forward ? store.moveNext() : store.movePrevious());
         if (store.position() == before)
             forward = !forward;
     });
-    sqlite3_stmt *next = bare.prepare(selectNext.constData());
-    qint64 at = 0;
-    const double stepBare = medianNs(2001, [&] {
-        sqlite3_bind_int64(next, 1, at);
-        if (sqlite3_step(next) == SQLITE_ROW) {
-            at = sqlite3_column_int64(next, 0);
-            for (int i = 1; i <= fieldCount; ++i)
-                sqlite3_column_text(next, i);
-        }
-        sqlite3_reset(next);
-    });
-    results["step"] = {stepStore, stepBare};
 
-    // FindNext: a hit ten films on, and a miss that the floor scans to the end for.
-    sqlite3_stmt *find = bare.prepare(scan.constData());
-    auto findBare = [&](const char *text) {
-        sqlite3_bind_int64(find, 1, 1);
-        sqlite3_bind_text(find, 2, text, -1, SQLITE_STATIC);
-        Bare::drain(find);
-    };
+    // FindNext: a hit ten films on, and a miss.
     const QString near = QStringLiteral("ELOKUVA 11");
-    results["hit"] = {medianNs(
-                          201,
-                          [&] {
-                              require(store.findNext(u"elokuva", near));
-                              if (store.noMatch())
-                                  die(QStringLiteral("the near film was not found"));
-                          },
-                          [&] { require(store.moveFirst()); }),
-                      medianNs(201, [&] { findBare("ELOKUVA 11"); })};
+    compare("hit", op[3].pairs, [&] { require(store.moveFirst()); }, [&] {
+        require(store.findNext(u"elokuva", near));
+        if (store.noMatch())
+            die(QStringLiteral("the near film was not found"));
+    });
     const QString missing = QStringLiteral("Ei tällaista elokuvaa");
-    results["miss"] = {medianNs(201, [&] { require(store.findNext(u"elokuva", missing)); },
-                                [&] { require(store.moveFirst()); }),
-                       medianNs(7, [&] { findBare("Ei tällaista elokuvaa"); })};
+    compare("miss", op[4].pairs, [&] { require(store.moveFirst()); },
+            [&] { require(store.findNext(u"elokuva", missing)); });
+    constexpr char scan[] = "SELECT * FROM VideoTietokanta WHERE filmikortisto_id > ?1 AND Elokuva = ?2 COLLATE NOCASE"
+                            " ORDER BY filmikortisto_id LIMIT 1";
+    naive("hit", 21, scan, [](sqlite3_stmt *s) {
+        sqlite3_bind_int64(s, 1, 1);
+        sqlite3_bind_text(s, 2, "ELOKUVA 11", -1, SQLITE_STATIC);
+    });
+    naive("miss", 5, scan, [](sqlite3_stmt *s) {
+        sqlite3_bind_int64(s, 1, 1);
+        sqlite3_bind_text(s, 2, "Ei tällaista elokuvaa", -1, SQLITE_STATIC);
+    });
 
-    // AddNew + Update, then Delete of the film added; the catalogue keeps its size.
+    // AddNew + Update, then Delete of the last film; store and floor each add
+    // as many films as they delete, so the catalogue keeps its size.
     int added = 0;
-    results["add"].first = medianNs(21, [&] {
+    compare("add", op[5].pairs, {}, [&] {
         require(store.addNew());
         store.setShownText(Field::Elokuva, QStringLiteral("Uusi %1").arg(++added));
         store.setShownText(Field::Ohjaaja, QStringLiteral("Ohjaaja"));
         require(store.update());
     });
-    results["delete"].first = medianNs(21, [&] { require(store.remove()); }, [&] { require(store.moveLast()); });
-    sqlite3_stmt *insert = bare.prepare(insertFilmSql().toUtf8().constData());
-    results["add"].second = medianNs(21, [&] {
-        sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(insert, 1, "Uusi", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, "Ohjaaja", -1, SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    sqlite3_stmt *remove = bare.prepare("DELETE FROM VideoTietokanta WHERE filmikortisto_id = "
-                                        "(SELECT max(filmikortisto_id) FROM VideoTietokanta)");
-    results["delete"].second = medianNs(21, [&] {
-        sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_step(remove);
-        sqlite3_reset(remove);
-        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    for (sqlite3_stmt *statement : {countAll, next, find, insert, remove})
-        sqlite3_finalize(statement);
-    sqlite3_close(bare.db);
+    {
+        Measured &m = results["delete"];
+        require(store.moveLast());
+        const bench::RecordedSql ran = bench::record([&] { require(store.remove()); });
+        // The floor deletes the film that is last when its turn comes, bound to every ?1.
+        bench::Replay replay(bare, ran.plain);
+        m.floorSql = bench::shownSql(ran.plain);
+        sqlite3_stmt *last = bare.prepare("SELECT max(filmikortisto_id) FROM VideoTietokanta");
+        interleave(m, op[6].pairs - 1, [&] { require(store.moveLast()); }, [&] { require(store.remove()); },
+                   [&] {
+                       sqlite3_step(last);
+                       replay.bindFirst(sqlite3_column_int64(last, 0));
+                       sqlite3_reset(last);
+                   },
+                   [&] { replay.run(); });
+        sqlite3_finalize(last);
+    }
 
-    for (const auto &[key, times] : results)
-        std::printf("%s %.0f %.0f\n", qPrintable(key), times.first, times.second);
+    for (const auto &[key, m] : results) {
+        const bench::Paired paired = bench::pairUp(m.store, m.floor);
+        std::printf("M %s %.0f %.0f %.0f %.0f %.0f %.0f %.4f %.4f %.4f", qPrintable(key), paired.program.min,
+                    paired.program.median, paired.program.max, paired.floor.min, paired.floor.median,
+                    paired.floor.max, paired.ratio.min, paired.ratio.median, paired.ratio.max);
+        if (!m.naive.empty())
+            std::printf(" %.0f", bench::spreadOf(m.naive).median);
+        std::printf("\n");
+        for (const QString &sql : m.floorSql)
+            std::printf("S %s %s\n", qPrintable(key), qPrintable(sql));
+        if (!m.naiveSql.isEmpty())
+            std::printf("N %s %s\n", qPrintable(key), qPrintable(m.naiveSql));
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak %ld\n", usage.ru_maxrss);
@@ -242,27 +267,52 @@ int measure(const QString &path)
 
 // ---- all sizes ----------------------------------------------------------
 
-QString shownTime(double ns)
-{
-    if (ns >= 1e6)
-        return QStringLiteral("%1 ms").arg(ns / 1e6, 0, 'f', 2);
-    return QStringLiteral("%1 µs").arg(ns / 1e3, 0, 'f', 1);
-}
-
 QByteArray runChild(const QStringList &arguments)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+    if (!child.waitForFinished(1800000) || child.exitCode() != 0)
         die(QString::fromLocal8Bit(child.readAllStandardError()));
     return child.readAllStandardOutput();
+}
+
+struct SizeFigures {
+    std::map<QString, bench::Paired> paired;
+    std::map<QString, double> naive;
+    std::map<QString, QStringList> floorSql;
+    std::map<QString, QString> naiveSql;
+    long peakKb = 0;
+};
+
+SizeFigures parse(const QByteArray &output)
+{
+    SizeFigures figures;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() >= 11 && words[0] == "M") {
+            auto at = [&](int i) { return words[i].toDouble(); };
+            figures.paired[QString::fromLatin1(words[1])] = {{at(2), at(3), at(4)}, {at(5), at(6), at(7)},
+                                                              {at(8), at(9), at(10)}};
+            if (words.size() == 12)
+                figures.naive[QString::fromLatin1(words[1])] = at(11);
+        } else if (words.size() > 2 && (words[0] == "S" || words[0] == "N")) {
+            const QString key = QString::fromLatin1(words[1]);
+            const QString sql = QString::fromUtf8(line.mid(words[0].size() + words[1].size() + 2));
+            if (words[0] == "S")
+                figures.floorSql[key] << sql;
+            else
+                figures.naiveSql[key] = sql;
+        } else if (words.size() == 2 && words[0] == "peak") {
+            figures.peakKb = words[1].toLong();
+        }
+    }
+    return figures;
 }
 
 int runAll(const QString &folder)
 {
     QDir().mkpath(folder);
-    std::map<int, std::map<QString, std::pair<double, double>>> all;
-    std::map<int, long> peaks;
+    std::map<int, SizeFigures> all;
     for (int size : sizes) {
         const QString sub = QStringLiteral("%1/%2").arg(folder).arg(size);
         QDir().mkpath(sub);
@@ -279,32 +329,54 @@ int runAll(const QString &folder)
                         std::chrono::duration<double>(Clock::now() - start).count());
             std::fflush(stdout);
         }
-        for (const QByteArray &line : runChild({QStringLiteral("--measure"), path}).split('\n')) {
-            const QList<QByteArray> words = line.split(' ');
-            if (words.size() == 3)
-                all[size][QString::fromLatin1(words[0])] = {words[1].toDouble(), words[2].toDouble()};
-            else if (words.size() == 2 && words[0] == "peak")
-                peaks[size] = words[1].toLong();
+        all[size] = parse(runChild({QStringLiteral("--measure"), path}));
+    }
+
+    std::printf("Floor: the SQL the store ran for the operation (listed below), prepared once on a bare SQLite\n"
+                "connection and stepped to the end; store and floor pair by pair. Times min / median / max;\n"
+                "ratio = store / floor of each pair. Naive: a scan without the count and key tables.\n");
+    for (int size : sizes) {
+        const SizeFigures &f = all[size];
+        std::printf("\n%d films (peak memory %.1f MB)\n", size, f.peakKb / 1024.0);
+        std::printf("  %-27s %-31s %-31s %-20s %s\n", "operation", "store", "floor", "ratio per pair",
+                    "naive (median)");
+        for (const Operation &op : operations) {
+            const auto &p = f.paired.at(QString::fromLatin1(op.key));
+            const auto naive = f.naive.find(QString::fromLatin1(op.key));
+            std::printf("  %-27s %-31s %-31s %-20s %s\n", op.label, qPrintable(shownTimes(p.program)),
+                        qPrintable(shownTimes(p.floor)), qPrintable(bench::shown(p.ratio, 1, 2)),
+                        naive == f.naive.end() ? "" : qPrintable(shownTime(naive->second)));
         }
     }
 
-    for (int size : sizes) {
-        std::printf("\n%d films (peak memory %.1f MB)\n", size, peaks[size] / 1024.0);
-        std::printf("  %-28s %12s %12s %8s   floor\n", "operation", "store", "floor", "ratio");
-        for (const Measured &m : measured) {
-            const auto [store, floor] = all[size][QString::fromLatin1(m.key)];
-            std::printf("  %-28s %12s %12s %8.2f   %s\n", m.label, qPrintable(shownTime(store)),
-                        qPrintable(shownTime(floor)), store / floor, m.floor);
-        }
-    }
     const int small = sizes[0], large = std::end(sizes)[-1];
-    std::printf("\nGrowth from %d to %d films (store time at %d / at %d)\n", small, large, large, small);
-    for (const Measured &m : measured) {
-        const double growth = all[large][QString::fromLatin1(m.key)].first / all[small][QString::fromLatin1(m.key)].first;
-        std::printf("  %-28s %8.2f\n", m.label, growth);
+    std::printf("\nFloor statements at %d films (what the store ran; values as bound):\n", large);
+    for (const Operation &op : operations) {
+        std::printf("  %s\n", op.label);
+        for (const QString &sql : all[large].floorSql[QString::fromLatin1(op.key)])
+            std::printf("    %s\n", qPrintable(sql));
+        const auto naive = all[large].naiveSql.find(QString::fromLatin1(op.key));
+        if (naive != all[large].naiveSql.end())
+            std::printf("    naive: %s\n", qPrintable(naive->second));
     }
-    std::printf("Peak memory: %.1f MB at %d, %.1f MB at %d (difference %.1f MB)\n", peaks[small] / 1024.0, small,
-                peaks[large] / 1024.0, large, (peaks[large] - peaks[small]) / 1024.0);
+
+    std::printf("\nGrowth from %d to %d films (store median at %d / at %d) and verdict (floor <= %.1fx at %d and %d "
+                "films, growth <= %.1fx)\n",
+                small, large, large, small, floorTarget, small, large, growthTarget);
+    int missed = 0;
+    for (const Operation &op : operations) {
+        const QString key = QString::fromLatin1(op.key);
+        const double growth = all[large].paired[key].program.median / all[small].paired[key].program.median;
+        const double atSmall = all[small].paired[key].ratio.median, atLarge = all[large].paired[key].ratio.median;
+        const bool met = atSmall <= floorTarget && atLarge <= floorTarget && growth <= growthTarget;
+        missed += met ? 0 : 1;
+        std::printf("  %-27s growth %6.2f   floor ratio %.2f / %.2f   %s\n", op.label, growth, atSmall, atLarge,
+                    met ? "met" : "MISSED");
+    }
+    std::printf("Verdict: %s\n", missed == 0 ? "every operation within its targets"
+                                             : qPrintable(QStringLiteral("%1 operation(s) outside the targets").arg(missed)));
+    std::printf("Peak memory: %.1f MB at %d, %.1f MB at %d (difference %.1f MB)\n", all[small].peakKb / 1024.0, small,
+                all[large].peakKb / 1024.0, large, (all[large].peakKb - all[small].peakKb) / 1024.0);
     return 0;
 }
 

@@ -20,6 +20,19 @@ Paired pairUp(const std::vector<double> &program, const std::vector<double> &flo
     return {spreadOf(program), spreadOf(floor), spreadOf(ratios)};
 }
 
+void inPairs(int pairs, const std::function<void()> &program, const std::function<void()> &floor)
+{
+    for (int i = 0; i < pairs; ++i) {
+        if (i % 2 == 0) {
+            program();
+            floor();
+        } else {
+            floor();
+            program();
+        }
+    }
+}
+
 QString shown(const Spread &spread, double scale, int decimals)
 {
     return QStringLiteral("%1 / %2 / %3")

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -25,6 +26,11 @@ struct Paired {
 
 // program[i] and floor[i] were measured one right after the other.
 Paired pairUp(const std::vector<double> &program, const std::vector<double> &floor);
+
+// Runs program and floor pairs times each, a pair at a time: program first in
+// even pairs, floor first in odd ones, so that neither always meets a warm
+// cache or a quiet machine.
+void inPairs(int pairs, const std::function<void()> &program, const std::function<void()> &floor);
 
 // "1.23 / 1.30 / 1.41" with the unit's scale and precision.
 QString shown(const Spread &spread, double scale, int decimals);

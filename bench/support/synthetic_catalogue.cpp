@@ -1,6 +1,8 @@
 #include "synthetic_catalogue.h"
 
+#include "catalogue_layout.h"
 #include "catalogue_schema.h"
+#include "schema_upgrade.h"
 #include "film_record.h"
 
 #include <QFile>
@@ -38,6 +40,10 @@ void buildSyntheticCatalogue(const QString &path, int films)
     if (!catalogue::createSchema(db).ok())
         die(QStringLiteral("cannot create the schema in ") + path);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // As the bulk import does: the films go in without the triggers, and the
+    // derived tables are then made in one pass.
+    if (!catalogue::dropDerivedTriggers(db, path).ok())
+        die(QStringLiteral("cannot drop the triggers in ") + path);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
     for (int n = 1; n <= films; ++n) {
@@ -61,6 +67,12 @@ void buildSyntheticCatalogue(const QString &path, int films)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    auto layout = catalogue::readLayout(db, path);
+    if (!layout)
+        die(catalogue::describe(layout.error()));
+    layout.value().hasDerivedTables = false;
+    if (!catalogue::upgradeSchema(db, layout.value(), path).ok())
+        die(QStringLiteral("cannot make the derived tables in ") + path);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         die(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close(db);
