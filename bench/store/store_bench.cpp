@@ -338,14 +338,18 @@ int runAll(const QString &folder)
     for (int size : sizes) {
         const SizeFigures &f = all[size];
         std::printf("\n%d films (peak memory %.1f MB)\n", size, f.peakKb / 1024.0);
-        std::printf("  %-27s %-31s %-31s %-20s %s\n", "operation", "store", "floor", "ratio per pair",
-                    "naive (median)");
+        // Padded as text: "µs" is one character but two bytes.
+        auto line = [](const QString &a, const QString &b, const QString &c, const QString &d, const QString &e) {
+            std::printf("  %s %s %s %s %s\n", qPrintable(a.leftJustified(27)), qPrintable(b.leftJustified(32)),
+                        qPrintable(c.leftJustified(32)), qPrintable(d.leftJustified(20)), qPrintable(e));
+        };
+        line(QStringLiteral("operation"), QStringLiteral("store"), QStringLiteral("floor"),
+             QStringLiteral("ratio per pair"), QStringLiteral("naive (median)"));
         for (const Operation &op : operations) {
             const auto &p = f.paired.at(QString::fromLatin1(op.key));
             const auto naive = f.naive.find(QString::fromLatin1(op.key));
-            std::printf("  %-27s %-31s %-31s %-20s %s\n", op.label, qPrintable(shownTimes(p.program)),
-                        qPrintable(shownTimes(p.floor)), qPrintable(bench::shown(p.ratio, 1, 2)),
-                        naive == f.naive.end() ? "" : qPrintable(shownTime(naive->second)));
+            line(QString::fromLatin1(op.label), shownTimes(p.program), shownTimes(p.floor), bench::shown(p.ratio, 1, 2),
+                 naive == f.naive.end() ? QString() : shownTime(naive->second));
         }
     }
 
