@@ -28,8 +28,16 @@ void BashCompletion::completes_data()
                                                         "poistetut", "palauta", "tyhjenna-poistetut"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"} << QStringList{"tuo-access", "tuo-csv"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
-    QTest::newRow("tool: long options") << tool << QStringList{"--"} << QStringList{"--help", "--version", "--luettelo"};
+    QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"} << QStringList{"--luettelo"};
     QTest::newRow("tool: an option after the command") << tool << QStringList{"vie-csv", "--l"} << QStringList{"--luettelo"};
+    QTest::newRow("tool: the options the command takes") << tool << QStringList{"vie-csv", "--"}
+                                                         << QStringList{"--help", "--luettelo"};
+    QTest::newRow("tool: a command's own option") << tool << QStringList{"tyhjenna-poistetut", "--va"}
+                                                  << QStringList{"--vanhemmat-kuin"};
+    QTest::newRow("tool: no file names for a number") << tool << QStringList{"tyhjenna-poistetut", "--vanhemmat-kuin", "el"}
+                                                      << QStringList{};
+    QTest::newRow("tool: a command after an option's value") << tool << QStringList{"--luettelo", "muu.mdb", "-v", "va"}
+                                                             << QStringList{"varmuuskopioi", "varmuuskopiot"};
     QTest::newRow("tool: files after the command") << tool << QStringList{"tuo-csv", "el"}
                                                    << QStringList{"elokuvat", "elokuvat.csv", "elokuvat.mdb"};
     QTest::newRow("tool: the catalogue option's file") << tool << QStringList{"--luettelo", "elokuvat."}
