@@ -2,7 +2,8 @@
 # makes filmikortisto_<version>-<release>_<arch>.deb from what cmake --install
 # puts under /usr. The shared libraries it needs come from dpkg-shlibdeps;
 # what the programs load at run time without linking it (Qt's platform
-# plugins, the window font) is named here.
+# plugins, the typefaces that stand in for the window's fonts, Qt's Finnish
+# texts of the standard buttons) is named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME filmikortisto)
 set(CPACK_PACKAGE_VENDOR "Filmikortiston kehittäjät")
@@ -30,8 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FILMIKORTISTO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-urw-base35")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

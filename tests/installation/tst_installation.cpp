@@ -230,7 +230,7 @@ void TestInstallation::debianPackage()
     // load without linking it.
     const QString depends = fields.out.section(QStringLiteral("Depends: "), 1).section(QLatin1Char('\n'), 0, 0);
     for (const char *package : {"libc6 (", "libqt6widgets6 (", "libqt6printsupport6 (", "libsqlite3-0 (",
-                                "libmdb3 (", "qt6-qpa-plugins", "fonts-liberation"})
+                                "libmdb3 (", "qt6-qpa-plugins", "fonts-liberation", "fonts-dejavu-core"})
         QVERIFY2(depends.contains(QString::fromLatin1(package)), qPrintable(depends));
 
     // Every program in it is stripped of its symbol table.
