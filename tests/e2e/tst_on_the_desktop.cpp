@@ -173,7 +173,8 @@ void OnTheDesktop::everyWindowShowsTheIcon()
 
 // As a file manager opens it: the file's path as the one argument. The film
 // typed into is stored in that file, and no catalogue appears in the folder
-// the program was started in.
+// the program was started in. The film count is read from the same file: a
+// count of 0 would leave the title box disabled, and nothing could be typed.
 void OnTheDesktop::opensTheCatalogueNamedOnTheCommandLine()
 {
     QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("vanhat")));
