@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 
     bench::traceEveryConnection();
     std::printf("keystroke in the title box (count re-read + counter + card copy) against a bare Qt window\n"
-                "doing the same (the recorded SQL, two labels); times in µs, min / median / p99 / max;\n"
+                "doing the same (the recorded SQL, two labels); times in µs, min / median / max and p99;\n"
                 "ratio = window / floor of each pair\n");
     double firstMedian = 0;
     bool met = true;
