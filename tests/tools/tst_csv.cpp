@@ -11,6 +11,7 @@
 #include <csv_transfer.h>
 #include <catalogue_store.h>
 #include <film_counter.h>
+#include <film_list_source.h>
 
 #include <QBuffer>
 #include <QTest>
@@ -294,6 +295,29 @@ void tst_Csv::importedFilmsAreCountedAndSearchable()
     QVERIFY(opened.value()->findNext(u"lainassa", QStringLiteral("ÖHMAN")).ok());
     QVERIFY(!opened.value()->noMatch());
     QCOMPARE(opened.value()->loaded().shown(Field::Elokuva), QStringLiteral("Ääliöt"));
+
+    // The film list's filter index and sort keys hold the imported films too.
+    auto list = catalogue::FilmListSource::open(path);
+    QVERIFY(list.ok());
+    auto titles = [&](const QString &filter) {
+        QStringList found;
+        std::vector<qint64> ids;
+        if (!list.value()->start({0, false}, filter).ok())
+            return QStringList{QStringLiteral("start failed")};
+        for (auto done = list.value()->findMore(ids, 1000); !done.ok() || !done.value();
+             done = list.value()->findMore(ids, 1000)) {
+            if (!done.ok())
+                return QStringList{QStringLiteral("find failed")};
+        }
+        for (qint64 id : ids)
+            found << list.value()->film(id).value()->shown(Field::Elokuva);
+        return found;
+    };
+    QCOMPARE(titles(QStringLiteral("LIÖ")), QStringList{QStringLiteral("Ääliöt")});
+    QStringList sorted{QStringLiteral("Sisko"), QStringLiteral("Ääliöt")};
+    for (int i = filmsBefore - 1; i >= 0; --i)
+        sorted.insert(1, QStringLiteral("Vanha %1").arg(i));
+    QCOMPARE(titles(QString()), sorted);
 }
 
 QTEST_GUILESS_MAIN(tst_Csv)
