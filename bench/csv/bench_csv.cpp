@@ -317,7 +317,8 @@ int main(int argc, char **argv)
         std::printf("\n%lld films (CSV %.1f MB)\n", static_cast<long long>(films), QFile(csv).size() / 1e6);
         for (const Row &row : {exportRow, sameRow, plainRow})
             printRow(row);
-        std::printf("  import peak memory %.1f MB\n", peakMb);
+        std::printf("  import peak memory %.1f MB; the shell's same work takes %.1fx its bare .import\n", peakMb,
+                    bench::spreadOf(sameImport).median / bench::spreadOf(plainImport).median);
         const bool exportMet = exportRow.figures.ratio.median <= exportTarget;
         const bool sameMet = sameRow.figures.ratio.median <= importTarget;
         const bool plainMet = plainRow.figures.ratio.median <= plainImportTarget;
