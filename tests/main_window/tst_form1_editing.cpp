@@ -131,6 +131,8 @@ private slots:
     void quitWithEmptyCatalogueTouchesNothing();
     void failingQuitKeepsWindowAndTyping();
     void refusedNewGivesBackWhatItChanged();
+    void notesAreStored_data();
+    void notesAreStored();
 };
 
 void Form1Editing::commands_data()
@@ -404,6 +406,45 @@ void Form1Editing::refusedNewGivesBackWhatItChanged()
     runStep(h, "new");
     QCOMPARE(enabledStates(h), QStringLiteral("0001010 011 11"));
     QCOMPARE(testing::readCatalogue(h.catalogue()).value(1).shown(Field::Ohjaaja), QStringLiteral("Scott"));
+}
+
+void Form1Editing::notesAreStored_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("quit");   // at the end: Quit, else nothing more
+    QTest::addColumn<int>("film");    // which film of the file holds the notes
+    QTest::addColumn<QString>("notes");
+
+    // Enter in the notes box starts a new line; the file holds CR LF.
+    QTest::newRow("existing film, the navigator moves on")
+        << QStringList{"type 14 Kopio\nhyvä", "next"} << false << 0 << "Kopio\r\nhyvä";
+    QTest::newRow("existing film, quit") << QStringList{"next", "type 14 Kopio\nhyvä"} << true << 1
+                                         << "Kopio\r\nhyvä";
+    QTest::newRow("new film, added") << QStringList{"new", "type 1 C", "type 14 Uusi\nrivi", "add"} << false << 2
+                                     << "Uusi\r\nrivi";
+    QTest::newRow("new film, quit") << QStringList{"new", "type 1 C", "type 14 Uusi\nrivi"} << true << 2
+                                    << "Uusi\r\nrivi";
+}
+
+void Form1Editing::notesAreStored()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, quit);
+    QFETCH(int, film);
+    QFETCH(QString, notes);
+    Form1Harness h(filmsTitled({"A", "B"}));
+    for (const QString &step : steps)
+        runStep(h, step);
+    if (quit) {
+        h.item("lopeta")->trigger();
+        QVERIFY(h.window().hasEnded());
+    }
+    const auto saved = testing::readCatalogue(h.catalogue());
+    QCOMPARE(saved.size(), film == 2 ? 3 : 2);
+    QCOMPARE(saved[film].shown(Field::Muuta), notes);
+    for (int other = 0; other < saved.size(); ++other)
+        if (other != film)
+            QCOMPARE(saved[other].shown(Field::Muuta), QString());
 }
 
 QTEST_MAIN(Form1Editing)
