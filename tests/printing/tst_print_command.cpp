@@ -2,7 +2,6 @@
 // refusal with no films, the speed mark, the card shown only while it is
 // printed, and a printing failure.
 
-#include "card_design.h"
 #include "fake_desktop.h"
 #include "print_commands.h"
 #include "record_card.h"
@@ -142,10 +141,11 @@ void TestPrintCommand::wholeCardShownOnlyWhilePrinting()
     QVERIFY(printed.maximised);
     // The maximised card holds every control, the ones beyond the restored
     // size included.
-    for (const auto &design : printing::cardControls) {
-        const QRect place(design.left / 15, design.top / 15, design.width / 15, design.height / 15);
-        QVERIFY2(printed.area.contains(place), qPrintable(QString::number(design.number)));
-    }
+    for (const QWidget *control : at.card.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(printed.area.contains(control->geometry()), qPrintable(control->objectName()));
+    // Label21 and Text14, in twips: beyond the restored width and height.
+    QVERIFY(printed.area.contains(QRect(10080 / 15, 6720 / 15, 1095 / 15, 255 / 15)));
+    QVERIFY(printed.area.contains(QRect(360 / 15, 6840 / 15, 2895 / 15, 1095 / 15)));
     QVERIFY(!at.card.isVisible());
     // The film's texts are left as they were.
     QCOMPARE(at.card.label(2)->text(), testing::sampleFilmText(1));

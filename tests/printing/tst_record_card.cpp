@@ -1,7 +1,7 @@
-// The record card window: its controls against the design table, and the
-// copies from the main window's boxes.
+// The record card window: its controls against the card's design, and the
+// copies from the main window's boxes, both stated here as the design gives
+// them.
 
-#include "card_design.h"
 #include "record_card.h"
 #include "sample_film.h"
 
@@ -12,29 +12,68 @@
 
 using printing::RecordCard;
 
-Q_DECLARE_METATYPE(printing::CardControlDesign)
-Q_DECLARE_METATYPE(printing::MirrorRow)
-
 namespace {
 
-QWidget *cardControl(const RecordCard &card, printing::ControlKind kind, int number)
+// The card's controls as its design gives them: place and size in twips,
+// font size, centred or left, design text.
+struct CardControlRow {
+    const char *name;
+    int left, top, width, height;
+    double points;
+    bool centred;
+    const char16_t *designText;
+};
+constexpr CardControlRow cardDesign[] = {
+    {"Label2", 2280, 240, 3735, 255, 9.75, true, u"Elokuva"},
+    {"Label12", 10080, 600, 1455, 255, 12, true, u"Numero"},
+    {"Label5", 2280, 960, 3735, 255, 9.75, true, u"Alkuperäinen nimi"},
+    {"Label6", 360, 1440, 855, 255, 8.25, false, u"Ohjaaja :"},
+    {"Label1", 360, 1920, 3735, 255, 8.25, false, u"Ohjaaja"},
+    {"Label7", 360, 3000, 1095, 255, 8.25, false, u"Näyttelijät :"},
+    {"Label3", 360, 3480, 2895, 255, 8.25, false, u"Näyttelijät"},
+    {"Label8", 360, 4080, 2895, 255, 8.25, false, u"Näyttelijät"},
+    {"Label9", 360, 4680, 2895, 255, 8.25, false, u"Näyttelijät"},
+    {"Label13", 360, 5280, 2895, 255, 8.25, false, u"Näyttelijät"},
+    {"Label14", 360, 6360, 1335, 255, 8.25, false, u"Muuta tietoa :"},
+    {"Text14", 360, 6840, 2895, 1095, 8.25, false, u"Muuta\r\n"},
+    {"Label10", 6960, 1800, 1095, 255, 8.25, false, u"Kuvan laatu :"},
+    {"Label4", 8040, 1800, 1935, 255, 8.25, false, u"Kuvan laatu"},
+    {"Label15", 6960, 2400, 1455, 255, 8.25, false, u"Vuosi"},
+    {"Label16", 6960, 3000, 1935, 255, 8.25, false, u"Valmistusmaa"},
+    {"Label17", 6960, 3600, 1455, 255, 8.25, false, u"Kesto"},
+    {"Label18", 6960, 4200, 1935, 255, 8.25, false, u"Kategoria"},
+    {"Label19", 6960, 4800, 1935, 255, 8.25, false, u"Laskuri"},
+    {"Label22", 6960, 5400, 1935, 255, 8.25, false, u"Laskuri"},
+    {"Label11", 6960, 6240, 1095, 255, 8.25, false, u"Lainannut :"},
+    {"Label20", 6960, 6720, 2895, 255, 8.25, false, u"Lainannut"},
+    {"Label21", 10080, 6720, 1095, 255, 8.25, false, u"Päivämäärä"},
+};
+
+// Which card control shows the text of which box of the main window.
+struct MirrorSlot {
+    int textBox;
+    const char *field;
+    const char *slot;
+};
+constexpr MirrorSlot mirrorSlots[] = {
+    {1, "Elokuva", "Label2"},       {2, "Kesto", "Label17"},         {3, "Numero", "Label12"},
+    {4, "Kuvanlaatu", "Label4"},    {5, "Kategoria", "Label18"},     {6, "Laskuri", "Label19"},
+    {7, "Näyttelijät1", "Label3"},  {8, "Näyttelijät2", "Label8"},   {9, "Näyttelijät3", "Label9"},
+    {10, "Näyttelijät4", "Label13"}, {11, "ValmVuosi", "Label15"},   {12, "Ohjaaja", "Label1"},
+    {13, "Lainassa", "Label20"},    {14, "Muuta", "Text14"},         {15, "Päivämäärä", "Label21"},
+    {16, "Alkuperäinen", "Label5"}, {17, "Valmistusmaa", "Label16"},
+};
+
+QWidget *cardControl(const RecordCard &card, const QString &name)
 {
-    if (kind == printing::ControlKind::NotesBox)
-        return card.text14();
-    return card.label(number);
+    return card.findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
 }
 
-QString shownText(const RecordCard &card, printing::ControlKind kind, int number)
+QString shownText(const RecordCard &card, const QString &name)
 {
-    if (kind == printing::ControlKind::NotesBox)
+    if (name == u"Text14")
         return card.text14Text();
-    return card.label(number)->text();
-}
-
-QString nameOf(printing::ControlKind kind, int number)
-{
-    return kind == printing::ControlKind::NotesBox ? QStringLiteral("Text14")
-                                                  : QStringLiteral("Label%1").arg(number);
+    return qobject_cast<QLabel *>(cardControl(card, name))->text();
 }
 
 } // namespace
@@ -83,29 +122,36 @@ void TestRecordCard::window()
 
 void TestRecordCard::controls_data()
 {
-    QTest::addColumn<printing::CardControlDesign>("design");
-    for (const auto &design : printing::cardControls)
-        QTest::newRow(qPrintable(nameOf(design.kind, design.number))) << design;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QString>("designText");
+    for (const CardControlRow &row : cardDesign)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.left, row.top, row.width, row.height)
+                                << row.points << row.centred << QString::fromUtf16(row.designText);
 }
 
 void TestRecordCard::controls()
 {
-    QFETCH(printing::CardControlDesign, design);
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(double, points);
+    QFETCH(bool, centred);
+    QFETCH(QString, designText);
     RecordCard card;
-    QWidget *control = cardControl(card, design.kind, design.number);
+    QWidget *control = cardControl(card, name);
     QVERIFY(control);
-    QCOMPARE(control->objectName(), nameOf(design.kind, design.number));
     QCOMPARE(control->geometry(),
-             QRect(design.left / 15, design.top / 15, design.width / 15, design.height / 15));
+             QRect(twips.left() / 15, twips.top() / 15, twips.width() / 15, twips.height() / 15));
     QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(control->font().pointSizeF(), design.points);
+    QCOMPARE(control->font().pointSizeF(), points);
     QVERIFY(control->font().bold());
     QVERIFY(!control->font().italic());
     QVERIFY(!control->font().underline());
-    QCOMPARE(shownText(card, design.kind, design.number), QString::fromUtf16(design.designText));
+    QCOMPARE(shownText(card, name), designText);
 
-    const Qt::Alignment horizontal =
-        design.align == printing::Align::Centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = centred ? Qt::AlignHCenter : Qt::AlignLeft;
     if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, horizontal);
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
@@ -146,35 +192,33 @@ void TestRecordCard::fixedCaptionsFit()
 
 void TestRecordCard::mirror_data()
 {
-    QTest::addColumn<printing::MirrorRow>("row");
-    for (const auto &row : printing::mirrorTable) {
-        const QString name = QStringLiteral("Text%1 to %2 (%3)")
-                                 .arg(row.textBox)
-                                 .arg(nameOf(row.kind, row.cardNumber), QString::fromUtf16(row.field));
-        QTest::newRow(qPrintable(name)) << row;
-    }
+    QTest::addColumn<int>("textBox");
+    QTest::addColumn<QString>("slot");
+    for (const MirrorSlot &row : mirrorSlots)
+        QTest::addRow("Text%d to %s (%s)", row.textBox, row.slot, row.field)
+            << row.textBox << QString::fromLatin1(row.slot);
 }
 
 // Each box reaches its own slot with its text untouched, and no other slot.
 void TestRecordCard::mirror()
 {
-    QFETCH(printing::MirrorRow, row);
+    QFETCH(int, textBox);
+    QFETCH(QString, slot);
     RecordCard card;
     QStringList before;
-    for (const auto &design : printing::cardControls)
-        before << shownText(card, design.kind, design.number);
+    for (const CardControlRow &row : cardDesign)
+        before << shownText(card, QString::fromLatin1(row.name));
 
-    const QString text = QStringLiteral("  %1 äö ÅÄÖ <b>x</b> & ").arg(row.textBox);
-    card.mirror(row.textBox, text);
+    const QString text = QStringLiteral("  %1 äö ÅÄÖ <b>x</b> & ").arg(textBox);
+    card.mirror(textBox, text);
 
-    for (qsizetype i = 0; i < qsizetype(printing::cardControls.size()); ++i) {
-        const auto &design = printing::cardControls[i];
-        const bool target = design.kind == row.kind && design.number == row.cardNumber;
-        QCOMPARE(shownText(card, design.kind, design.number), target ? text : before[i]);
+    for (qsizetype i = 0; i < qsizetype(std::size(cardDesign)); ++i) {
+        const QString name = QString::fromLatin1(cardDesign[i].name);
+        QCOMPARE(shownText(card, name), name == slot ? text : before[i]);
     }
     // Emptying the box (the New command) empties the slot.
-    card.mirror(row.textBox, QString());
-    QCOMPARE(shownText(card, row.kind, row.cardNumber), QString());
+    card.mirror(textBox, QString());
+    QCOMPARE(shownText(card, slot), QString());
 }
 
 void TestRecordCard::notesKeepLineBreaks_data()
@@ -204,8 +248,8 @@ void TestRecordCard::tooLongTextDoesNotGrowItsSlot()
     card.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     const QString longText(40, QLatin1Char('W'));
-    for (const auto &row : printing::mirrorTable) {
-        QWidget *slot = cardControl(card, row.kind, row.cardNumber);
+    for (const MirrorSlot &row : mirrorSlots) {
+        QWidget *slot = cardControl(card, QString::fromLatin1(row.slot));
         const QRect place = slot->geometry();
         card.mirror(row.textBox, longText);
         QCoreApplication::processEvents();
