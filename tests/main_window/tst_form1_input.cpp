@@ -4,7 +4,6 @@
 // limits that never cut a longer value already in the file.
 
 #include "catalogue_fixture.h"
-#include "form1_design.h"
 #include "form1_harness.h"
 #include "record_card.h"
 
@@ -84,30 +83,31 @@ void Form1Input::shortcutsWinInTextBoxes()
 void Form1Input::tabOrder_data()
 {
     QTest::addColumn<int>("films");
+    QTest::addColumn<bool>("newFilm"); // Uusi pressed first
     QTest::addColumn<QStringList>("cycle");
-    QStringList full;
-    for (const main_window::FocusStop &stop : main_window::focusOrder) {
-        using main_window::FocusStop;
-        const QString name = stop.kind == FocusStop::TextBox ? QStringLiteral("Text%1").arg(stop.number)
-            : stop.kind == FocusStop::Button                ? QStringLiteral("Command%1").arg(stop.number)
-                                                            : QStringLiteral("Check2");
-        // Lisää, Peruuta and Seuraava are disabled at start and skipped.
-        if (name != u"Command4" && name != u"Command6" && name != u"Command5")
-            full.append(name);
-    }
-    QTest::newRow("catalogue with films") << 2 << full;
-    QTest::newRow("empty catalogue: Uusi and Tulosta only") << 0 << QStringList{"Command1", "Command7"};
+    // The window's focus order, less the controls disabled at the time.
+    const QStringList boxes{"Text1", "Text16", "Text12", "Text7",  "Text8", "Text9", "Text10", "Text13", "Text15",
+                            "Text17", "Text5", "Text6", "Text4", "Text14", "Text11", "Text2", "Text3"};
+    QTest::newRow("catalogue with films")
+        << 2 << false << boxes + QStringList{"Command1", "Command2", "Command3", "Command7", "Check2"};
+    QTest::newRow("new film pending: Lisää, Peruuta, the half-speed box")
+        << 2 << true << boxes + QStringList{"Command4", "Command6", "Check2"};
+    QTest::newRow("empty catalogue: Uusi and Tulosta only") << 0 << false << QStringList{"Command1", "Command7"};
 }
 
 void Form1Input::tabOrder()
 {
     QFETCH(int, films);
+    QFETCH(bool, newFilm);
     QFETCH(QStringList, cycle);
     QList<catalogue::FilmRecord> records;
     for (int i = 0; i < films; ++i)
         records.append(film(QStringLiteral("Film %1").arg(i)));
     Form1Harness h(records);
-    // The first enabled control of the order has the focus at start.
+    if (newFilm)
+        h.click(h.command(1));
+    // The first enabled control of the order has the focus at start (and
+    // the title box after Uusi).
     QCOMPARE(QApplication::focusWidget()->objectName(), cycle.first());
     QStringList forward;
     for (qsizetype i = 0; i < cycle.size() + 1; ++i) {

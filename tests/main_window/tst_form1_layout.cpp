@@ -51,16 +51,50 @@ void Form1Layout::controls_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("enabled");
-    for (const FrameDesign &row : frames)
-        QTest::newRow(qPrintable(QStringLiteral("Frame%1").arg(row.number)))
-            << QStringLiteral("Frame%1").arg(row.number)
-            << QRect(px(row.left), px(row.top), px(row.width), px(row.height)) << QString::fromUtf16(row.caption)
-            << QStringLiteral("Arial") << 9.75 << true << true << true;
-    for (const ButtonDesign &row : buttons)
-        QTest::newRow(qPrintable(QStringLiteral("Command%1").arg(row.number)))
-            << QStringLiteral("Command%1").arg(row.number)
-            << QRect(px(10440), px(row.top), px(1335), px(375)) << QString::fromUtf16(row.caption)
-            << QStringLiteral("MS Serif") << 9.75 << false << false << row.enabledAtStart;
+    // The frames: place and size in twips, caption.
+    struct FrameRow {
+        const char *name;
+        int left, top, width, height;
+        const char16_t *caption;
+    };
+    const FrameRow frameRows[] = {
+        {"Frame1", 240, 240, 4215, 855, u"Elokuva"},
+        {"Frame12", 240, 1440, 4215, 855, u"Alkuperäinen nimi"},
+        {"Frame2", 600, 2640, 3375, 855, u"Ohjaaja"},
+        {"Frame3", 600, 3840, 3375, 2295, u"Näyttelijät"},
+        {"Frame11", 240, 6720, 4815, 855, u"Lainattu"},
+        {"Frame13", 5040, 240, 2415, 855, u"Valmistusmaa"},
+        {"Frame5", 5040, 1440, 2415, 855, u"Kategoria"},
+        {"Frame9", 5040, 2640, 2415, 855, u"Laskuri"},
+        {"Frame7", 5040, 3840, 2415, 855, u"Kuvan laatu"},
+        {"Frame10", 8040, 240, 2055, 855, u"Valmistumisvuosi"},
+        {"Frame6", 8040, 1440, 2055, 855, u"Kesto"},
+        {"Frame8", 8040, 2640, 2055, 855, u"Kasetin numero"},
+        {"Frame14", 8040, 3840, 2055, 855, u"Elokuvia yhteensä"},
+        {"Frame4", 6240, 5160, 4935, 1455, u"Muuta tietoa"},
+    };
+    for (const FrameRow &row : frameRows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name)
+                                << QRect(px(row.left), px(row.top), px(row.width), px(row.height))
+                                << QString::fromUtf16(row.caption) << QStringLiteral("Arial") << 9.75 << true << true
+                                << true;
+    // The buttons, one column at left 10440, 1335 wide and 375 high.
+    struct ButtonRow {
+        const char *name;
+        int top;
+        const char16_t *caption;
+        bool enabled;
+    };
+    const ButtonRow buttonRows[] = {
+        {"Command1", 360, u"&Uusi", true},     {"Command4", 840, u"&Lisää", false},
+        {"Command6", 1320, u"&Peruuta", false}, {"Command2", 1800, u"P&oista", true},
+        {"Command3", 2520, u"&Etsi", true},     {"Command5", 3000, u"&Seuraava", false},
+        {"Command7", 3720, u"&Tulosta", true},
+    };
+    for (const ButtonRow &row : buttonRows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(px(10440), px(row.top), px(1335), px(375))
+                                << QString::fromUtf16(row.caption) << QStringLiteral("MS Serif") << 9.75 << false
+                                << false << row.enabled;
 }
 
 void Form1Layout::controls()
@@ -97,11 +131,38 @@ void Form1Layout::textBoxes_data()
     QTest::addColumn<QString>("designText");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<bool>("centred");
-    for (const TextBoxDesign &row : main_window::textBoxes)
+    // Place and size in twips within the frame, design text, and how many
+    // characters the user can type (the column's maximum length).
+    struct BoxRow {
+        int number, frame, left, top, width, height;
+        const char16_t *designText;
+        int maxLength;
+        bool centred;
+    };
+    const BoxRow boxRows[] = {
+        {1, 1, 240, 360, 3735, 285, u"Nimi", 40, true},
+        {16, 12, 240, 360, 3735, 285, u"Nimi", 40, true},
+        {12, 2, 240, 360, 2895, 285, u"Ohjaaja", 30, false},
+        {7, 3, 240, 360, 2895, 285, u"Näyttelijät1", 30, false},
+        {8, 3, 240, 840, 2895, 285, u"Näyttelijät2", 30, false},
+        {9, 3, 240, 1320, 2895, 285, u"Näyttelijät3", 30, false},
+        {10, 3, 240, 1800, 2895, 285, u"Näyttelijät4", 30, false},
+        {13, 11, 240, 360, 2895, 285, u"Lainassa?", 30, false},
+        {15, 11, 3480, 360, 1095, 285, u"Päivämäärä", 10, false},
+        {17, 13, 240, 360, 1935, 285, u"Valmistusmaa", 20, false},
+        {5, 5, 240, 360, 1935, 285, u"Tyyppi", 20, false},
+        {6, 9, 240, 360, 1935, 285, u"Laskuri", 10, false},
+        {4, 7, 240, 360, 1935, 285, u"Kuvan laatu", 20, false},
+        {11, 10, 240, 360, 1575, 285, u"Vuosi", 4, false},
+        {2, 6, 240, 360, 1575, 285, u"Kesto", 10, false},
+        {3, 8, 240, 360, 1575, 285, u"Numero", 10, false},
+        {14, 4, 240, 360, 4455, 855, u"Muuta\r\n", 155, false},
+    };
+    for (const BoxRow &row : boxRows)
         QTest::newRow(qPrintable(QStringLiteral("Text%1").arg(row.number)))
             << row.number << QStringLiteral("Frame%1").arg(row.frame)
             << QRect(px(row.left), px(row.top), px(row.width), px(row.height)) << QString::fromUtf16(row.designText)
-            << catalogue::columnInfo(row.field).maxLength << row.centred;
+            << row.maxLength << row.centred;
 }
 
 void Form1Layout::textBoxes()
@@ -140,7 +201,7 @@ void Form1Layout::textBoxes()
     Form1Harness typed({testing::film(QStringLiteral("x"))});
     typed.clearBox(number);
     typed.type(number, QString(maxLength + 1, QLatin1Char('k')));
-    QCOMPARE(typed.textOf(number).size(), number == 14 ? maxLength : maxLength);
+    QCOMPARE(typed.textOf(number).size(), maxLength);
 }
 
 void Form1Layout::framesKeepTheirLookToThemselves()
