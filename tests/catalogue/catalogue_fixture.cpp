@@ -90,4 +90,14 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
+const QStringList &columnNames()
+{
+    static const QStringList names{
+        "Elokuva",      "Alkuperäinen", "Ohjaaja",  "Näyttelijät1", "Näyttelijät2", "Näyttelijät3",
+        "Näyttelijät4", "Kategoria",    "Kesto",    "Kuvanlaatu",   "Numero",       "Laskuri",
+        "ValmVuosi",    "Valmistusmaa", "Lainassa", "Päivämäärä",   "Muuta",        "sp",
+    };
+    return names;
+}
+
 } // namespace fixture

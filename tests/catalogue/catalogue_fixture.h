@@ -38,4 +38,8 @@ qint64 countOnDisk(const QString &path);
 
 QByteArray fileBytes(const QString &path);
 
+// The eighteen columns of a film as the catalogue's file names them, in
+// order, for files made as another tool would make them.
+const QStringList &columnNames();
+
 } // namespace fixture

@@ -391,8 +391,8 @@ void tst_CatalogueCursor::fileMadeByAnotherTool()
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     QStringList columns;
-    for (const ColumnInfo &column : catalogue::columns)
-        columns << u'"' + QString::fromUtf16(column.name).toUpper() + u'"';
+    for (const QString &name : fixture::columnNames())
+        columns << u'"' + name.toUpper() + u'"';
     const QString create = u"CREATE TABLE VIDEOTIETOKANTA ("_s + columns.join(u", "_s) + u", Lisätieto TEXT);"
                            u"INSERT INTO VIDEOTIETOKANTA (ELOKUVA, \"NÄYTTELIJÄT1\") VALUES ('Eka', 'Åsa'), ('Toka', 'Öljy');"_s;
     QCOMPARE(sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);

@@ -445,8 +445,8 @@ void tst_CatalogueFaults::readOnlyFileFromAnotherTool()
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     QStringList columns;
-    for (const ColumnInfo &column : catalogue::columns)
-        columns << u'"' + QString::fromUtf16(column.name) + u'"';
+    for (const QString &name : fixture::columnNames())
+        columns << u'"' + name + u'"';
     const QByteArray script = ("CREATE TABLE VideoTietokanta (" + columns.join(", ")
                                + "); INSERT INTO VideoTietokanta (Elokuva, Kategoria) VALUES "
                                  "('A', 'Kauhu'), ('B', 'Äly'), ('C', 'äly');")

@@ -20,7 +20,7 @@ using e2e::ProgramSession;
 
 namespace {
 
-const QString mainTitle = QString::fromUtf16(main_window::windowCaption);
+const QString mainTitle = QStringLiteral("Filmikortisto Versio 1.1");
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
 
 QList<catalogue::FilmRecord> threeFilms()

@@ -5,7 +5,6 @@
 
 #include "accessibility_bus.h"
 #include "catalogue_fixture.h"
-#include "form1_design.h"
 #include "program_session.h"
 #include "x_requests.h"
 
@@ -20,7 +19,7 @@ using e2e::ProgramSession;
 
 namespace {
 
-const QString mainTitle = QString::fromUtf16(main_window::windowCaption);
+const QString mainTitle = QStringLiteral("Filmikortisto Versio 1.1");
 
 QList<catalogue::FilmRecord> threeFilms()
 {
