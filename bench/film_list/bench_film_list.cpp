@@ -1,0 +1,482 @@
+// The film list window at 1,000, 50,000 and 1,000,000 films, measured through
+// the window's own model and view (offscreen), each figure beside a bare
+// SQLite floor that runs the same query with nothing of ours around it:
+//
+//   opening the list to its first screen of rows drawn
+//   a filter keystroke of three or more letters to its first screen of hits
+//   a filter of one or two letters: the longest the window is held at a time
+//   changing the sort column to its first screen
+//   scrolling to the end of the list
+//   the peak memory of the process
+//   the file's size with and without what the list adds
+//   a bare LIKE '%text%' scan over the same films, beside the index
+//
+// Each size runs in a process of its own, so that its peak memory is its own.
+// The catalogues are built once (the catalogue's own bulk path) and kept in
+// the folder given, by default bench-cache/ beside the build's bin/.
+//
+// Usage: bench_film_list [--koot 1000,50000,1000000] [--kansio FOLDER]
+
+#include "catalogue_layout.h"
+#include "catalogue_schema.h"
+#include "fake_desktop.h"
+#include "film_list_model.h"
+#include "film_list_source.h"
+#include "film_list_window.h"
+#include "list_schema.h"
+#include "schema_upgrade.h"
+#include "synthetic_catalogue.h"
+#include "varied_films.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using bench::die;
+
+struct StubCard final : film_list::CardNavigator {
+    bool isEnteringNewFilm() const override { return false; }
+    void goToFilm(qint64) override {}
+};
+
+double ms(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile99(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 99 / 100)];
+}
+
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        die(QString::fromUtf8(message));
+}
+
+// The catalogue's own bulk path: films in without the triggers, then the
+// derived tables (count, keys, the list's tables) made in one pass.
+void buildCatalogue(const QString &path, int films)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        die(QStringLiteral("cannot create ") + path);
+    catalogue::registerFunctions(db);
+    exec(db, "PRAGMA cache_size = -262144");
+    exec(db, "PRAGMA temp_store = MEMORY");
+    if (!catalogue::createSchema(db))
+        die(QStringLiteral("cannot create the schema"));
+    exec(db, "BEGIN");
+    if (!catalogue::dropDerivedTriggers(db, path))
+        die(QStringLiteral("cannot drop the triggers"));
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
+    bench::VariedFilms source;
+    for (int n = 0; n < films; ++n) {
+        const catalogue::FilmRecord film = source.next();
+        for (int i = 0; i < catalogue::textFieldCount; ++i) {
+            if (!film.texts[i]) {
+                sqlite3_bind_null(insert, i + 1);
+                continue;
+            }
+            const QByteArray bytes = film.texts[i]->toUtf8();
+            sqlite3_bind_text(insert, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
+        if (film.sp)
+            sqlite3_bind_int(insert, catalogue::fieldCount, *film.sp);
+        else
+            sqlite3_bind_null(insert, catalogue::fieldCount);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            die(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    catalogue::CatalogueLayout layout = catalogue::createdLayout();
+    layout.hasDerivedTables = false;
+    if (!catalogue::upgradeSchema(db, layout, path))
+        die(QStringLiteral("cannot make the derived tables"));
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The same catalogue without the list's tables, for the size they add.
+qint64 sizeWithoutList(const QString &path)
+{
+    const QString copy = path + QStringLiteral(".ilman-luetteloa");
+    if (!QFileInfo::exists(copy) || QFileInfo(copy).lastModified() < QFileInfo(path).lastModified()) {
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        sqlite3 *db = nullptr;
+        sqlite3_open(copy.toUtf8().constData(), &db);
+        catalogue::registerFunctions(db);
+        QString script = QStringLiteral("PRAGMA cache_size = -262144;");
+        for (const QString &table : catalogue::listObjectNames())
+            script += QStringLiteral("DROP TABLE %1;").arg(table);
+        exec(db, script.toUtf8().constData());
+        exec(db, "VACUUM");
+        sqlite3_close(db);
+    }
+    return QFileInfo(copy).size();
+}
+
+// ---- the bare floor -----------------------------------------------------
+
+class Floor {
+public:
+    explicit Floor(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        catalogue::registerFunctions(db_);
+        sqlite3_prepare_v2(db_,
+                           "SELECT Elokuva, \"Alkuperäinen\", Ohjaaja, \"Näyttelijät1\", \"Näyttelijät2\", "
+                           "\"Näyttelijät3\", \"Näyttelijät4\", Kategoria, ValmVuosi, Numero, Lainassa, "
+                           "\"Päivämäärä\" FROM VideoTietokanta WHERE filmikortisto_id = ?1",
+                           -1, &row_, nullptr);
+    }
+    ~Floor()
+    {
+        sqlite3_finalize(row_);
+        sqlite3_close(db_);
+    }
+
+    // Runs a query of ids (text may bind ?1) to rows ids, reading each film's
+    // list fields as the view's first screen does; milliseconds.
+    double firstScreen(const char *query, int rows, const QByteArray &text = {})
+    {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db_, query, -1, &statement, nullptr);
+        if (!text.isNull())
+            sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        std::vector<qint64> ids;
+        while (int(ids.size()) < rows && sqlite3_step(statement) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(statement, sqlite3_column_count(statement) - 1));
+        sqlite3_finalize(statement);
+        for (qint64 id : ids) {
+            sqlite3_bind_int64(row_, 1, id);
+            if (sqlite3_step(row_) == SQLITE_ROW) {
+                for (int i = 0; i < 12; ++i)
+                    sqlite3_column_text(row_, i);
+            }
+            sqlite3_reset(row_);
+        }
+        return ms(timer);
+    }
+
+    // Counts what a query finds, to its end; milliseconds.
+    double countAll(const char *query, const QByteArray &text, qint64 *count)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db_, query, -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        *count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return ms(timer);
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *row_ = nullptr;
+};
+
+// ---- the window ---------------------------------------------------------
+
+struct Opened {
+    std::unique_ptr<film_list::FilmListWindow> window;
+    double ms = 0;
+};
+
+Opened openWindow(const QString &path, StubCard &card, testing::FakeDesktop &desktop)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto source = catalogue::FilmListSource::open(path);
+    if (!source)
+        die(catalogue::describe(source.error()));
+    Opened opened;
+    opened.window = std::make_unique<film_list::FilmListWindow>(std::move(source.value()), card, desktop, nullptr);
+    opened.window->resize(1000, 700);
+    opened.window->show();
+    opened.window->view().viewport()->repaint();
+    opened.ms = ms(timer);
+    return opened;
+}
+
+int visibleRows(film_list::FilmListWindow &window)
+{
+    return window.view().viewport()->height() / window.view().verticalHeader()->defaultSectionSize() + 1;
+}
+
+void runToEnd(film_list::FilmListWindow &window)
+{
+    window.model().finishSearch();
+}
+
+// One keystroke into the filter box, to the first screen drawn.
+double keystroke(film_list::FilmListWindow &window, QChar letter)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // A key press as Qt delivers it; the text carries the letter, ä and ö included.
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+    QApplication::sendEvent(&window.filterBox(), &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+    QApplication::sendEvent(&window.filterBox(), &release);
+    window.view().viewport()->repaint();
+    return ms(timer);
+}
+
+// The filter words typed: words of the films' own texts, read from the file.
+QStringList filterWords(const QString &path)
+{
+    QStringList words;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Elokuva || ' ' || coalesce(Ohjaaja, '') FROM VideoTietokanta "
+                       "WHERE filmikortisto_id % 9973 = 1 LIMIT 30",
+                       -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+            if (word.size() >= 5 && !words.contains(word))
+                words << word;
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return words.mid(0, 12);
+}
+
+const char *likeScan = "SELECT count(*) FROM VideoTietokanta WHERE Elokuva LIKE ?1 OR \"Alkuperäinen\" LIKE ?1 "
+                       "OR Ohjaaja LIKE ?1 OR \"Näyttelijät1\" LIKE ?1 OR \"Näyttelijät2\" LIKE ?1 "
+                       "OR \"Näyttelijät3\" LIKE ?1 OR \"Näyttelijät4\" LIKE ?1 OR Kategoria LIKE ?1 "
+                       "OR ValmVuosi LIKE ?1 OR Numero LIKE ?1 OR Lainassa LIKE ?1 OR \"Päivämäärä\" LIKE ?1";
+
+// Measures one size in this process and prints its lines.
+int measure(const QString &path, int films)
+{
+    StubCard card;
+    testing::FakeDesktop desktop;
+    Floor floor(path);
+
+    // Opening, five times.
+    std::vector<double> openMs, openFloor;
+    Opened opened;
+    for (int i = 0; i < 5; ++i) {
+        opened = openWindow(path, card, desktop);
+        const int rows = visibleRows(*opened.window);
+        openMs.push_back(opened.ms);
+        openFloor.push_back(floor.firstScreen("SELECT id FROM filmikortisto_order ORDER BY id", rows));
+        if (i < 4)
+            opened.window.reset();
+    }
+    film_list::FilmListWindow &window = *opened.window;
+    const int rows = visibleRows(window);
+    QElapsedTimer timer;
+    timer.start();
+    runToEnd(window);
+    const double fullListMs = ms(timer);
+
+    // Filter keystrokes of three or more letters, each word typed letter by letter.
+    std::vector<double> keyMs, keyFloor;
+    const QStringList words = filterWords(path);
+    for (const QString &word : words) {
+        window.filterBox().clear();
+        window.filterBox().setText(word.left(2));
+        for (int n = 2; n < word.size(); ++n) {
+            keyMs.push_back(keystroke(window, word[n]));
+            const QByteArray match = '"' + catalogue::foldForSearch(word.left(n + 1)).toUtf8() + '"';
+            keyFloor.push_back(floor.firstScreen(
+                "SELECT rowid FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1 ORDER BY rowid", rows,
+                match));
+        }
+    }
+    // The whole of one word's hits: through the index, and by LIKE over every list column.
+    const QString probe = words.isEmpty() ? QStringLiteral("sotilas") : words.first();
+    qint64 indexHits = 0, likeHits = 0;
+    const double indexAllMs = floor.countAll(
+        "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1", 
+        '"' + catalogue::foldForSearch(probe).toUtf8() + '"', &indexHits);
+    const double likeAllMs = floor.countAll(likeScan, ('%' + probe + '%').toUtf8(), &likeHits);
+
+    // A filter of one letter and of two: the longest hold of the window.
+    std::vector<double> shortHolds;
+    double shortTotal = 0;
+    for (const QString &letters : {QStringLiteral("a"), QStringLiteral("ko")}) {
+        window.filterBox().clear();
+        runToEnd(window);
+        QElapsedTimer whole;
+        whole.start();
+        double longest = 0;
+        for (QChar letter : letters)
+            longest = std::max(longest, keystroke(window, letter));
+        while (!window.model().isComplete()) {
+            QElapsedTimer hold;
+            hold.start();
+            QApplication::processEvents();
+            longest = std::max(longest, ms(hold));
+        }
+        shortHolds.push_back(longest);
+        shortTotal = std::max(shortTotal, ms(whole));
+    }
+
+    // Changing the sort column (heading clicks), unfiltered.
+    window.filterBox().clear();
+    runToEnd(window);
+    std::vector<double> sortMs, sortFloor;
+    QHeaderView *header = window.view().horizontalHeader();
+    for (int column : {0, 3, 6, 0, 2, 5}) {
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        timer.start();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+        window.view().viewport()->repaint();
+        sortMs.push_back(ms(timer));
+        const QByteArray query = QStringLiteral("SELECT key, id FROM filmikortisto_sort_%1 ORDER BY key, id")
+                                     .arg(column)
+                                     .toUtf8();
+        sortFloor.push_back(floor.firstScreen(query.constData(), rows));
+        runToEnd(window);
+    }
+
+    // Scrolling to the end, the list complete.
+    std::vector<double> endMs, endFloor;
+    for (int i = 0; i < 5; ++i) {
+        window.view().scrollToTop();
+        window.view().viewport()->repaint();
+        timer.start();
+        window.view().scrollToBottom();
+        window.view().viewport()->repaint();
+        endMs.push_back(ms(timer));
+        endFloor.push_back(floor.firstScreen("SELECT key, id FROM filmikortisto_sort_5 ORDER BY key DESC, id DESC", rows));
+    }
+
+    std::printf("%d films\n", films);
+    std::printf("  open to first screen      %8.2f ms   floor %7.2f ms   (median of 5; whole list found in %.0f ms)\n",
+                median(openMs), median(openFloor), fullListMs);
+    std::printf("  filter key, 3+ letters    %8.2f ms median, %7.2f ms p99   floor %7.2f ms median   (%zu keys)\n",
+                median(keyMs), percentile99(keyMs), median(keyFloor), keyMs.size());
+    std::printf("  filter of 1-2 letters     %8.2f ms longest hold of the window   (all hits in %.0f ms)\n",
+                *std::max_element(shortHolds.begin(), shortHolds.end()), shortTotal);
+    std::printf("  sort column change        %8.2f ms median, %7.2f ms max   floor %7.2f ms median\n",
+                median(sortMs), *std::max_element(sortMs.begin(), sortMs.end()), median(sortFloor));
+    std::printf("  scroll to the end         %8.2f ms median   floor %7.2f ms median\n", median(endMs),
+                median(endFloor));
+    std::printf("  all hits of \"%s\"   index %.2f ms (%lld films)   LIKE scan %.2f ms (%lld films)   ratio %.0fx\n",
+                qPrintable(probe), indexAllMs, indexHits, likeAllMs, likeHits,
+                indexAllMs > 0 ? likeAllMs / indexAllMs : 0.0);
+    std::printf("  peak memory               %8.1f MB\n", peakMb());
+    std::printf("  file                      %8.1f MB   without the list's tables %.1f MB   (x%.2f)\n",
+                QFileInfo(path).size() / 1048576.0, sizeWithoutList(path) / 1048576.0,
+                double(QFileInfo(path).size()) / double(sizeWithoutList(path)));
+    std::printf("RESULT %d open=%.3f peak=%.1f\n", films, median(openMs), peakMb());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+
+    // The child: one size, in this process.
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--yksi"))
+        return measure(arguments[3], arguments[2].toInt());
+
+    QList<int> sizes{1000, 50000, 1000000};
+    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QStringLiteral("--koot")) {
+            sizes.clear();
+            for (const QString &size : arguments[i + 1].split(u','))
+                sizes << size.toInt();
+        } else if (arguments[i] == QStringLiteral("--kansio")) {
+            folder = arguments[i + 1];
+        }
+    }
+    QDir().mkpath(folder);
+
+    double openAtThousand = 0, peakAtThousand = 0;
+    for (int films : sizes) {
+        const QString path = QDir(folder).filePath(QStringLiteral("luettelo-%1.mdb").arg(films));
+        if (!QFileInfo::exists(path)) {
+            std::printf("building %d films into %s ...\n", films, qPrintable(path));
+            std::fflush(stdout);
+            QElapsedTimer timer;
+            timer.start();
+            buildCatalogue(path, films);
+            std::printf("  built in %.1f s\n", timer.elapsed() / 1000.0);
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--yksi"), QString::number(films), path});
+        child.waitForFinished(-1);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("RESULT"))) {
+                std::printf("%s\n", qPrintable(line));
+                continue;
+            }
+            const QStringList parts = line.split(u' ');
+            const double open = parts[2].section(u'=', 1).toDouble();
+            const double peak = parts[3].section(u'=', 1).toDouble();
+            if (films == 1000) {
+                openAtThousand = open;
+                peakAtThousand = peak;
+            } else if (openAtThousand > 0) {
+                std::printf("  against 1,000 films: opening x%.2f, peak memory +%.1f MB\n", open / openAtThousand,
+                            peak - peakAtThousand);
+            }
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
