@@ -553,8 +553,9 @@ Status CatalogueStore::moveTo(qint64 id)
         return row;
     });
     if (result.ok() && !found)
-        return fileError(StoreError::Kind::NoCurrentRow, d->path,
-                         QStringLiteral("Elokuvaa ei enää ole luettelossa."));
+        return during(StoreError::Action::Reading,
+                      fileError(StoreError::Kind::NoCurrentRow, d->path,
+                                QStringLiteral("Elokuvaa ei enää ole luettelossa.")));
     return result;
 }
 

@@ -79,7 +79,7 @@ struct FilmListSource::Impl {
     QString shortWordTests(int &parameter) const;
     Status prepareWalk();
     Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
-    Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs);
+    Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t enough);
     Status prepare(sql::Statement &statement, const QString &text);
 };
 
@@ -172,7 +172,8 @@ Result<bool> FilmListSource::Impl::runGather(QElapsedTimer &clock, int budgetMs)
     return true;
 }
 
-Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs)
+Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs,
+                                           size_t enough)
 {
     const bool sorted = order.column >= 0;
     sqlite3_stmt *statement = (sorted && !started) || !walkNext ? walkFirst.get() : walkNext.get();
@@ -207,8 +208,11 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
         }
         lastId = id;
         started = true;
-        if (!keepHitsOnly || std::binary_search(hits.begin(), hits.end(), id))
+        if (!keepHitsOnly || std::binary_search(hits.begin(), hits.end(), id)) {
             ids.push_back(id);
+            if (resumable && ids.size() >= enough)
+                return false;
+        }
         if (resumable && (++steps & 63) == 0 && clock.elapsed() >= budgetMs)
             return false;
     }
@@ -297,8 +301,9 @@ Status FilmListSource::start(const Order &order, const QString &filter)
     return {};
 }
 
-Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs)
+Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qsizetype enough)
 {
+    const size_t wanted = enough < 0 ? std::numeric_limits<size_t>::max() : ids.size() + size_t(enough);
     QElapsedTimer clock;
     clock.start();
     if (d->phase == Impl::Phase::Gather) {
@@ -313,7 +318,7 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs)
             return d->phase == Impl::Phase::Done;
     }
     if (d->phase == Impl::Phase::Walk) {
-        auto walked = d->runWalk(ids, clock, budgetMs);
+        auto walked = d->runWalk(ids, clock, budgetMs, wanted);
         if (!walked)
             return walked.error();
         if (!walked.value())

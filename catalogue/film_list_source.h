@@ -45,9 +45,10 @@ public:
 
     // Begins a new search; whatever the last one had not found is dropped.
     Status start(const Order &order, const QString &filter);
-    // Finds more films for about budgetMs milliseconds and appends their ids,
-    // in the list's order. True once the search has found every film.
-    Result<bool> findMore(std::vector<qint64> &ids, int budgetMs);
+    // Finds more films for about budgetMs milliseconds, or until enough have
+    // been found, and appends their ids in the list's order. True once the
+    // search has found every film.
+    Result<bool> findMore(std::vector<qint64> &ids, int budgetMs, qsizetype enough = -1);
     bool finished() const;
 
     // The number of films in the catalogue.

@@ -3,28 +3,16 @@
 #include "film_list_model.h"
 
 #include "list_columns.h"
+#include "list_rows.h"
 
 namespace film_list {
-
-namespace {
-
-// Thousands apart by a space, as Finnish writes numbers ("1 004").
-QString grouped(qint64 number)
-{
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return digits;
-}
-
-} // namespace
 
 FilmListModel::FilmListModel(std::unique_ptr<catalogue::FilmListSource> source, QObject *parent)
     : QAbstractTableModel(parent), source_(std::move(source)), next_(new QTimer(this))
 {
     next_->setSingleShot(true);
     next_->setInterval(0);
-    connect(next_, &QTimer::timeout, this, &FilmListModel::findMore);
+    connect(next_, &QTimer::timeout, this, [this] { findMore(); });
     restart();
 }
 
@@ -106,7 +94,7 @@ void FilmListModel::finishSearch()
 
 QString FilmListModel::countText() const
 {
-    return QStringLiteral("%1 / %2 elokuvaa").arg(grouped(qint64(ids_.size())), grouped(total_));
+    return QStringLiteral("%1 / %2 elokuvaa").arg(groupedNumber(qint64(ids_.size())), groupedNumber(total_));
 }
 
 void FilmListModel::restart()
@@ -127,18 +115,18 @@ void FilmListModel::restart()
         emit failed(started.error());
         return;
     }
-    // The first slice at once, so that the first screen is there when the
-    // keystroke or the click has been handled.
-    findMore();
+    // The first screens at once, so that they are there when the keystroke
+    // or the click has been handled; the rest from the event loop.
+    findMore(firstRows);
 }
 
-void FilmListModel::findMore()
+void FilmListModel::findMore(qsizetype enough)
 {
     next_->stop();
     if (complete_)
         return;
     std::vector<qint64> found;
-    auto done = source_->findMore(found, sliceMs);
+    auto done = source_->findMore(found, sliceMs, enough);
     if (!found.empty()) {
         const int first = int(ids_.size());
         beginInsertRows({}, first, first + int(found.size()) - 1);

@@ -52,6 +52,8 @@ public:
 
     // How long each slice may hold the window, in milliseconds.
     static constexpr int sliceMs = 15;
+    // What the first slice of a search stops at: a few screens of rows.
+    static constexpr int firstRows = 200;
 
 signals:
     // More films found, or a new search begun: the count line follows.
@@ -61,7 +63,7 @@ signals:
 
 private:
     void restart();
-    void findMore();
+    void findMore(qsizetype enough = -1);
 
     std::unique_ptr<catalogue::FilmListSource> source_;
     catalogue::FilmListSource::Order order_;

@@ -4,14 +4,20 @@
 
 #include "desktop.h"
 #include "film_list_model.h"
+#include "list_export.h"
+#include "list_printout.h"
 #include "list_columns.h"
 
 #include <QHideEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QKeyEvent>
 #include <QTableView>
@@ -89,8 +95,16 @@ void FilmListWindow::buildControls()
     count_->setObjectName(QStringLiteral("maara"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("tila"));
+    tulosta_ = new QPushButton(QStringLiteral("&Tulosta…"), this);
+    tulosta_->setObjectName(QStringLiteral("tulosta"));
+    tulosta_->setAutoDefault(false);
+    vie_ = new QPushButton(QStringLiteral("&Vie…"), this);
+    vie_->setObjectName(QStringLiteral("vie"));
+    vie_->setAutoDefault(false);
     bottomRow->addWidget(count_);
     bottomRow->addWidget(status_, 1);
+    bottomRow->addWidget(tulosta_);
+    bottomRow->addWidget(vie_);
     layout->addLayout(bottomRow);
     resize(1000, 600);
 }
@@ -101,6 +115,8 @@ void FilmListWindow::wireHandlers()
     connect(view_, &QTableView::activated, this, &FilmListWindow::view_Activate);
     connect(model_, &FilmListModel::countChanged, this, &FilmListWindow::model_CountChange);
     connect(model_, &FilmListModel::failed, this, &FilmListWindow::model_Failed);
+    connect(tulosta_, &QPushButton::clicked, this, &FilmListWindow::tulosta_Click);
+    connect(vie_, &QPushButton::clicked, this, &FilmListWindow::vie_Click);
 }
 
 QString FilmListWindow::countLine() const
@@ -146,8 +162,56 @@ void FilmListWindow::model_CountChange()
 
 void FilmListWindow::model_Failed(const catalogue::StoreError &error)
 {
+    report(catalogue::describe(error));
+}
+
+void FilmListWindow::report(const QString &text)
+{
     desktop_.beep();
-    desktop_.messageBox(catalogue::describe(error), platform::InformationOk, listTitle);
+    desktop_.messageBox(text, platform::InformationOk, listTitle);
+}
+
+// The films shown, in the order shown, every one of them found first.
+ListRows FilmListWindow::shownRows()
+{
+    model_->finishSearch();
+    ListRows rows;
+    rows.count = model_->rowCount();
+    rows.film = [this](qint64 row) { return model_->film(int(row)); };
+    rows.filter = model_->filter();
+    rows.date = QDate::currentDate();
+    return rows;
+}
+
+void FilmListWindow::tulosta_Click()
+{
+    const ListRows rows = shownRows();
+    const QString failure =
+        desktop_.printDocument(this, [&rows](QPrinter &printer) { return printList(printer, rows); });
+    if (!failure.isEmpty())
+        report(QStringLiteral("Elokuvaluetteloa ei voitu tulostaa.\r%1").arg(failure));
+}
+
+void FilmListWindow::vie_Click()
+{
+    const QString csv = QStringLiteral("CSV-tiedosto (*.csv)");
+    const QString html = QStringLiteral("HTML-sivu (*.html)");
+    QString chosen;
+    const QString path = desktop_.saveFileName(this, QStringLiteral("Vie elokuvaluettelo"),
+                                               QStringLiteral("elokuvaluettelo.csv"), {csv, html}, &chosen);
+    if (path.isEmpty())
+        return;
+    const bool asHtml = chosen == html || path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)
+                        || path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+    const ListRows rows = shownRows();
+    // Written beside the file and put in its place only when all of it is
+    // written, so that a failure leaves no half-written file.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && (asHtml ? writeHtml(file, rows) : writeCsv(file, rows))
+                         && file.commit();
+    if (!written)
+        report(QStringLiteral("Elokuvaluetteloa ei voitu viedä tiedostoon %1.\r%2")
+                   .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 void FilmListWindow::catalogueChanged()

@@ -4,10 +4,12 @@
 // the user types, with the count of films shown under it. Enter or a double
 // click makes the film the card window's current film. The window follows
 // the card window's writes and remembers its place, size, column widths and
-// sort column between runs.
+// sort column between runs. Tulosta… prints the films shown, in the order
+// shown, through the print dialog; Vie… saves them as CSV or as an HTML page.
 
 #include "card_navigator.h"
 #include "film_list_source.h"
+#include "list_rows.h"
 
 #include <QWidget>
 
@@ -15,6 +17,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace platform {
@@ -53,6 +56,11 @@ private:
     void restoreSettings();
     void saveSettings() const;
 
+    void tulosta_Click();
+    void vie_Click();
+    ListRows shownRows();
+    void report(const QString &text);
+
     void filter_Change();
     void view_Activate(const QModelIndex &index);
     void model_CountChange();
@@ -66,6 +74,8 @@ private:
     QTableView *view_ = nullptr;
     QLabel *count_ = nullptr;
     QLabel *status_ = nullptr;
+    QPushButton *tulosta_ = nullptr;
+    QPushButton *vie_ = nullptr;
     qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it
     qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
 };

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -53,6 +56,20 @@ public:
     // Shows the modal printer setup dialog (printer, paper, orientation). Its
     // choices become the current printer for the rest of the run.
     virtual void showPrinterSetup(QWidget *parent) = 0;
+
+    // Shows the modal print dialog over parent for a document of pages (a
+    // printer, or the dialog's printing to a PDF file); when the user prints,
+    // calls print with the chosen printer. Returns the empty text when the
+    // document was printed or the user cancelled, otherwise a Finnish
+    // description of what went wrong.
+    virtual QString printDocument(QWidget *parent, const std::function<QString(QPrinter &)> &print) = 0;
+
+    // Shows the modal dialog that asks for the name of a file to save, with
+    // the given filters ("CSV-tiedosto (*.csv)"). Returns the path chosen, or
+    // the empty text when the user cancelled; *chosenFilter is set to the
+    // filter chosen.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                                 const QStringList &filters, QString *chosenFilter) = 0;
 };
 
 } // namespace platform

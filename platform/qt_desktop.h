@@ -21,6 +21,9 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
     QString printWindow(QWidget &window) override;
     void showPrinterSetup(QWidget *parent) override;
+    QString printDocument(QWidget *parent, const std::function<QString(QPrinter &)> &print) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                         const QStringList &filters, QString *chosenFilter) override;
 
     // The printer that printing uses; the setup dialog changes it. Tests may
     // point it at a PDF file.

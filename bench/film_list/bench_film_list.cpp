@@ -409,11 +409,9 @@ int measure(const QString &path, int films)
     std::printf("  all hits of \"%s\"   index %.2f ms (%lld films)   LIKE scan %.2f ms (%lld films)   ratio %.0fx\n",
                 qPrintable(probe), indexAllMs, indexHits, likeAllMs, likeHits,
                 indexAllMs > 0 ? likeAllMs / indexAllMs : 0.0);
-    std::printf("  peak memory               %8.1f MB\n", peakMb());
-    std::printf("  file                      %8.1f MB   without the list's tables %.1f MB   (x%.2f)\n",
-                QFileInfo(path).size() / 1048576.0, sizeWithoutList(path) / 1048576.0,
-                double(QFileInfo(path).size()) / double(sizeWithoutList(path)));
-    std::printf("RESULT %d open=%.3f peak=%.1f\n", films, median(openMs), peakMb());
+    const double peak = peakMb();
+    std::printf("  peak memory               %8.1f MB\n", peak);
+    std::printf("RESULT %d open=%.3f peak=%.1f\n", films, median(openMs), peak);
     std::fflush(stdout);
     return 0;
 }
@@ -476,6 +474,10 @@ int main(int argc, char **argv)
                             peak - peakAtThousand);
             }
         }
+        const qint64 without = sizeWithoutList(path);
+        std::printf("  file                      %8.1f MB   without the list's tables %.1f MB   (x%.2f)\n",
+                    QFileInfo(path).size() / 1048576.0, without / 1048576.0,
+                    double(QFileInfo(path).size()) / double(without));
         std::fflush(stdout);
     }
     return 0;

@@ -22,6 +22,14 @@ public:
     bool startDetached(const QString &, const QStringList &) override { return false; }
     QString printWindow(QWidget &window) override { return qt.printWindow(window); }
     void showPrinterSetup(QWidget *parent) override { qt.showPrinterSetup(parent); }
+    QString printDocument(QWidget *parent, const std::function<QString(QPrinter &)> &print) override
+    {
+        return qt.printDocument(parent, print);
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QStringList &, QString *) override
+    {
+        return {};
+    }
 
     platform::QtDesktop qt;
     QStringList boxes;

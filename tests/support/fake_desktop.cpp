@@ -1,5 +1,7 @@
 #include "fake_desktop.h"
 
+#include <QPrinter>
+
 namespace testing {
 
 int FakeDesktop::messageBox(const QString &text, int code, const QString &title)
@@ -40,6 +42,31 @@ QString FakeDesktop::printWindow(QWidget &window)
 void FakeDesktop::showPrinterSetup(QWidget *)
 {
     calls.append({DesktopCall::PrinterSetup, {}, 0, {}, {}});
+}
+
+QString FakeDesktop::printDocument(QWidget *, const std::function<QString(QPrinter &)> &print)
+{
+    calls.append({DesktopCall::PrintDocument, printDocumentTo, 0, {}, {}});
+    if (printDocumentTo.isEmpty())
+        return {};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printDocumentTo);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    return print(printer);
+}
+
+QString FakeDesktop::saveFileName(QWidget *, const QString &title, const QString &suggestedName,
+                                  const QStringList &filters, QString *chosenFilter)
+{
+    calls.append({DesktopCall::Save, title, 0, suggestedName, filters});
+    if (saveAnswers.isEmpty())
+        return {};
+    const auto [path, filter] = saveAnswers.takeFirst();
+    if (chosenFilter)
+        *chosenFilter = filter;
+    return path;
 }
 
 QList<DesktopCall> FakeDesktop::callsOf(DesktopCall::Kind kind) const

@@ -15,7 +15,7 @@
 namespace testing {
 
 struct DesktopCall {
-    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup };
+    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup, PrintDocument, Save };
     Kind kind;
     QString text;        // message text, input prompt, or program
     int code = 0;        // message code
@@ -33,12 +33,20 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
     QString printWindow(QWidget &window) override;
     void showPrinterSetup(QWidget *parent) override;
+    // Prints into printDocumentTo as a PDF file (A4) when it is set, as the
+    // print dialog's printing to a file does; records a PrintDocument call.
+    QString printDocument(QWidget *parent, const std::function<QString(QPrinter &)> &print) override;
+    // Answers from saveAnswers (path and filter), recording a Save call.
+    QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                         const QStringList &filters, QString *chosenFilter) override;
 
     QList<DesktopCall> calls;
     QList<int> messageAnswers;     // taken from the front
     QStringList inputAnswers;      // taken from the front
     bool startSucceeds = true;
     QString printError;            // returned by printWindow
+    QString printDocumentTo;       // the PDF file printDocument writes; empty: the user cancels
+    QList<QPair<QString, QString>> saveAnswers; // path and filter, from the front; none: cancelled
     // Runs inside printWindow, while the window is shown; a test may look at it.
     std::function<void(QWidget &)> onPrint;
     // Runs inside messageBox and inputBox, as if the user looked at the

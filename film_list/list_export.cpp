@@ -1,0 +1,149 @@
+// Writing the list out as CSV, HTML or text, film by film.
+
+#include "list_export.h"
+
+#include "csv_codec.h"
+#include "list_columns.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <array>
+
+namespace film_list {
+
+namespace {
+
+using catalogue::listColumnCount;
+
+// Output goes out in pieces of this size, so that a long list is never held whole.
+constexpr qsizetype flushAt = 1 << 16;
+
+bool flush(QIODevice &out, QByteArray &pending, bool always = false)
+{
+    if (!always && pending.size() < flushAt)
+        return true;
+    const bool written = out.write(pending) == pending.size();
+    pending.clear();
+    return written;
+}
+
+QStringList cellsOf(const catalogue::FilmRecord &film)
+{
+    QStringList cells;
+    for (int column = 0; column < listColumnCount; ++column)
+        cells << catalogue::listCellText(film, column);
+    return cells;
+}
+
+// How many columns of a terminal the text takes (combining marks none).
+qsizetype displayWidth(const QString &text)
+{
+    qsizetype width = 0;
+    for (QChar c : text.normalized(QString::NormalizationForm_C))
+        width += c.category() == QChar::Mark_NonSpacing || c.isLowSurrogate() ? 0 : 1;
+    return width;
+}
+
+} // namespace
+
+bool writeCsv(QIODevice &out, const ListRows &rows)
+{
+    QByteArray pending;
+    for (const catalogue::ColumnInfo &column : catalogue::columns) {
+        if (column.field != catalogue::Field::Elokuva)
+            pending.append(',');
+        const QByteArray name = QString::fromUtf16(column.name).toUtf8();
+        tools::csv::appendMinimal(pending, name.constData(), name.size());
+    }
+    tools::csv::endRecord(pending);
+    for (qint64 row = 0; row < rows.count; ++row) {
+        const catalogue::FilmRecord film = rows.film(row);
+        for (int i = 0; i < catalogue::textFieldCount; ++i) {
+            if (i > 0)
+                pending.append(',');
+            if (film.texts[i]) {
+                const QByteArray value = film.texts[i]->toUtf8();
+                tools::csv::appendQuoted(pending, value.constData(), value.size());
+            }
+        }
+        pending.append(',');
+        if (film.sp)
+            pending.append(QByteArray::number(*film.sp));
+        tools::csv::endRecord(pending);
+        if (!flush(out, pending))
+            return false;
+    }
+    return flush(out, pending, true);
+}
+
+bool writeHtml(QIODevice &out, const ListRows &rows)
+{
+    const QStringList heading = headingLines(rows);
+    QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"fi\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+        "body { font-family: sans-serif; margin: 2em; }\n"
+        "table { border-collapse: collapse; width: 100%; }\n"
+        "th, td { border-bottom: 1px solid #ccc; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }\n"
+        "th { background: #eee; }\n"
+        "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
+                       .arg(heading.first().toHtmlEscaped());
+    for (const QString &line : heading.mid(1))
+        page += QStringLiteral("<p>%1</p>\n").arg(line.toHtmlEscaped());
+    page += QStringLiteral("<table>\n<thead><tr>");
+    for (const catalogue::ListColumn &column : catalogue::listColumns)
+        page += QStringLiteral("<th>%1</th>").arg(QString::fromUtf16(column.caption).toHtmlEscaped());
+    page += QStringLiteral("</tr></thead>\n<tbody>\n");
+    QByteArray pending = page.toUtf8();
+    for (qint64 row = 0; row < rows.count; ++row) {
+        QString line = QStringLiteral("<tr>");
+        for (const QString &cell : cellsOf(rows.film(row)))
+            line += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
+        pending += (line + QStringLiteral("</tr>\n")).toUtf8();
+        if (!flush(out, pending))
+            return false;
+    }
+    pending += QByteArrayLiteral("</tbody>\n</table>\n</body>\n</html>\n");
+    return flush(out, pending, true);
+}
+
+bool writeText(QIODevice &out, const ListRows &rows)
+{
+    // The widest cell of each column sets its width, up to a limit that keeps
+    // a line within reach; a longer text runs over for its own line only.
+    constexpr qsizetype widest = 40;
+    std::array<qsizetype, listColumnCount> widths{};
+    for (int column = 0; column < listColumnCount; ++column)
+        widths[column] = displayWidth(QString::fromUtf16(catalogue::listColumns[column].caption));
+    for (qint64 row = 0; row < rows.count; ++row) {
+        const QStringList cells = cellsOf(rows.film(row));
+        for (int column = 0; column < listColumnCount; ++column)
+            widths[column] = std::min(widest, std::max(widths[column], displayWidth(cells[column])));
+    }
+    auto lineOf = [&](const QStringList &cells) {
+        QString line;
+        for (int column = 0; column < listColumnCount; ++column) {
+            QString cell = cells[column];
+            // Line breaks inside a value would break the columns.
+            cell.replace(u'\r', u' ').replace(u'\n', u' ');
+            line += cell;
+            if (column + 1 < listColumnCount)
+                line += QString(std::max<qsizetype>(0, widths[column] - displayWidth(cell)) + 2, u' ');
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line.toUtf8() + '\n';
+    };
+    QStringList captions;
+    for (const catalogue::ListColumn &column : catalogue::listColumns)
+        captions << QString::fromUtf16(column.caption);
+    QByteArray pending = lineOf(captions);
+    for (qint64 row = 0; row < rows.count; ++row) {
+        pending += lineOf(cellsOf(rows.film(row)));
+        if (!flush(out, pending))
+            return false;
+    }
+    return flush(out, pending, true);
+}
+
+} // namespace film_list

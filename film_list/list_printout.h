@@ -1,0 +1,19 @@
+#pragma once
+// The list printed as a table on pages: the heading on the first page, the
+// column headings at the top of every page, each film a row whose cells wrap
+// their text (never cutting it), and the page number at the foot. The columns
+// share the width of the page so that an A4 page in portrait holds them all.
+
+#include "list_rows.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace film_list {
+
+// Paints the rows on the device's pages. Returns the empty text, or a
+// Finnish description of what went wrong.
+QString printList(QPagedPaintDevice &device, const ListRows &rows);
+
+} // namespace film_list

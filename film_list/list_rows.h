@@ -1,0 +1,27 @@
+#pragma once
+// The films a printout or an export of the list holds, in the list's order,
+// and what its heading says about them.
+
+#include "film_record.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace film_list {
+
+struct ListRows {
+    qint64 count = 0;
+    std::function<catalogue::FilmRecord(qint64 row)> film; // row 0 .. count-1
+    QString filter; // as typed; empty for none
+    QDate date;     // the day of the printout
+};
+
+// The heading's lines: "Filmikortisto", the date, the filter if any, "N elokuvaa".
+QStringList headingLines(const ListRows &rows);
+
+// The number with thousands apart by a space, as Finnish writes it ("1 004").
+QString groupedNumber(qint64 number);
+
+} // namespace film_list
