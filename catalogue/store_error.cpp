@@ -126,6 +126,19 @@ QString outcome(Action action)
     return QStringLiteral("Luettelo on ennallaan.");
 }
 
+// The last line: the program's or the system's own words as they are,
+// SQLite's only where no sentence of the program says the cause.
+QString detailLine(const StoreError &error)
+{
+    if (error.detail.isEmpty())
+        return {};
+    if (error.sqliteCode == 0)
+        return error.detail;
+    if (error.kind == Kind::Other)
+        return QStringLiteral("Tekninen syy: ") + error.detail;
+    return {};
+}
+
 } // namespace
 
 QString describe(const StoreError &error)
@@ -136,13 +149,17 @@ QString describe(const StoreError &error)
     if (const QString more = advice(error.kind); !more.isEmpty())
         why += u' ' + more;
     lines << why;
-    if (!error.detail.isEmpty()) {
-        if (error.sqliteCode == 0)
-            lines << error.detail; // the program's or the system's own words
-        else if (error.kind == Kind::Other)
-            lines << QStringLiteral("Tekninen syy: ") + error.detail;
-    }
+    if (const QString last = detailLine(error); !last.isEmpty())
+        lines << last;
     // The program's messages separate their lines by a carriage return alone.
+    return lines.join(u'\r');
+}
+
+QString describeCause(const StoreError &error)
+{
+    QStringList lines{cause(error.kind)};
+    if (const QString last = detailLine(error); !last.isEmpty())
+        lines << last;
     return lines.join(u'\r');
 }
 

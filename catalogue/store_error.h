@@ -53,6 +53,12 @@ struct StoreError {
 // every message of the program; a terminal needs them turned into line feeds.
 QString describe(const StoreError &error);
 
+// The cause alone, as describe() words it: the sentence of the error's kind,
+// and SQLite's words on a line "Tekninen syy: ..." where no sentence says the
+// cause. For messages of their own about a work that uses the store (the
+// conversion of an old Access file).
+QString describeCause(const StoreError &error);
+
 // The outcome of an operation that returns nothing: success, or an error.
 class Status {
 public:

@@ -72,15 +72,13 @@ catalogue::Status writeCatalogue(const QString &target, const QString &original,
 
 QString reasonLine(const StoreError &error)
 {
-    using Kind = StoreError::Kind;
-    switch (error.kind) {
-    case Kind::DiskFull: return QStringLiteral("Levy on täynnä.");
-    case Kind::ReadOnly: return QStringLiteral("Kansioon ei saa kirjoittaa.");
-    case Kind::Locked: return QStringLiteral("Toinen ohjelma käyttää tiedostoa.");
-    default: break;
-    }
+    // What SQLite refused while the new catalogue was written is worded as
+    // the store's own failures are; the conversion's own reasons stand as
+    // they are.
     if (error.sqliteCode != 0)
-        return QStringLiteral("Uuden luettelon kirjoittaminen epäonnistui: %1").arg(error.detail);
+        return catalogue::describeCause(error);
+    if (error.kind == StoreError::Kind::ReadOnly)
+        return QStringLiteral("Kansioon ei saa kirjoittaa.");
     return error.detail;
 }
 

@@ -72,6 +72,8 @@ private slots:
     void extraColumnsKeptAndNamed();
     void messages_data();
     void messages();
+    void failureMessages_data();
+    void failureMessages();
 };
 
 void tst_LegacyConversion::recognisesJetHeader_data()
@@ -312,6 +314,44 @@ void tst_LegacyConversion::messages()
     QFETCH(QString, text);
     legacy::ConversionReport report{films, QStringLiteral("/kansio/videotietokanta.mdb.jet"), extras};
     QCOMPARE(legacy::describeConversion(report), text);
+}
+
+void tst_LegacyConversion::failureMessages_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("sqliteCode");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("reason"); // the line between the first and the last
+    using Kind = catalogue::StoreError::Kind;
+    // SQLite's failures in the store's own Finnish, its words only for the rest.
+    QTest::newRow("disk full") << int(Kind::DiskFull) << SQLITE_FULL << "database or disk is full"
+                               << "Levy on täynnä.";
+    QTest::newRow("I/O error") << int(Kind::IoError) << SQLITE_IOERR_WRITE << "disk I/O error"
+                               << "Levyltä lukeminen tai levylle kirjoittaminen epäonnistui (levyn tai "
+                                  "verkkoyhteyden vika).";
+    QTest::newRow("anything else") << int(Kind::Other) << SQLITE_NOMEM << "out of memory"
+                                   << "Tapahtui odottamaton virhe.\rTekninen syy: out of memory";
+    // The conversion's own reasons as they are.
+    QTest::newRow("folder not writable") << int(Kind::ReadOnly) << 0 << "Permission denied"
+                                         << "Kansioon ei saa kirjoittaa.";
+    QTest::newRow("own words") << int(Kind::Other) << 0 << "Uuteen tiedostoon tallentui 7 elokuvaa 8:sta."
+                               << "Uuteen tiedostoon tallentui 7 elokuvaa 8:sta.";
+}
+
+void tst_LegacyConversion::failureMessages()
+{
+    QFETCH(int, kind);
+    QFETCH(int, sqliteCode);
+    QFETCH(QString, detail);
+    QFETCH(QString, reason);
+    catalogue::StoreError error;
+    error.kind = catalogue::StoreError::Kind(kind);
+    error.path = QStringLiteral("/kansio/Videotietokanta.MDB");
+    error.sqliteCode = sqliteCode;
+    error.detail = detail;
+    QCOMPARE(legacy::describeConversionFailure(error),
+             QStringLiteral("Vanhaa Access-tietokantaa /kansio/Videotietokanta.MDB ei voitu muuntaa.\r") + reason
+                 + QStringLiteral("\rAlkuperäinen tiedosto on ennallaan."));
 }
 
 QTEST_GUILESS_MAIN(tst_LegacyConversion)
