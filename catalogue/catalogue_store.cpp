@@ -13,6 +13,7 @@
 #include "catalogue_store.h"
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
+#include "opening_checks.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
 
@@ -134,9 +135,19 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
 
     if (info.isDir())
         return fileError(StoreError::Kind::IsDirectory, path);
+    if (Status s = checkFileType(path); !s)
+        return s.error();
     const bool create = !info.exists() || info.size() == 0;
     if (!create) {
         if (Status s = checkHeader(path); !s)
+            return s.error();
+    }
+    // SQLite would apply a log or roll back a journal at its first read,
+    // before the file could prove to be this catalogue's.
+    if (Status s = checkNoWriteAheadLog(path); !s)
+        return s.error();
+    if (!create) {
+        if (Status s = rollBackHotJournal(path); !s)
             return s.error();
     }
 

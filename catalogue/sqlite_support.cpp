@@ -2,6 +2,9 @@
 
 #include "sqlite_support.h"
 #include "film_record.h"
+#include "opening_checks.h"
+
+#include <QFile>
 
 #include <cerrno>
 
@@ -61,7 +64,10 @@ StoreError errorFrom(sqlite3 *db, int rc, const QString &path)
 Result<Connection> openConnection(const QString &path, int flags)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // An absolute name is never taken for a URI; the file system's own
+    // encoding of the name, as every other file call of the program uses.
+    const int rc = sqlite3_open_v2(QFile::encodeName(sqliteFileName(path)).constData(), &raw,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK)
         return errorFrom(db.get(), rc, path);

@@ -17,8 +17,8 @@ using Action = StoreError::Action;
 using Kind = StoreError::Kind;
 
 // The cause in one sentence; advice, when there is any, comes after what
-// became of the file.
-QString cause(Kind kind)
+// became of the file. other is the second file the error names.
+QString cause(Kind kind, const QString &other)
 {
     switch (kind) {
     case Kind::NotACatalogue:
@@ -28,6 +28,20 @@ QString cause(Kind kind)
                               "ennen käyttöä.");
     case Kind::IsDirectory:
         return QStringLiteral("Nimellä on kansio eikä tiedosto.");
+    case Kind::NotRegularFile:
+        return QStringLiteral("Nimellä ei ole tavallinen tiedosto vaan esimerkiksi putki tai laite, eikä ohjelma "
+                              "avannut sitä.");
+    case Kind::WriteAheadLog:
+        return QStringLiteral("Sen vieressä on tiedosto %1, SQLiten kirjoitusloki, jota Filmikortisto ei käytä: se on "
+                              "toisen ohjelman jättämä, ja sen käyttäminen voisi hävittää luettelon elokuvat.")
+            .arg(other);
+    case Kind::HotJournal:
+        return QStringLiteral("Sen vieressä on keskeytyneen kirjoituksen päiväkirja %1: luettelon kirjoittaminen "
+                              "keskeytyi, kun ohjelma tai tietokone pysähtyi kesken.")
+            .arg(other);
+    case Kind::ForeignJournal:
+        return QStringLiteral("Sen vieressä oli keskeytyneen kirjoituksen päiväkirja, joka ei sopinut tähän "
+                              "luetteloon.");
     case Kind::NotReadable:
         return QStringLiteral("Tiedostoa ei saa lukea: käyttöoikeudet eivät salli sitä.");
     case Kind::ReadOnly:
@@ -58,9 +72,16 @@ QString cause(Kind kind)
     return QStringLiteral("Tapahtui odottamaton virhe.");
 }
 
-QString advice(Kind kind)
+QString advice(Kind kind, const QString &other)
 {
     switch (kind) {
+    case Kind::WriteAheadLog:
+        return QStringLiteral("Siirrä tiedosto %1 muualle ja yritä uudelleen.").arg(other);
+    case Kind::HotJournal:
+        return QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla tai komennolla filmikortisto-tyokalu "
+                              "tarkista --korjaa, kun tiedostoon ja sen kansioon saa kirjoittaa.");
+    case Kind::ForeignJournal:
+        return QStringLiteral("Luettelon voi nyt avata uudelleen.");
     case Kind::Locked:
         return QStringLiteral("Yritä hetken kuluttua uudelleen.");
     case Kind::TooNew:
@@ -80,6 +101,10 @@ Action actionOf(const StoreError &error)
     case Kind::NotACatalogue:
     case Kind::LegacyJet:
     case Kind::IsDirectory:
+    case Kind::NotRegularFile:
+    case Kind::WriteAheadLog:
+    case Kind::HotJournal:
+    case Kind::ForeignJournal:
     case Kind::NotReadable:
     case Kind::Corrupt:
     case Kind::TooNew:
@@ -110,8 +135,19 @@ QString headline(Action action, const QString &path)
     return QStringLiteral("Elokuvaluettelon %1 käsittely epäonnistui.").arg(path);
 }
 
-QString outcome(Action action)
+QString outcome(Action action, Kind kind, const QString &other)
 {
+    // Beside the catalogue lay a second file; what became of both.
+    switch (kind) {
+    case Kind::WriteAheadLog:
+        return QStringLiteral("Luetteloa eikä lokia muutettu.");
+    case Kind::HotJournal:
+        return QStringLiteral("Luetteloa eikä päiväkirjaa muutettu.");
+    case Kind::ForeignJournal:
+        return QStringLiteral("Luettelo on sellaisena kuin se oli, ja päiväkirja on tallessa nimellä %1.").arg(other);
+    default:
+        break;
+    }
     switch (action) {
     case Action::Opening:
         return QStringLiteral("Tiedostoa ei muutettu.");
@@ -145,8 +181,9 @@ QString describe(const StoreError &error)
 {
     const Action action = actionOf(error);
     QStringList lines{headline(action, QDir::toNativeSeparators(error.path))};
-    QString why = cause(error.kind) + u' ' + outcome(action);
-    if (const QString more = advice(error.kind); !more.isEmpty())
+    const QString other = QDir::toNativeSeparators(error.otherPath);
+    QString why = cause(error.kind, other) + u' ' + outcome(action, error.kind, other);
+    if (const QString more = advice(error.kind, other); !more.isEmpty())
         why += u' ' + more;
     lines << why;
     if (const QString last = detailLine(error); !last.isEmpty())

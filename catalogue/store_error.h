@@ -16,6 +16,10 @@ struct StoreError {
         NotACatalogue, // a file that is not a film catalogue (random bytes, other database)
         LegacyJet,     // an old Access (Jet or ACE) file
         IsDirectory,   // the name is a folder
+        NotRegularFile, // the name is a pipe, a device or a socket
+        WriteAheadLog, // a write-ahead log (otherPath) lies beside the file; never opened with one
+        HotJournal,    // the journal of an interrupted write (otherPath) is there and cannot be rolled back now
+        ForeignJournal, // a journal that did not fit the file was set aside (as otherPath), the file as it was
         NotReadable,   // the user may not read the file
         ReadOnly,      // a write refused: read-only file or folder
         DiskFull,      // a write refused: no room on the disk
@@ -44,6 +48,7 @@ struct StoreError {
                        // or the system's (for NotACatalogue and UnknownColumn what
                        // exactly is missing), for the message's last line
     Action action = Action::Unknown;
+    QString otherPath = {}; // a second file the message names, full path (see the kinds)
 };
 
 // The Finnish message for an error: what failed, naming the file; why, in a

@@ -2,6 +2,8 @@
 
 #include "catalogue_fixture.h"
 
+#include <catalogue_schema.h>
+
 #include <QFile>
 #include <QtTest>
 
@@ -98,6 +100,34 @@ const QStringList &columnNames()
         "ValmVuosi",    "Valmistusmaa", "Lainassa", "Päivämäärä",   "Muuta",        "sp",
     };
     return names;
+}
+
+bool makeInterruptedWrite(const QString &source, const QString &target)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    registerFunctions(db);
+    // A cache of two pages makes SQLite write changed pages into the file
+    // before the commit, as a large write does: the state a crash can leave.
+    bool ok = sqlite3_exec(db,
+                           "PRAGMA cache_size = 2; BEGIN;"
+                           "UPDATE VideoTietokanta SET Elokuva = 'Kesken';"
+                           "CREATE TABLE filler (x);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                           " INSERT INTO filler SELECT randomblob(1000) FROM n;",
+                           nullptr, nullptr, nullptr)
+              == SQLITE_OK;
+    // The copies taken in the middle of the write are the crash.
+    for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+        QFile::remove(target + suffix);
+        ok = ok && QFile::copy(source + suffix, target + suffix);
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ok && QFileInfo(target + QStringLiteral("-journal")).size() > 0;
 }
 
 } // namespace fixture

@@ -42,4 +42,9 @@ QByteArray fileBytes(const QString &path);
 // order, for files made as another tool would make them.
 const QStringList &columnNames();
 
+// Leaves at target (and target-journal) what an interrupted write to the
+// catalogue at source leaves behind: every title changed to "Kesken" and the
+// write stopped half-way, its journal hot. source itself stays as it was.
+bool makeInterruptedWrite(const QString &source, const QString &target);
+
 } // namespace fixture
