@@ -140,9 +140,9 @@ QString outcome(Action action, Kind kind, const QString &other)
     // Beside the catalogue lay a second file; what became of both.
     switch (kind) {
     case Kind::WriteAheadLog:
-        return QStringLiteral("Luetteloa eikä lokia muutettu.");
+        return QStringLiteral("Luetteloa ja lokia ei muutettu.");
     case Kind::HotJournal:
-        return QStringLiteral("Luetteloa eikä päiväkirjaa muutettu.");
+        return QStringLiteral("Luetteloa ja päiväkirjaa ei muutettu.");
     case Kind::ForeignJournal:
         return QStringLiteral("Luettelo on sellaisena kuin se oli, ja päiväkirja on tallessa nimellä %1.").arg(other);
     default:
