@@ -194,7 +194,7 @@ QString describe(const StoreError &error)
 
 QString describeCause(const StoreError &error)
 {
-    QStringList lines{cause(error.kind)};
+    QStringList lines{cause(error.kind, QDir::toNativeSeparators(error.otherPath))};
     if (const QString last = detailLine(error); !last.isEmpty())
         lines << last;
     return lines.join(u'\r');
