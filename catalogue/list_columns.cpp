@@ -35,6 +35,17 @@ UCollator *finnishCollator()
 
 } // namespace
 
+int listColumnOf(Field field)
+{
+    for (int column = 0; column < listColumnCount; ++column) {
+        for (int i = 0; i < listColumns[column].fieldCount; ++i) {
+            if (listColumns[column].fields[i] == field)
+                return column;
+        }
+    }
+    return -1;
+}
+
 QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values)
 {
     const ListColumn &design = listColumns[column];

@@ -36,6 +36,9 @@ inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
     {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" "},
 }};
 
+// The list column that shows a field, or -1 for a field the list does not show.
+int listColumnOf(Field field);
+
 // The column's text for a film, as the list shows it.
 QString listCellText(const FilmRecord &film, int column);
 // The same from the fields' values in the column's order (null for none).

@@ -9,8 +9,10 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextOption>
 
 #include <array>
+#include <cmath>
 
 namespace film_list {
 
@@ -18,7 +20,14 @@ namespace {
 
 // Each column's share of the page's width, in per cent.
 constexpr std::array<int, catalogue::listColumnCount> columnShares{18, 15, 12, 17, 9, 10, 7, 12};
-constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+// Lines break between words, and inside a word only when it is wider than its column.
+QTextOption cellOption()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 class Pages {
 public:
@@ -64,8 +73,8 @@ public:
         painter_.setFont(font);
         int height = 0;
         for (int column = 0; column < catalogue::listColumnCount; ++column) {
-            const QRect room(0, 0, columns_[column].second - 2 * padding_, area_.height());
-            height = std::max(height, painter_.boundingRect(room, textFlags, cells[column]).height());
+            const QRectF room(0, 0, columns_[column].second - 2 * padding_, area_.height());
+            height = std::max(height, int(std::ceil(painter_.boundingRect(room, cells[column], option_).height())));
         }
         height += 2 * padding_;
         if (y_ + height > area_.height() - footer_ && y_ > top_) {
@@ -76,7 +85,7 @@ public:
         for (int column = 0; column < catalogue::listColumnCount; ++column) {
             const QRect cell(columns_[column].first + padding_, y_ + padding_, columns_[column].second - 2 * padding_,
                              height - 2 * padding_);
-            painter_.drawText(cell, textFlags, cells[column]);
+            painter_.drawText(QRectF(cell), cells[column], option_);
         }
         y_ += height;
         painter_.drawLine(0, y_, area_.width(), y_);
@@ -125,6 +134,7 @@ private:
     int top_ = 0; // below the column headings of this page
     int page_ = 1;
     QFont body_, bold_, title_;
+    const QTextOption option_ = cellOption();
     std::array<std::pair<int, int>, catalogue::listColumnCount> columns_{};
 };
 

@@ -3,6 +3,7 @@
 // result on stdout and any failure, in Finnish, on stderr, and returns the
 // program's exit status.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,8 @@ struct CommandContext {
     QString catalogue;       // the catalogue file
     QString readerExecutable; // filmikortisto-jet-lukija
     QStringList arguments;   // the command's own arguments
-    std::optional<QString> option; // the value of the command's own option, when given
+    std::optional<QString> option; // the value of the command's first own option given
+    QMap<QString, QString> options; // every own option given, by name (an empty value for a set option)
 };
 
 int importAccessCommand(const CommandContext &context);

@@ -5,6 +5,7 @@
 // checks a catalogue and backs it up while the program may be running.
 
 #include "recovery_commands.h"
+#include "film_list_command.h"
 #include "tool_commands.h"
 
 #include <catalogue_location.h>
@@ -23,20 +24,25 @@ namespace {
 // One row a command: its line in the tool's help, and its own help, which
 // "filmikortisto-tyokalu KOMENTO --help" prints (the description when a row
 // has none).
+// An option of a command's own: its long name, the name of its value (none
+// for an option that is set or not) and its text.
+struct CommandOption {
+    const char16_t *name = nullptr;
+    const char16_t *value = nullptr;
+    const char16_t *text = nullptr;
+};
+
 struct Command {
     const char16_t *name;
     const char16_t *arguments;
     const char16_t *description;
     int (*run)(const tools::CommandContext &);
     const char16_t *help = nullptr;
-    // The command's own option that takes a value, if it has one: its long
-    // name, the value's name and the option's text.
-    const char16_t *option = nullptr;
-    const char16_t *optionValue = nullptr;
-    const char16_t *optionText = nullptr;
+    // The command's own options, if it has any.
+    std::array<CommandOption, 4> options{};
 };
 
-constexpr std::array<Command, 11> commands{{
+constexpr std::array<Command, 12> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat luettelon loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat luettelon loppuun "
@@ -88,7 +94,13 @@ constexpr std::array<Command, 11> commands{{
      u"Poistaa säilytetyt poistetut elokuvat lopullisesti, myös tiedoston sisältä (esimerkiksi lainaajan nimen, "
      u"jonka ei pidä jäädä). Valitsimella --vanhemmat-kuin vain ne, jotka poistettiin yli PAIVAA päivää sitten. "
      u"Automaattisissa varmuuskopioissa ne säilyvät, kunnes kopiot vanhenevat.",
-     u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."},
+     {{{u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."}}}},
+    {u"luettelo", u"[TIEDOSTO]", u"tulostaa elokuvaluettelon tekstinä, CSV:nä, HTML-sivuna tai PDF:nä",
+     tools::filmListCommand, tools::filmListHelp,
+     {{{u"suodatin", u"TEKSTI", u"Vain elokuvat, joissa on jokainen TEKSTIN sana (komento luettelo)."},
+       {u"jarjestys", u"SARAKE", u"Järjestys sarakkeen SARAKE mukaan (komento luettelo)."},
+       {u"laskeva", nullptr, u"Käänteinen järjestys (komento luettelo)."},
+       {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komento luettelo)."}}}},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");
@@ -110,10 +122,12 @@ struct Options {
                                  QStringLiteral("tiedosto")};
 };
 
-QCommandLineOption commandOption(const Command &command)
+QCommandLineOption commandOption(const CommandOption &option)
 {
-    return QCommandLineOption(QString::fromUtf16(command.option), QString::fromUtf16(command.optionText),
-                              QString::fromUtf16(command.optionValue));
+    if (!option.value)
+        return QCommandLineOption(QString::fromUtf16(option.name), QString::fromUtf16(option.text));
+    return QCommandLineOption(QString::fromUtf16(option.name), QString::fromUtf16(option.text),
+                              QString::fromUtf16(option.value));
 }
 
 // A command's own help: its usage, what it does, and the options it takes.
@@ -122,12 +136,16 @@ QString commandHelp(const Command &command, const Options &options)
     QString rest = QStringLiteral("[valitsimet] ") + QString::fromUtf16(command.name);
     if (*command.arguments)
         rest += QLatin1Char(' ') + QString::fromUtf16(command.arguments);
-    if (command.option)
-        rest += QStringLiteral(" [--%1 %2]").arg(QString::fromUtf16(command.option), QString::fromUtf16(command.optionValue));
     QCommandLineParser optionsOnly;
     optionsOnly.addOptions({options.help, options.catalogue});
-    if (command.option)
-        optionsOnly.addOption(commandOption(command));
+    for (const CommandOption &option : command.options) {
+        if (!option.name)
+            continue;
+        rest += option.value ? QStringLiteral(" [--%1 %2]").arg(QString::fromUtf16(option.name),
+                                                                 QString::fromUtf16(option.value))
+                             : QStringLiteral(" [--%1]").arg(QString::fromUtf16(option.name));
+        optionsOnly.addOption(commandOption(option));
+    }
     // That parser's help is its usage line, then the options.
     const QString optionLines = optionsOnly.helpText().section(QLatin1Char('\n'), 1);
     return command_line::usageLine(rest) + QStringLiteral("\n\n")
@@ -172,8 +190,10 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addOption(options.catalogue);
     for (const Command &command : commands) {
-        if (command.option)
-            parser.addOption(commandOption(command));
+        for (const CommandOption &option : command.options) {
+            if (option.name)
+                parser.addOption(commandOption(option));
+        }
     }
     parser.addPositionalArgument(QStringLiteral("komento"), QStringLiteral("Tehtävä työ (katso komennot yllä)."));
     parser.addPositionalArgument(QStringLiteral("argumentit"), QStringLiteral("Komennon argumentit."),
@@ -210,18 +230,24 @@ int main(int argc, char **argv)
     // Without --luettelo, the catalogue the program itself would open here.
     const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
                                                               : catalogue::locateCatalogue(QDir::currentPath()).path;
-    tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}};
+    tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}, {}};
     // A command's own option belongs to that command only.
     for (const Command &other : commands) {
-        if (!other.option || !parser.isSet(QString::fromUtf16(other.option)))
-            continue;
-        if (&other != command) {
-            tools::printError(QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
-                                  .arg(QString::fromUtf16(other.option), QString::fromUtf16(other.name))
-                              + helpHint);
-            return tools::UsageError;
+        for (const CommandOption &option : other.options) {
+            const QString optionName = QString::fromUtf16(option.name);
+            if (!option.name || !parser.isSet(optionName))
+                continue;
+            if (&other != command) {
+                tools::printError(QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
+                                      .arg(optionName, QString::fromUtf16(other.name))
+                                  + helpHint);
+                return tools::UsageError;
+            }
+            const QString value = option.value ? parser.value(optionName) : QString();
+            if (!context.option)
+                context.option = value;
+            context.options.insert(optionName, value);
         }
-        context.option = parser.value(QString::fromUtf16(other.option));
     }
     return command->run(context);
 }

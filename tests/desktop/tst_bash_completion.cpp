@@ -25,10 +25,11 @@ void BashCompletion::completes_data()
     QTest::newRow("tool: every command") << tool << QStringList{""}
                                          << QStringList{"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
-                                                        "poistetut", "palauta", "tyhjenna-poistetut"};
+                                                        "poistetut", "palauta", "tyhjenna-poistetut", "luettelo"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"} << QStringList{"tuo-access", "tuo-csv"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
-    QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"} << QStringList{"--luettelo"};
+    QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"}
+                                                        << QStringList{"--luettelo", "--laskeva"};
     QTest::newRow("tool: an option after the command") << tool << QStringList{"vie-csv", "--l"} << QStringList{"--luettelo"};
     QTest::newRow("tool: the options the command takes") << tool << QStringList{"vie-csv", "--"}
                                                          << QStringList{"--help", "--luettelo"};

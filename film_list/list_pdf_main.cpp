@@ -1,0 +1,92 @@
+// filmikortisto-luettelo-pdf: prints the film list into a PDF file, for the
+// command-line tool, which has no painter or fonts of its own. The same
+// search and the same printout as the list window's Tulosta….
+//
+// Usage: filmikortisto-luettelo-pdf --luettelo FILE --kohde PDF
+//        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva]
+// COLUMN is a catalogue column name, as the tool takes it.
+
+#include "film_list_source.h"
+#include "list_columns.h"
+#include "list_printout.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int failed(const QString &text)
+{
+    std::fputs(QStringLiteral("filmikortisto-luettelo-pdf: %1\n").arg(QString(text).replace(u'\r', u'\n'))
+                   .toUtf8()
+                   .constData(),
+               stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Nothing is shown; the fonts and the painter are all it needs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption catalogueOption(QStringLiteral("luettelo"), {}, QStringLiteral("tiedosto"));
+    const QCommandLineOption targetOption(QStringLiteral("kohde"), {}, QStringLiteral("pdf"));
+    const QCommandLineOption filterOption(QStringLiteral("suodatin"), {}, QStringLiteral("teksti"));
+    const QCommandLineOption orderOption(QStringLiteral("jarjestys"), {}, QStringLiteral("sarake"));
+    const QCommandLineOption descendingOption(QStringLiteral("laskeva"), {});
+    parser.addOptions({catalogueOption, targetOption, filterOption, orderOption, descendingOption});
+    if (!parser.parse(application.arguments()) || !parser.isSet(catalogueOption) || !parser.isSet(targetOption))
+        return failed(QStringLiteral("Virheellinen komentorivi."));
+
+    catalogue::FilmListSource::Order order;
+    if (parser.isSet(orderOption)) {
+        const auto field = catalogue::fieldByName(parser.value(orderOption));
+        order.column = field ? catalogue::listColumnOf(*field) : -1;
+        if (order.column < 0)
+            return failed(QStringLiteral("Sarakkeen %1 mukaan ei voi järjestää.").arg(parser.value(orderOption)));
+    }
+    order.descending = parser.isSet(descendingOption);
+
+    auto source = catalogue::FilmListSource::open(parser.value(catalogueOption));
+    if (!source)
+        return failed(catalogue::describe(source.error()));
+    catalogue::FilmListSource &films = *source.value();
+    if (auto started = films.start(order, parser.value(filterOption)); !started)
+        return failed(catalogue::describe(started.error()));
+    std::vector<qint64> ids;
+    for (;;) {
+        auto more = films.findMore(ids, 1000);
+        if (!more)
+            return failed(catalogue::describe(more.error()));
+        if (more.value())
+            break;
+    }
+
+    film_list::ListRows rows;
+    rows.count = qint64(ids.size());
+    rows.filter = parser.value(filterOption);
+    rows.date = QDate::currentDate();
+    rows.film = [&](qint64 row) {
+        auto film = films.film(ids[size_t(row)]);
+        return film && film.value() ? *film.value() : catalogue::FilmRecord();
+    };
+    QPdfWriter pdf(parser.value(targetOption));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Filmikortisto – elokuvaluettelo"));
+    if (const QString failure = film_list::printList(pdf, rows); !failure.isEmpty())
+        return failed(failure);
+    return 0;
+}

@@ -1,0 +1,164 @@
+// The luettelo command: the catalogue's film list through the same search as
+// the list window, written out in the chosen form. A PDF needs a painter and
+// fonts, which the tool (a program without a display) does not set up; the
+// helper filmikortisto-luettelo-pdf prints it, with the same arguments.
+
+#include "film_list_command.h"
+#include "command_messages.h"
+
+#include <film_list_source.h>
+#include <installed_files.h>
+#include <list_columns.h>
+#include <list_export.h>
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace tools {
+
+namespace {
+
+using catalogue::StoreError;
+
+constexpr char16_t pdfHelper[] = u"filmikortisto-luettelo-pdf";
+
+QString sortableNames()
+{
+    QStringList names;
+    for (const catalogue::ColumnInfo &column : catalogue::columns) {
+        if (catalogue::listColumnOf(column.field) >= 0)
+            names << QString::fromUtf16(column.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+int printPdf(const CommandContext &context, const QString &target, const QString &headline)
+{
+    QTemporaryDir scratch;
+    const bool toStdout = target.isEmpty();
+    const QString pdf = toStdout ? scratch.filePath(QStringLiteral("luettelo.pdf")) : target;
+    QStringList arguments{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf};
+    for (const QString &name : {QStringLiteral("suodatin"), QStringLiteral("jarjestys")}) {
+        if (context.options.contains(name))
+            arguments << QStringLiteral("--") + name << context.options.value(name);
+    }
+    if (context.options.contains(QStringLiteral("laskeva")))
+        arguments << QStringLiteral("--laskeva");
+    QProcess helper;
+    helper.start(installation::helperPath(QString::fromUtf16(pdfHelper)), arguments);
+    if (!helper.waitForStarted() || !helper.waitForFinished(-1) || helper.exitStatus() != QProcess::NormalExit
+        || helper.exitCode() != 0) {
+        // The helper's own words say why (its warnings are left out when it succeeds).
+        const QString why = QString::fromUtf8(helper.readAllStandardError()).trimmed();
+        printError(headline + QStringLiteral("\nPDF-tulostetta ei saatu tehdyksi.")
+                   + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        return Failure;
+    }
+    if (!toStdout)
+        return Success;
+    QFile written(pdf);
+    QFile out;
+    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
+        || out.write(written.readAll()) != written.size()) {
+        printError(headline + QStringLiteral("\nPDF-tulostetta ei voitu kirjoittaa vakiotulosteeseen."));
+        return Failure;
+    }
+    return Success;
+}
+
+} // namespace
+
+int filmListCommand(const CommandContext &context)
+{
+    if (context.arguments.size() > 1)
+        return usage(QStringLiteral("Komennolle luettelo annettiin liikaa argumentteja."));
+    const QString target = context.arguments.value(0) == QLatin1String("-") ? QString() : context.arguments.value(0);
+    const QString format = context.options.value(QStringLiteral("muoto"), QStringLiteral("teksti")).toLower();
+    if (!QStringList{QStringLiteral("teksti"), QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("pdf")}
+             .contains(format))
+        return usage(QStringLiteral("Tuntematon muoto %1: muoto on teksti, csv, html tai pdf.")
+                         .arg(context.options.value(QStringLiteral("muoto"))));
+    catalogue::FilmListSource::Order order;
+    if (context.options.contains(QStringLiteral("jarjestys"))) {
+        const QString name = context.options.value(QStringLiteral("jarjestys"));
+        const auto field = catalogue::fieldByName(name);
+        if (!field)
+            return usage(QStringLiteral("Luettelossa ei ole saraketta %1.").arg(name));
+        order.column = catalogue::listColumnOf(*field);
+        if (order.column < 0)
+            return usage(QStringLiteral("Sarakkeen %1 mukaan ei voi järjestää; järjestää voi sarakkeiden %2 mukaan.")
+                             .arg(name, sortableNames()));
+    }
+    order.descending = context.options.contains(QStringLiteral("laskeva"));
+    const QString filter = context.options.value(QStringLiteral("suodatin"));
+
+    const QString headline = target.isEmpty()
+                                 ? QStringLiteral("Luetteloa %1 ei voitu tulostaa.").arg(shown(context.catalogue))
+                                 : QStringLiteral("Luetteloa %1 ei voitu tulostaa tiedostoon %2.")
+                                       .arg(shown(context.catalogue), shown(target));
+    if (!QFile::exists(context.catalogue))
+        return fail(headline, StoreError{StoreError::Kind::NotReadable, context.catalogue, 0,
+                                         QStringLiteral("Tiedostoa ei ole.")});
+    if (format == QLatin1String("pdf"))
+        return printPdf(context, target, headline);
+
+    auto source = catalogue::FilmListSource::open(context.catalogue);
+    if (!source)
+        return fail(headline, source.error());
+    catalogue::FilmListSource &films = *source.value();
+    if (auto started = films.start(order, filter); !started)
+        return fail(headline, started.error());
+    std::vector<qint64> ids;
+    for (;;) {
+        auto more = films.findMore(ids, 1000);
+        if (!more)
+            return fail(headline, more.error());
+        if (more.value())
+            break;
+    }
+    std::optional<StoreError> readError;
+    film_list::ListRows rows;
+    rows.count = qint64(ids.size());
+    rows.filter = filter;
+    rows.date = QDate::currentDate();
+    rows.film = [&](qint64 row) {
+        auto film = films.film(ids[size_t(row)]);
+        if (!film && !readError)
+            readError = film.error();
+        return film && film.value() ? *film.value() : catalogue::FilmRecord();
+    };
+    auto write = [&](QIODevice &out) {
+        if (format == QLatin1String("csv"))
+            return film_list::writeCsv(out, rows);
+        if (format == QLatin1String("html"))
+            return film_list::writeHtml(out, rows);
+        return film_list::writeText(out, rows);
+    };
+
+    if (target.isEmpty()) {
+        QFile out;
+        const bool written = out.open(stdout, QIODevice::WriteOnly) && write(out);
+        out.close();
+        if (readError)
+            return fail(headline, *readError);
+        return written ? Success : fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
+    }
+    // Put in place only when whole, so that a failure leaves no half-written file.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !write(out) || readError) {
+        out.cancelWriting();
+        if (readError)
+            return fail(headline, *readError);
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    }
+    if (!out.commit())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    return Success;
+}
+
+} // namespace tools

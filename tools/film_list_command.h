@@ -1,0 +1,23 @@
+#pragma once
+// filmikortisto-tyokalu luettelo: the film list as the program's list window
+// shows it (the same filter, the same sort order), written as aligned text
+// for a terminal, as CSV in the form of vie-csv, as one HTML page or as a PDF
+// printout, to a file or to standard output.
+
+#include "tool_commands.h"
+
+namespace tools {
+
+int filmListCommand(const CommandContext &context);
+
+inline constexpr const char16_t *filmListHelp =
+    u"Tulostaa luettelon elokuvat samoin kuin ohjelman Elokuvaluettelo-ikkuna: valitsimella --suodatin vain "
+    u"elokuvat, joiden jossakin luettelon sarakkeessa on jokainen annetuista sanoista (kirjainkoosta "
+    u"välittämättä), valitsimella --jarjestys sarakkeen mukaan suomalaisessa aakkosjärjestyksessä (numerot "
+    u"arvonsa mukaan) ja valitsimella --laskeva käänteisessä järjestyksessä; muuten luettelon järjestyksessä. "
+    u"SARAKE on luettelon sarakkeen nimi (Elokuva, Alkuperäinen, Ohjaaja, Näyttelijät1, Kategoria, ValmVuosi, "
+    u"Numero, Lainassa ...) kirjainkoosta välittämättä. Muoto teksti (oletus) tasaa sarakkeet päätteelle, csv on "
+    u"vie-csv:n muoto, html yksi itsenäinen HTML-sivu ja pdf tulosteen muoto. Ilman TIEDOSTOA tuloste menee "
+    u"vakiotulosteeseen. Luetteloon ei kirjoiteta.";
+
+} // namespace tools
