@@ -161,6 +161,7 @@ void TestInstallation::installedUnder()
                                    "bin/filmikortisto-ohje",
                                    "bin/filmikortisto-tyokalu",
                                    "libexec/filmikortisto/filmikortisto-jet-lukija",
+                                   "libexec/filmikortisto/filmikortisto-luettelo-pdf",
                                    "share/applications/fi.filmikortisto.filmikortisto.desktop",
                                    "share/bash-completion/completions/filmikortisto",
                                    "share/bash-completion/completions/filmikortisto-tyokalu",
@@ -237,7 +238,8 @@ void TestInstallation::debianPackage()
     QTemporaryDir unpacked;
     QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked.path()}, unpacked.path()).exitCode, 0);
     for (const char *program : {"usr/bin/filmikortisto", "usr/bin/filmikortisto-ohje", "usr/bin/filmikortisto-tyokalu",
-                                "usr/libexec/filmikortisto/filmikortisto-jet-lukija"}) {
+                                "usr/libexec/filmikortisto/filmikortisto-jet-lukija",
+                                "usr/libexec/filmikortisto/filmikortisto-luettelo-pdf"}) {
         const Run sections = run(QStringLiteral("readelf"), {QStringLiteral("--section-headers"),
                                                              unpacked.filePath(QString::fromLatin1(program))},
                                  unpacked.path());
