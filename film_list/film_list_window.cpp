@@ -47,6 +47,8 @@ FilmListWindow::FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source
     setObjectName(QStringLiteral("elokuvaluettelo"));
     setWindowTitle(listTitle);
     model_ = new FilmListModel(std::move(source), this);
+    if (auto version = model_->dataVersion(); version)
+        dataVersion_ = version.value();
     buildControls();
     wireHandlers();
     restoreSettings();
@@ -64,12 +66,14 @@ void FilmListWindow::buildControls()
     filter_->setObjectName(QStringLiteral("suodatin"));
     filter_->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter_);
+    filter_->setAccessibleName(QStringLiteral("Suodatin"));
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
     layout->addLayout(filterRow);
 
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("luettelo"));
+    view_->setAccessibleName(listTitle);
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -150,10 +154,12 @@ void FilmListWindow::view_Activate(const QModelIndex &index)
 void FilmListWindow::model_CountChange()
 {
     count_->setText(model_->countText());
+    count_->setAccessibleName(model_->countText());
     if (wantedFilm_ != 0) {
         if (const int row = model_->rowOfFilm(wantedFilm_); row >= 0) {
             wantedFilm_ = 0;
             view_->selectRow(row);
+            view_->scrollTo(model_->index(row, 0));
         } else if (model_->isComplete()) {
             wantedFilm_ = 0;
         }
@@ -233,12 +239,8 @@ bool FilmListWindow::event(QEvent *event)
 {
     // Coming back to the window, look whether another program changed the file.
     if (event->type() == QEvent::WindowActivate) {
-        if (auto version = model_->dataVersion(); version && version.value() != dataVersion_) {
-            const bool first = dataVersion_ == 0;
-            dataVersion_ = version.value();
-            if (!first)
-                reloadKeepingChoice();
-        }
+        if (auto version = model_->dataVersion(); version && version.value() != dataVersion_)
+            reloadKeepingChoice();
     }
     return QWidget::event(event);
 }

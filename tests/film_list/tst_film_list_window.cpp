@@ -8,6 +8,7 @@
 #include "catalogue_fixture.h"
 
 #include "film_list_model.h"
+#include "catalogue_store.h"
 #include "film_list_window.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ private slots:
     void goesToFilmStoringEdits();
     void newFilmPendingStaysPut();
     void followsAddAndDelete();
+    void followsOtherProgramsWrites();
     void remembersBetweenRuns();
 
 private:
@@ -295,6 +297,30 @@ void tst_FilmListWindow::followsAddAndDelete()
     const QModelIndexList still = list->view().selectionModel()->selectedRows();
     QCOMPARE(still.size(), 1);
     QCOMPARE(still.first().data().toString(), QStringLiteral("Tuntematon sotilas"));
+    closeList(h);
+}
+
+// Another program (the tool, a second copy of the program) wrote to the
+// file: coming back to the list window shows the catalogue as it now is.
+void tst_FilmListWindow::followsOtherProgramsWrites()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(list, &activate);
+    {
+        auto other = catalogue::CatalogueStore::open(h.catalogue());
+        QVERIFY(other);
+        QVERIFY(other.value()->addNew());
+        other.value()->setShownText(Field::Elokuva, QStringLiteral("Toisesta ohjelmasta"));
+        QVERIFY(other.value()->update());
+    }
+    QCOMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
+    QApplication::sendEvent(list, &activate);
+    list->model().finishSearch();
+    QCOMPARE(list->countLine(), QStringLiteral("4 / 4 elokuvaa"));
+    QCOMPARE(column(*list, 0).last(), QStringLiteral("Toisesta ohjelmasta"));
     closeList(h);
 }
 
