@@ -4,6 +4,7 @@
 
 #include "catalogue_schema.h"
 #include "catalogue_layout.h"
+#include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
@@ -106,6 +107,22 @@ Status inSavepoint(sqlite3 *db, const QString &path, Body body)
                      nullptr);
     }
     return result;
+}
+
+// The listTextsVersion() the file's list tables were made by.
+Result<QString> madeWith(sqlite3 *db, const QString &path)
+{
+    auto read = sql::prepare(db, u"SELECT texts FROM "_s + sql::quoted(QString::fromUtf16(listMadeTable))
+                                     + u" WHERE one = 1"_s, path);
+    if (!read)
+        return read.error();
+    sql::StatementUse use(read.value().get());
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE)
+        return QString();
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(db, rc, path);
+    return sql::columnText(use.get(), 0).value_or(QString());
 }
 
 } // namespace
@@ -340,6 +357,12 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
         complete = complete && derived.contains(keyIndexName(i));
     for (const QString &name : listObjectNames())
         complete = complete && derived.contains(name);
+    if (complete) {
+        auto made = madeWith(db, path);
+        if (!made)
+            return made.error();
+        complete = made.value() == listTextsVersion();
+    }
     layout.hasDerivedTables = complete;
     return layout;
 }

@@ -87,6 +87,19 @@ QByteArray listSortKey(const QString &text)
     return key;
 }
 
+QString listTextsVersion()
+{
+    QString collation = QStringLiteral("none");
+    if (UCollator *collator = finnishCollator()) {
+        UVersionInfo version;
+        ucol_getVersion(collator, version);
+        char text[U_MAX_VERSION_STRING_LENGTH];
+        u_versionToString(version, text);
+        collation = QString::fromLatin1(text);
+    }
+    return QStringLiteral("unicode %1, collation %2").arg(int(QChar::currentUnicodeVersion())).arg(collation);
+}
+
 QString listFilterText(const FilmRecord &film)
 {
     QString text;

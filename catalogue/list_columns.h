@@ -49,6 +49,12 @@ QString joinListFields(int column, const std::array<std::optional<QString>, 4> &
 // before "10"). Keys compare byte by byte, so SQLite orders them as they are.
 QByteArray listSortKey(const QString &text);
 
+// The Unicode and collation versions the sort keys and the filter texts are
+// made by. The file records it beside the list's tables: after a system
+// upgrade changes either, the tables are made anew (their triggers find old
+// rows by the keys and texts they were made with).
+QString listTextsVersion();
+
 // Separates the columns in the text the filter searches, so that no typed
 // text can span two columns (the filter takes it out of what is typed).
 inline constexpr char16_t filterColumnSeparator = u'\x1f';

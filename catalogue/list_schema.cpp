@@ -14,6 +14,7 @@ namespace {
 
 constexpr char sortKeyFunction[] = "filmikortisto_sortkey";
 constexpr char filterTextFunction[] = "filmikortisto_filtertext";
+constexpr char textsVersionFunction[] = "filmikortisto_list_version";
 
 std::optional<QString> argumentText(sqlite3_value *value)
 {
@@ -51,6 +52,12 @@ void filterTextCall(sqlite3_context *context, int count, sqlite3_value **argumen
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+void textsVersionCall(sqlite3_context *context, int, sqlite3_value **)
+{
+    const QByteArray version = listTextsVersion().toUtf8();
+    sqlite3_result_text(context, version.constData(), int(version.size()), SQLITE_TRANSIENT);
+}
+
 int listFieldCount()
 {
     int count = 0;
@@ -76,7 +83,8 @@ QString listSortTable(int column)
 
 QStringList listObjectNames()
 {
-    QStringList names{QString::fromUtf16(listOrderTable), QString::fromUtf16(listFilterIndex)};
+    QStringList names{QString::fromUtf16(listOrderTable), QString::fromUtf16(listFilterIndex),
+                      QString::fromUtf16(listMadeTable)};
     for (int column = 0; column < listColumnCount; ++column)
         names << listSortTable(column);
     return names;
@@ -104,6 +112,10 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
     const QString filter = sql::quoted(QString::fromUtf16(listFilterIndex));
     ListSchemaSql out;
 
+    const QString made = sql::quoted(QString::fromUtf16(listMadeTable));
+    out.create += u"DROP TABLE IF EXISTS "_s + made + u";\n"_s;
+    out.create += u"CREATE TABLE "_s + made + u" (one INTEGER PRIMARY KEY CHECK (one = 1), texts TEXT NOT NULL);\n"_s;
+    out.create += u"INSERT INTO "_s + made + u" VALUES (1, "_s + QString::fromLatin1(textsVersionFunction) + u"());\n"_s;
     out.create += u"DROP TABLE IF EXISTS "_s + order + u";\n"_s;
     out.create += u"CREATE TABLE "_s + order + u" (id INTEGER PRIMARY KEY);\n"_s;
     out.create += u"INSERT INTO "_s + order + u" (id) SELECT "_s + id + u" FROM "_s + films + u";\n"_s;
@@ -152,6 +164,8 @@ void registerListFunctions(sqlite3 *db)
     }
     sqlite3_create_function_v2(db, filterTextFunction, listFieldCount(), flags, nullptr, filterTextCall, nullptr,
                                nullptr, nullptr);
+    sqlite3_create_function_v2(db, textsVersionFunction, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               textsVersionCall, nullptr, nullptr, nullptr);
 }
 
 } // namespace catalogue

@@ -22,6 +22,8 @@ namespace catalogue {
 
 inline constexpr char16_t listOrderTable[] = u"filmikortisto_order";
 inline constexpr char16_t listFilterIndex[] = u"filmikortisto_filter";
+// One row: the listTextsVersion() the list's tables were made by.
+inline constexpr char16_t listMadeTable[] = u"filmikortisto_list_made";
 // The sort key table of a list column: (key, id), in key order.
 QString listSortTable(int column);
 

@@ -138,6 +138,18 @@ void buildCatalogue(const QString &path, int films)
     sqlite3_close(db);
 }
 
+// A catalogue kept from an earlier run is used when its list tables are as
+// this program makes them.
+bool listTablesCurrent(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto layout = catalogue::readLayout(db, path);
+    const bool current = layout && layout.value().hasDerivedTables && layout.value().version == catalogue::newestSchemaVersion();
+    sqlite3_close(db);
+    return current;
+}
+
 // The same catalogue without the list's tables, for the size they add.
 qint64 sizeWithoutList(const QString &path)
 {
@@ -444,7 +456,7 @@ int main(int argc, char **argv)
     double openAtThousand = 0, peakAtThousand = 0;
     for (int films : sizes) {
         const QString path = QDir(folder).filePath(QStringLiteral("luettelo-%1.mdb").arg(films));
-        if (!QFileInfo::exists(path)) {
+        if (!QFileInfo::exists(path) || !listTablesCurrent(path)) {
             std::printf("building %d films into %s ...\n", films, qPrintable(path));
             std::fflush(stdout);
             QElapsedTimer timer;

@@ -86,6 +86,7 @@ private slots:
     void failedUpgradeLeavesFile_data();
     void failedUpgradeLeavesFile();
     void newerFileIsRefused();
+    void listTablesOfAnotherCollationAreRemade();
 };
 
 void tst_SchemaUpgrade::newCatalogueIsNewest()
@@ -226,6 +227,22 @@ void tst_SchemaUpgrade::newerFileIsRefused()
     QVERIFY(!counter);
     QCOMPARE(counter.error().kind, Kind::TooNew);
     QCOMPARE(fixture::fileBytes(path), before);
+}
+
+// The sort keys and filter texts were made by another Unicode or collation
+// version (the system was upgraded): the triggers could no longer find the
+// old rows by them, so the list's tables are made anew at the next opening.
+void tst_SchemaUpgrade::listTablesOfAnotherCollationAreRemade()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Yksi"), QStringLiteral("Kaksi")}));
+    QVERIFY(sqlExec(path, "UPDATE filmikortisto_list_made SET texts = 'unicode 1, collation 0';"
+                          "DELETE FROM filmikortisto_sort_0;"));
+    QVERIFY(fixture::open(path));
+    QVERIFY(sqlValue(path, "SELECT texts FROM filmikortisto_list_made") != QStringLiteral("unicode 1, collation 0"));
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_sort_0"), QStringLiteral("2"));
+    QCOMPARE(schemaVersion(path), newestVersion);
 }
 
 QTEST_GUILESS_MAIN(tst_SchemaUpgrade)
