@@ -78,8 +78,8 @@ QString advice(Kind kind, const QString &other)
     case Kind::WriteAheadLog:
         return QStringLiteral("Siirrä tiedosto %1 muualle ja yritä uudelleen.").arg(other);
     case Kind::HotJournal:
-        return QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla tai komennolla filmikortisto-tyokalu "
-                              "tarkista --korjaa, kun tiedostoon ja sen kansioon saa kirjoittaa.");
+        return QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla (tiedostoon ja sen kansioon on saatava "
+                              "kirjoittaa); tarkista se sen jälkeen uudelleen.");
     case Kind::ForeignJournal:
         return QStringLiteral("Luettelon voi nyt avata uudelleen.");
     case Kind::Locked:

@@ -4,9 +4,13 @@
 
 #include "catalogue_check.h"
 
-#include <film_counter.h>
+#include <catalogue_layout.h>
+#include <sqlite_support.h>
 #include <film_record.h>
 #include <online_copy.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -64,10 +68,20 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
     report.films = count.value();
 
     // The count the window shows is kept by the file itself; it must agree.
-    auto counter = catalogue::FilmCounter::open(db.path(), QStringLiteral("VideoTietokanta"));
-    if (!counter)
-        return counter.error();
-    auto kept = counter.value()->recordCount();
+    // Read through this connection: a second opening of a file in log mode
+    // would make a log and its index beside it.
+    // A file that was never written by this version has no count of its own.
+    auto layout = catalogue::readLayout(db.handle(), db.path());
+    if (!layout)
+        return layout.error();
+    if (!layout.value().hasDerivedTables)
+        return report;
+    const QString countSql = QStringLiteral("SELECT films FROM \"%1\" WHERE one = 1").arg(QString::fromUtf16(catalogue::countTable));
+    sqlite3_stmt *raw = nullptr;
+    if (const int rc = sqlite3_prepare_v2(db.handle(), countSql.toUtf8().constData(), -1, &raw, nullptr); rc != SQLITE_OK)
+        return db.error(rc);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    auto kept = catalogue::sql::readNumber(db.handle(), raw, db.path());
     if (!kept)
         return kept.error();
     if (kept.value() != report.films) {
@@ -80,7 +94,12 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
 catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,
                                   const std::function<void(qint64, qint64)> &progress)
 {
-    return backups::copyCatalogue(db.handle(), target, {progress, {}});
+    if (auto copied = backups::copyCatalogue(db.handle(), target, {progress, {}}); !copied)
+        return copied;
+    // The copy is made private while it is written; done, it gets the
+    // catalogue's own access (a catalogue shared by a family stays shared).
+    QFile::setPermissions(target, QFileInfo(db.path()).permissions());
+    return {};
 }
 
 } // namespace tools

@@ -33,30 +33,6 @@ int failWithReason(const QString &headline, const StoreError &error)
     return Failure;
 }
 
-// An import into a catalogue that did not exist creates it; when the import
-// then fails, the new empty file goes too, so that a failure leaves the folder
-// as it was.
-class NewCatalogueGuard {
-public:
-    explicit NewCatalogueGuard(const QString &path)
-        : path_(path), existed_(QFileInfo(path).exists() && QFileInfo(path).size() > 0)
-    {
-    }
-    ~NewCatalogueGuard()
-    {
-        if (!existed_ && !kept_) {
-            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-                QFile::remove(path_ + QLatin1String(suffix));
-        }
-    }
-    void keep() { kept_ = true; }
-
-private:
-    QString path_;
-    bool existed_;
-    bool kept_ = false;
-};
-
 // Runs work on the catalogue opened for reading; a failure to open is reported under headline.
 template <typename Work>
 int withCatalogueForReading(const CommandContext &context, const QString &headline, Work work)
@@ -103,7 +79,8 @@ int importAccessCommand(const CommandContext &context)
     auto films = legacy::filmsFromJetTable(table.value(), source);
     if (!films)
         return fail(headline, films.error());
-    NewCatalogueGuard created(context.catalogue);
+    // An import into a catalogue that did not exist creates it; when the
+    // import then fails, the new empty file goes too (discardIfCreated).
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
@@ -119,10 +96,11 @@ int importAccessCommand(const CommandContext &context)
                                             meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
                                             return true;
                                         });
-    db.value().close();
-    if (!stored)
+    if (!stored) {
+        db.value().discardIfCreated();
         return fail(headline, stored.error());
-    created.keep();
+    }
+    db.value().close();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
                  .arg(shown(source), filmCount(static_cast<qint64>(all.films.size())), shown(context.catalogue)));
     if (!all.extraColumns.isEmpty())
@@ -184,7 +162,6 @@ int importCsvCommand(const CommandContext &context)
     const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(source), in.open(QIODevice::ReadOnly));
     if (!opened)
         return fail(headline, StoreError{StoreError::Kind::Other, source, 0, in.errorString()});
-    NewCatalogueGuard created(context.catalogue);
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return fail(headline, db.error());
@@ -192,10 +169,11 @@ int importCsvCommand(const CommandContext &context)
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     auto imported = importCsv(db.value(), in, fromStdin ? 0 : in.size(),
                               [&meter](qint64 done, qint64 total) { meter.report(done, total); });
-    db.value().close();
-    if (!imported)
+    if (!imported) {
+        db.value().discardIfCreated();
         return fail(headline, imported.error());
-    created.keep();
+    }
+    db.value().close();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
                  .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(imported.value().films),
                       shown(context.catalogue)));

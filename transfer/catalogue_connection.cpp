@@ -5,8 +5,19 @@
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
 #include <jet_file.h>
+#include <opening_checks.h>
 
+#include "durable_files.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -47,7 +58,8 @@ namespace {
 catalogue::Result<SqliteHandle> openWithFlags(const QString &path, int flags)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    // An absolute name: SQLite never takes it for a URI.
+    const int rc = sqlite3_open_v2(QFile::encodeName(catalogue::sqliteFileName(path)).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
         return sqliteError(db.get(), rc, path);
@@ -88,6 +100,90 @@ catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
     return info;
 }
 
+// A file whose header says it keeps a write-ahead log (bytes 18 and 19 are 2).
+bool headerSaysWriteAheadLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+}
+
+// Opens a file only to read it. A file in write-ahead-log mode (with no log
+// beside it: that was refused before) is opened as unchanging, so that
+// SQLite creates no -wal and -shm beside it.
+catalogue::Result<SqliteHandle> openForReading(const QString &path)
+{
+    if (!headerSaysWriteAheadLog(path))
+        return openWithFlags(path, SQLITE_OPEN_READONLY);
+    const QString uri = QStringLiteral("file:")
+                        + QString::fromLatin1(QUrl::toPercentEncoding(catalogue::sqliteFileName(path), "/"))
+                        + QStringLiteral("?immutable=1");
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.toLatin1().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK)
+        return sqliteError(db.get(), rc, path);
+    sqlite3_extended_result_codes(db.get(), 1);
+    catalogue::registerFunctions(db.get());
+    return db;
+}
+
+// A new catalogue at path, made whole in a temporary file beside it and
+// linked into place only while no file has that name: two imports that start
+// at once into a missing catalogue agree on one file, and neither sees it half
+// made. True when this call made the file; false when another program did
+// first.
+catalogue::Result<bool> createWhole(const QString &path)
+{
+    const QFileInfo info(path);
+    QTemporaryFile temporary(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName()
+                                                                + QLatin1String(".uusi-XXXXXX")));
+    if (!temporary.open())
+        return StoreError{StoreError::Kind::ReadOnly, info.absoluteFilePath(), 0, temporary.errorString()};
+    temporary.close();
+    {
+        auto db = openWithFlags(temporary.fileName(), SQLITE_OPEN_READWRITE);
+        if (!db)
+            return db.error();
+        if (auto made = catalogue::createSchema(db.value().get()); !made)
+            return made.error();
+        if (const int rc = sqlite3_close(db.value().release()); rc != SQLITE_OK)
+            return sqliteError(nullptr, rc, path);
+    }
+    // The mode a file made by SQLite would have had.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temporary.fileName()).constData(), 0666 & ~mask);
+    QString why;
+    if (!syncPath(temporary.fileName(), false, &why))
+        return StoreError{StoreError::Kind::Other, info.absoluteFilePath(), 0, why};
+    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) == 0) {
+        syncPath(info.absolutePath(), true, &why);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    return StoreError{StoreError::Kind::Other, info.absoluteFilePath(), 0, QString::fromLocal8Bit(std::strerror(errno))};
+}
+
+// A 0-byte file becomes a catalogue under SQLite's write lock, so that of two
+// programs doing it at once one makes the schema and the other finds it.
+catalogue::Status fillEmptyFile(sqlite3 *db, const QString &path)
+{
+    const auto begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun != SQLITE_OK)
+        return sqliteError(db, begun, path);
+    catalogue::Status result;
+    if (!catalogue::readLayout(db, catalogue::sqliteFileName(path)))
+        result = catalogue::createSchema(db);
+    const int rc = sqlite3_exec(db, result ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (result && rc != SQLITE_OK)
+        return sqliteError(db, rc, path);
+    return result;
+}
+
 } // namespace
 
 catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &path, OpenMode mode)
@@ -102,25 +198,72 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
     const QString absolute = info.absoluteFilePath();
     if (info.isDir())
         return StoreError{StoreError::Kind::IsDirectory, absolute, 0, QString()};
+    // Before anything reads the file: a pipe would block the reading.
+    if (auto type = catalogue::checkFileType(absolute); !type)
+        return type.error();
+    if (info.exists() && !info.isReadable())
+        return StoreError{StoreError::Kind::NotReadable, absolute, 0, QString()};
     if (info.exists() && catalogue::isLegacyJetFile(path))
         return StoreError{StoreError::Kind::LegacyJet, absolute, 0, QString()};
-
-    const bool create = mode == OpenMode::CreateIfMissing && (!info.exists() || info.size() == 0);
-    if (!info.exists() && !create) {
+    if (!info.exists() && mode != OpenMode::CreateIfMissing)
         return StoreError{StoreError::Kind::Other, absolute, 0, QStringLiteral("Tiedostoa ei ole.")};
+
+    // SQLite would apply a log or roll back a journal at its first read,
+    // before the file could prove to be a catalogue, and this one's.
+    if (auto log = catalogue::checkNoWriteAheadLog(absolute); !log)
+        return log.error();
+    if (mode == OpenMode::ReadOnly) {
+        if (catalogue::hasHotJournal(absolute)) {
+            StoreError error{StoreError::Kind::HotJournal, absolute, 0, QString()};
+            error.otherPath = absolute + QStringLiteral("-journal");
+            return error;
+        }
+    } else if (info.exists() && info.size() > 0) {
+        if (auto rolledBack = catalogue::rollBackHotJournal(absolute); !rolledBack)
+            return rolledBack.error();
     }
-    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
-                                                 : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    auto db = openWithFlags(path, flags);
+
+    bool created = false;
+    if (mode == OpenMode::CreateIfMissing && !info.exists()) {
+        auto made = createWhole(path);
+        if (!made)
+            return made.error();
+        created = made.value();
+    }
+    auto db = mode == OpenMode::ReadOnly ? openForReading(path) : openWithFlags(path, SQLITE_OPEN_READWRITE);
     if (!db)
         return db.error();
-    if (create) {
-        if (auto made = catalogue::createSchema(db.value().get()); !made)
-            return made.error();
+    if (mode == OpenMode::CreateIfMissing && QFileInfo(absolute).size() == 0) {
+        if (auto filled = fillEmptyFile(db.value().get(), path); !filled)
+            return filled.error();
     }
     if (auto columns = tableInfo(db.value().get(), path); !columns)
         return columns.error();
-    return CatalogueConnection(std::move(db.value()), path, mode);
+    CatalogueConnection connection(std::move(db.value()), path, mode);
+    if (created) {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(absolute).constData(), &status) == 0)
+            connection.createdFile_ = {status.st_dev, status.st_ino};
+    }
+    return connection;
+}
+
+void CatalogueConnection::discardIfCreated()
+{
+    const auto created = createdFile_;
+    const QString absolute = catalogue::sqliteFileName(path_);
+    bool empty = false;
+    if (created && db_) {
+        const auto count = filmCount();
+        empty = count && count.value() == 0;
+    }
+    close();
+    struct stat status = {};
+    if (!created || !empty || ::stat(QFile::encodeName(absolute).constData(), &status) != 0
+        || status.st_dev != created->first || status.st_ino != created->second)
+        return;
+    // Still the empty file this opening made: nobody else has stored in it.
+    QFile::remove(absolute);
 }
 
 StoreError CatalogueConnection::error(int rc) const { return sqliteError(db_.get(), rc, path_); }

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -58,6 +60,14 @@ public:
     // closed whatever the outcome.
     catalogue::Status close();
 
+    // True when this opening made the file (CreateIfMissing found none).
+    bool createdFile() const { return createdFile_.has_value(); }
+    // For an import that failed: closes the connection and, when this opening
+    // made the file and it is still that file and holds no film, removes it,
+    // so that the folder is as it was. A file another program made, or has
+    // stored films in meanwhile, stays.
+    void discardIfCreated();
+
 private:
     CatalogueConnection(SqliteHandle db, QString path, OpenMode mode)
         : db_(std::move(db)), path_(std::move(path)), mode_(mode)
@@ -67,6 +77,7 @@ private:
     SqliteHandle db_;
     QString path_;
     OpenMode mode_;
+    std::optional<std::pair<quint64, quint64>> createdFile_; // device and inode of the file this opening made
 };
 
 // The error value for SQLite's result code rc on db, naming the file at path.

@@ -1,18 +1,36 @@
 // Tests of filmikortisto-tyokalu as a user runs it: exit statuses, the
 // Finnish messages on stdout and stderr, the catalogue option, and a whole
-// Access → CSV → catalogue → CSV round trip through the command line.
+// Access → CSV → catalogue → CSV round trip through the command line; what
+// lies beside or in place of the catalogue (a log or a journal, a pipe, a
+// name SQLite would take for a URI), two imports at once into a catalogue not
+// there yet, and the backup's file mode.
 
 #include "legacy_fixtures.h"
 
+#include <catalogue/catalogue_fixture.h>
+
+#include <QDir>
 #include <QProcess>
 #include <QTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using catalogue::Field;
 using legacy_fixtures::film;
 
 namespace {
 
-enum class Folder { Empty, Catalogue, AccessCatalogue, DamagedCatalogue };
+enum class Folder {
+    Empty,
+    Catalogue,
+    AccessCatalogue,
+    DamagedCatalogue,
+    ForeignLog,       // the catalogue with another database's write-ahead log beside it
+    InterruptedWrite, // the catalogue as a write stopped half-way left it, its journal hot
+    Pipe,             // a named pipe where the catalogue should be
+    LogModeHeader,    // a catalogue whose header says it keeps a write-ahead log, none beside it
+};
 
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
 
@@ -59,8 +77,48 @@ bool prepare(const QTemporaryDir &dir, Folder folder)
         return true;
     case Folder::AccessCatalogue:
         return !legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName).isEmpty();
+    case Folder::ForeignLog: {
+        if (!prepare(dir, Folder::Catalogue))
+            return false;
+        const QString other = dir.filePath(QStringLiteral("muu.db"));
+        sqlite3 *db = nullptr;
+        sqlite3_open(other.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t (x);", nullptr,
+                     nullptr, nullptr);
+        const QByteArray log = legacy_fixtures::fileBytes(other + QStringLiteral("-wal"));
+        sqlite3_close(db);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(other + QLatin1String(suffix));
+        return !log.isEmpty() && legacy_fixtures::writeBytes(path + QStringLiteral("-wal"), log);
+    }
+    case Folder::InterruptedWrite: {
+        const QString original = dir.filePath(QStringLiteral("alkuperainen.mdb"));
+        return legacy_fixtures::makeCatalogue(original, {film(QStringLiteral("Amélie"), {{Field::Lainassa, QStringLiteral("Liisa")}}),
+                                                         film(QStringLiteral("Ääliöt")), film(QStringLiteral("Sisko"))})
+               && fixture::makeInterruptedWrite(original, path) && QFile::remove(original);
+    }
+    case Folder::Pipe:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Folder::LogModeHeader: {
+        if (!prepare(dir, Folder::Catalogue))
+            return false;
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const bool ok = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok && !QFile::exists(path + QStringLiteral("-wal"));
+    }
     }
     return false;
+}
+
+// Every entry of the folder with its bytes (a pipe as "<pipe>").
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        contents.insert(entry.fileName(), entry.isFile() ? legacy_fixtures::fileBytes(entry.filePath()) : QByteArray("<pipe>"));
+    return contents;
 }
 
 QStringList withFixtures(QStringList arguments)
@@ -84,6 +142,13 @@ private slots:
     void commands();
     void roundTripThroughTheCommandLine();
     void failedImportCreatesNoCatalogue();
+    void refusedWithFolderUnchanged_data();
+    void refusedWithFolderUnchanged();
+    void importRollsBackInterruptedWrite();
+    void nameLikeUriIsAFile();
+    void concurrentImportsIntoMissingCatalogue();
+    void backupKeepsCatalogueMode_data();
+    void backupKeepsCatalogueMode();
 };
 
 void tst_TyokaluCli::commands_data()
@@ -212,6 +277,129 @@ void tst_TyokaluCli::failedImportCreatesNoCatalogue()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.endsWith(QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.\n")), qPrintable(run.err));
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList());
+}
+
+void tst_TyokaluCli::refusedWithFolderUnchanged_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    const QString log = QStringLiteral("videotietokanta.mdb-wal, SQLiten kirjoitusloki");
+    const QString journal = QStringLiteral("keskeytyneen kirjoituksen päiväkirja");
+    const QString pipe = QStringLiteral("putki");
+
+    // Another database's log: never applied, not even by an import.
+    QTest::newRow("log beside, import") << Folder::ForeignLog << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("-")} << 1 << log;
+    QTest::newRow("log beside, check") << Folder::ForeignLog << QStringList{QStringLiteral("tarkista")} << 1 << log;
+    // After a crash the reading commands say so and how it is mended.
+    QTest::newRow("interrupted write, check") << Folder::InterruptedWrite << QStringList{QStringLiteral("tarkista")} << 1
+                                              << QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla");
+    QTest::newRow("interrupted write, export") << Folder::InterruptedWrite << QStringList{QStringLiteral("vie-csv")} << 1 << journal;
+    QTest::newRow("interrupted write, loans") << Folder::InterruptedWrite << QStringList{QStringLiteral("lainat")} << 1 << journal;
+    // A pipe is never opened: opening it to read would wait for ever.
+    QTest::newRow("pipe, check") << Folder::Pipe << QStringList{QStringLiteral("tarkista")} << 1 << pipe;
+    QTest::newRow("pipe, export") << Folder::Pipe << QStringList{QStringLiteral("vie-csv")} << 1 << pipe;
+    QTest::newRow("pipe, loans") << Folder::Pipe << QStringList{QStringLiteral("lainat")} << 1 << pipe;
+    QTest::newRow("pipe, import") << Folder::Pipe << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("-")} << 1 << pipe;
+    // A file in log mode is read without a log and its index made beside it.
+    QTest::newRow("log-mode header, check") << Folder::LogModeHeader << QStringList{QStringLiteral("tarkista")} << 0 << QString();
+}
+
+void tst_TyokaluCli::refusedWithFolderUnchanged()
+{
+    QFETCH(Folder, folder);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, folder));
+    const auto before = folderContents(dir.path());
+    const Run run = runTool(dir.path(), arguments, "Elokuva\r\n\"Alien\"\r\n");
+    QVERIFY2(run.exitCode == exitCode, qPrintable(QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err)));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (exitCode != 0)
+        QVERIFY2(run.err.contains(QStringLiteral("ei muutettu")), qPrintable(run.err));
+    QCOMPARE(folderContents(dir.path()), before);
+}
+
+void tst_TyokaluCli::importRollsBackInterruptedWrite()
+{
+    // An import is a write: it first undoes the interrupted one.
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, Folder::InterruptedWrite));
+    const Run run = runTool(dir.path(), {QStringLiteral("tuo-csv"), QStringLiteral("-")}, "Elokuva\r\n\"Alien\"\r\n");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto films = legacy_fixtures::filmsInCatalogue(dir.filePath(catalogueName));
+    QStringList titles;
+    for (const auto &film : films)
+        titles << film.text(Field::Elokuva).value_or(QString());
+    QCOMPARE(titles, QStringList({"Amélie", "Ääliöt", "Sisko", "Alien"}));
+    QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList{catalogueName});
+}
+
+void tst_TyokaluCli::nameLikeUriIsAFile()
+{
+    // SQLite takes a name beginning with "file:" for a URI; mode=memory
+    // would store the films nowhere.
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("file:kortisto.mdb?mode=memory");
+    const Run run = runTool(dir.path(), {QStringLiteral("--luettelo"), name, QStringLiteral("tuo-csv"), QStringLiteral("-")},
+                            "Elokuva\r\n\"Alien\"\r\n\"Brazil\"\r\n");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList{name});
+    QCOMPARE(legacy_fixtures::filmsInCatalogue(dir.filePath(name)).size(), size_t(2));
+}
+
+void tst_TyokaluCli::concurrentImportsIntoMissingCatalogue()
+{
+    // Both imports decide that the catalogue must be made; one makes it, the
+    // other stores into it, and neither's clean-up touches the other's file.
+    QTemporaryDir dir;
+    QByteArray csv = "Elokuva,Numero\r\n";
+    for (int i = 0; i < 2000; ++i)
+        csv += "\"Elokuva " + QByteArray::number(i) + "\",\"" + QByteArray::number(i % 90) + "\"\r\n";
+    QVERIFY(legacy_fixtures::writeBytes(dir.filePath(QStringLiteral("elokuvat.csv")), csv));
+    for (int round = 0; round < 8; ++round) {
+        const QString catalogue = dir.filePath(QStringLiteral("kierros%1.mdb").arg(round));
+        QProcess first, second;
+        for (QProcess *tool : {&first, &second}) {
+            tool->setWorkingDirectory(dir.path());
+            tool->start(QStringLiteral(FILMIKORTISTO_TYOKALU),
+                        {QStringLiteral("-l"), catalogue, QStringLiteral("tuo-csv"), QStringLiteral("elokuvat.csv")});
+        }
+        for (QProcess *tool : {&first, &second}) {
+            QVERIFY(tool->waitForFinished(60'000));
+            QVERIFY2(tool->exitCode() == 0, tool->readAllStandardError().constData());
+            QVERIFY(tool->readAllStandardOutput().contains("tuotiin 2000 elokuvaa"));
+        }
+        QCOMPARE(fixture::countOnDisk(catalogue), 4000);
+    }
+    QStringList expected{QStringLiteral("elokuvat.csv")};
+    for (int round = 0; round < 8; ++round)
+        expected << QStringLiteral("kierros%1.mdb").arg(round);
+    QCOMPARE(legacy_fixtures::folderListing(dir.path()), expected);
+}
+
+void tst_TyokaluCli::backupKeepsCatalogueMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("shared with the family (0644)") << 0644;
+    QTest::newRow("the group may write (0664)") << 0664;
+    QTest::newRow("private (0600)") << 0600;
+}
+
+void tst_TyokaluCli::backupKeepsCatalogueMode()
+{
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, Folder::Catalogue));
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath(catalogueName)).constData(), mode_t(mode)), 0);
+    const Run run = runTool(dir.path(), {QStringLiteral("varmuuskopioi"), QStringLiteral("kopio.mdb")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("kopio.mdb"))).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), mode);
 }
 
 QTEST_GUILESS_MAIN(tst_TyokaluCli)
