@@ -9,19 +9,42 @@
 #include <QDate>
 #include <QDir>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace backups {
 namespace {
+
+constexpr int backgroundNice = 10;
 
 void logToStandardError(const QString &line)
 {
     std::fputs((QStringLiteral("filmikortisto: ") + line + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
-void runBackup(const std::stop_token &stop, const QString &cataloguePath, const QString &folder,
-               const AutomaticBackup::Log &log)
+// The copy is background work: it yields the processor to the window. Only
+// lowered, not idle: a step holds the catalogue's read lock, and a thread
+// starved while it holds it would keep the window's next write waiting.
+void lowerPriority()
 {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), backgroundNice);
+}
+
+void runBackup(const std::stop_token &stop, const QString &cataloguePath, const QString &folder,
+               const AutomaticBackup::Log &log, std::chrono::milliseconds delay)
+{
+    lowerPriority();
+    // Waits out the delay, or until the program ends.
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    if (wake.wait_for(lock, stop, delay, [] { return false; }) || stop.stop_requested())
+        return;
+    lock.unlock();
     auto made = makeDailyBackup(cataloguePath, folder, QDate::currentDate(), [&stop] { return stop.stop_requested(); });
     if (made || stop.stop_requested())
         return;
@@ -34,13 +57,14 @@ void runBackup(const std::stop_token &stop, const QString &cataloguePath, const 
 
 } // namespace
 
-AutomaticBackup::AutomaticBackup(const QString &cataloguePath, const QString &folder, Log log)
-    : thread_(runBackup, cataloguePath, folder, std::move(log))
+AutomaticBackup::AutomaticBackup(const QString &cataloguePath, const QString &folder, Log log,
+                                 std::chrono::milliseconds delay)
+    : thread_(runBackup, cataloguePath, folder, std::move(log), delay)
 {
 }
 
 AutomaticBackup::AutomaticBackup(const QString &cataloguePath)
-    : AutomaticBackup(cataloguePath, backupFolder(), logToStandardError)
+    : AutomaticBackup(cataloguePath, backupFolder(), logToStandardError, programDelay)
 {
 }
 

@@ -5,9 +5,14 @@
 // failure only to the program's log (standard error); a failed backup leaves
 // no file and is tried again at the next start. Ending the program stops a
 // copy under way at its next step.
+//
+// The copy waits a few seconds after the start and then runs at a lowered
+// priority, so that opening the window, showing the first film and the
+// user's first keystrokes have the machine to themselves.
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -17,9 +22,13 @@ class AutomaticBackup {
 public:
     using Log = std::function<void(const QString &line)>; // called on the backup's thread
 
-    // Starts the backup of the catalogue at cataloguePath into folder.
-    explicit AutomaticBackup(const QString &cataloguePath, const QString &folder, Log log);
-    // The same into the user's backup folder, logging to standard error.
+    // How long the program's backup waits before it begins.
+    static constexpr std::chrono::milliseconds programDelay{3000};
+
+    // Starts the backup of the catalogue at cataloguePath into folder, to
+    // begin after delay.
+    AutomaticBackup(const QString &cataloguePath, const QString &folder, Log log, std::chrono::milliseconds delay);
+    // The program's: into the user's backup folder after programDelay, logging to standard error.
     explicit AutomaticBackup(const QString &cataloguePath);
     ~AutomaticBackup();
     AutomaticBackup(const AutomaticBackup &) = delete;

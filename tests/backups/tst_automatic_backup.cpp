@@ -55,6 +55,7 @@ private slots:
     void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
     void failingBackupOnlyLogs();
     void backupWhileTheWindowWrites();
+    void quittingBeforeTheCopyBeginsMakesNone();
 };
 
 void tst_AutomaticBackup::failingBackupOnlyLogs()
@@ -68,7 +69,7 @@ void tst_AutomaticBackup::failingBackupOnlyLogs()
 
     LogLines log;
     {
-        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink());
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0));
         // The window is used meanwhile: a film edited and stored by a move.
         harness.type(12, QStringLiteral(" ja muut"));
         harness.click(harness.navigatorButton("seuraava"));
@@ -98,7 +99,7 @@ void tst_AutomaticBackup::backupWhileTheWindowWrites()
     const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
     LogLines log;
     {
-        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink());
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0));
         for (int i = 0; i < 5; ++i) {
             harness.type(14, QString::number(i));
             harness.click(harness.navigatorButton(i % 2 ? "edellinen" : "seuraava"));
@@ -113,6 +114,21 @@ void tst_AutomaticBackup::backupWhileTheWindowWrites()
     QCOMPARE(testing::readTitles(stored.front().path),
              (QStringList{QStringLiteral("Alien"), QStringLiteral("Ääliöt"), QStringLiteral("Sisko")}));
     QCOMPARE(harness.desktop.calls.size(), 0);
+}
+
+void tst_AutomaticBackup::quittingBeforeTheCopyBeginsMakesNone()
+{
+    testing::Form1Harness harness(films());
+    QTemporaryDir data;
+    const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
+    LogLines log;
+    {
+        // Ending the program ends the wait: were it not cut short, this case
+        // would outlast the test's time limit.
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::hours(1));
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(log.lines(), QStringList());
 }
 
 QTEST_MAIN(tst_AutomaticBackup)
