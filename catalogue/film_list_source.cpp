@@ -108,7 +108,10 @@ Status FilmListSource::Impl::prepareWalk()
     const QString direction = down ? u" DESC"_s : QString();
     int parameter = firstShortWord;
     const QString tests = shortWordTests(parameter);
-    const QString joinFilms = shortWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId();
+    // The film table is joined only when short words need its texts.
+    auto joinFilmsOn = [&](const QString &id) {
+        return shortWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id;
+    };
 
     gather.reset();
     walkFirst.reset();
@@ -130,13 +133,13 @@ Status FilmListSource::Impl::prepareWalk()
     if (order.column < 0) {
         if (longWords.isEmpty()) {
             const QString ids = sql::quoted(QString::fromUtf16(listOrderTable));
-            return prepare(walkNext, u"SELECT o.id FROM "_s + ids + u" AS o"_s + joinFilms + (joinFilms.isEmpty() ? QString() : u" = o.id"_s)
-                                         + u" WHERE o.id"_s + after + u"?1"_s + tests + u" ORDER BY o.id"_s + direction);
+            return prepare(walkNext, u"SELECT o.id FROM "_s + ids + u" AS o"_s + joinFilmsOn(u"o.id"_s) + u" WHERE o.id"_s
+                                         + after + u"?1"_s + tests + u" ORDER BY o.id"_s + direction);
         }
-        return prepare(walkNext, u"SELECT "_s + filter + u".rowid FROM "_s + filter + joinFilms
-                                     + (joinFilms.isEmpty() ? QString() : u" = "_s + filter + u".rowid"_s) + u" WHERE "_s
-                                     + filter + u" MATCH ?3 AND "_s + filter + u".rowid"_s + after + u"?1"_s + tests
-                                     + u" ORDER BY "_s + filter + u".rowid"_s + direction);
+        const QString hit = filter + u".rowid"_s;
+        return prepare(walkNext, u"SELECT "_s + hit + u" FROM "_s + filter + joinFilmsOn(hit) + u" WHERE "_s + filter
+                                     + u" MATCH ?3 AND "_s + hit + after + u"?1"_s + tests + u" ORDER BY "_s + hit
+                                     + direction);
     }
 
     if (!longWords.isEmpty()) {
@@ -147,7 +150,7 @@ Status FilmListSource::Impl::prepareWalk()
             return s;
     }
     const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column)) + u" AS s"_s
-                           + joinFilms + (joinFilms.isEmpty() ? QString() : u" = s.id"_s);
+                           + joinFilmsOn(u"s.id"_s);
     const QString sorted = u" ORDER BY s.key"_s + direction + u", s.id"_s + direction;
     if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + tests + sorted); !s)
         return s;
@@ -189,7 +192,7 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
                                                            : std::numeric_limits<qint64>::min()));
         }
     }
-    if (!longWords.isEmpty())
+    if (!longWords.isEmpty() && !keepHitsOnly) // a sorted walk keeps the gathered hits instead
         sql::bindText(statement, matchQuery, matchExpression(longWords));
     for (int i = 0; i < shortWords.size(); ++i)
         sql::bindText(statement, firstShortWord + i, shortWords[i]);

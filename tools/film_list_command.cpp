@@ -102,7 +102,7 @@ int filmListCommand(const CommandContext &context)
                                  : QStringLiteral("Luetteloa %1 ei voitu tulostaa tiedostoon %2.")
                                        .arg(shown(context.catalogue), shown(target));
     if (!QFile::exists(context.catalogue))
-        return fail(headline, StoreError{StoreError::Kind::NotReadable, context.catalogue, 0,
+        return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0,
                                          QStringLiteral("Tiedostoa ei ole.")});
     if (format == QLatin1String("pdf"))
         return printPdf(context, target, headline);

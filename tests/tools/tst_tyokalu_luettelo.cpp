@@ -177,6 +177,8 @@ void tst_TyokaluLuettelo::usageErrors_data()
                                                      << QStringLiteral("Sarakkeen kesto mukaan ei voi järjestää");
     QTest::newRow("two files") << QStringList{"luettelo", "a.txt", "b.txt"} << 2
                                << QStringLiteral("Komennolle luettelo annettiin liikaa argumentteja.");
+    QTest::newRow("no catalogue") << QStringList{"-l", "puuttuu.mdb", "luettelo"} << 1
+                                  << QStringLiteral("Tiedostoa ei ole.");
     QTest::newRow("the list's option on another command") << QStringList{"vie-csv", "--suodatin", "x"} << 2
                                                           << QStringLiteral("Valitsin --suodatin kuuluu komennolle luettelo.");
 }
