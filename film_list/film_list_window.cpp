@@ -55,7 +55,12 @@ FilmListWindow::FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source
     model_CountChange();
 }
 
-FilmListWindow::~FilmListWindow() = default;
+// Ending the program with the window open destroys it without hiding it.
+FilmListWindow::~FilmListWindow()
+{
+    if (isVisible())
+        saveSettings();
+}
 
 void FilmListWindow::buildControls()
 {

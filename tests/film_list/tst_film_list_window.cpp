@@ -336,7 +336,7 @@ void tst_FilmListWindow::remembersBetweenRuns()
         clickHeading(*list, 6);
         clickHeading(*list, 6); // descending
         place = list->geometry();
-        list->close();
+        // The program ends with the list open.
     }
     Form1Harness h(someFilms());
     FilmListWindow *list = openList(h);
