@@ -37,9 +37,28 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
     auto existing = db.filmColumns();
     if (!existing)
         return existing.error();
+    // The internal id and the columns there are, against SQLite's limit.
+    const int limit = sqlite3_limit(db.handle(), SQLITE_LIMIT_COLUMN, -1);
+    qsizetype columns = existing.value().size() + 1;
+    auto order = db.orderColumn();
+    if (!order)
+        return order.error();
     for (const QString &name : extraColumns) {
         if (existing.value().contains(name, Qt::CaseInsensitive))
             continue;
+        if (name.compare(order.value(), Qt::CaseInsensitive) == 0) {
+            return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
+                                         QStringLiteral("Sarakkeen nimi %1 on luettelon oma sisäinen sarake, eikä sen "
+                                                        "nimistä saraketta voi tuoda. Anna sarakkeelle toinen nimi.")
+                                             .arg(name)};
+        }
+        if (++columns > limit) {
+            return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
+                                         QStringLiteral("Luettelon tauluun mahtuu enintään %1 saraketta; sarake %2 ja "
+                                                        "sen jälkeiset eivät enää mahdu.")
+                                             .arg(limit - 1)
+                                             .arg(name)};
+        }
         const QByteArray sql =
             QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(quoteIdentifier(name)).toUtf8();
         if (auto added = db.execute(sql.constData()); !added)

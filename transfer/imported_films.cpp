@@ -29,9 +29,18 @@ catalogue::Result<ColumnMapping> mapColumns(const QStringList &sourceNames, cons
     ColumnMapping mapping;
     QStringList seen;
     for (const QString &name : sourceNames) {
+        // SQLite would refuse these with words of its own, in English.
+        if (name.contains(QChar(0))) {
+            QString shown = name;
+            shown.replace(QChar(0), QStringLiteral("\\0"));
+            return StoreError{StoreError::Kind::Other, sourcePath, 0,
+                              QStringLiteral("Sarakkeen nimessä %1 on NUL-merkki (merkki 0), jota sarakkeen nimessä ei "
+                                             "voi olla.")
+                                  .arg(shown)};
+        }
         const QString folded = name.toCaseFolded();
         if (seen.contains(folded)) {
-            return StoreError{StoreError::Kind::NotACatalogue, sourcePath, 0,
+            return StoreError{StoreError::Kind::Other, sourcePath, 0,
                               QStringLiteral("Sarake %1 on tiedostossa kahdesti.").arg(name)};
         }
         seen.append(folded);

@@ -217,6 +217,20 @@ void tst_Csv::failedImportLeavesCatalogue_data()
                                                 << QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä.");
     QTest::newRow("a column twice") << QByteArray("Elokuva,elokuva\r\n") << QStringLiteral("Sarake elokuva on tiedostossa kahdesti.");
+    // Header names SQLite would refuse in English.
+    QTest::newRow("a NUL in a column's name") << QByteArray("Elokuva,ab\0c\r\n\"A\",\"1\"\r\n", 23)
+                                              << QStringLiteral("Sarakkeen nimessä ab\\0c on NUL-merkki (merkki 0), jota "
+                                                                "sarakkeen nimessä ei voi olla.");
+    QTest::newRow("a column named as the internal id")
+        << QByteArray("Elokuva,FILMIKORTISTO_ID\r\n\"A\",\"1\"\r\n")
+        << QStringLiteral("Sarakkeen nimi FILMIKORTISTO_ID on luettelon oma sisäinen sarake, eikä sen nimistä saraketta "
+                          "voi tuoda. Anna sarakkeelle toinen nimi.");
+    QByteArray wide = "Elokuva";
+    for (int i = 0; i < 2100; ++i)
+        wide += ",c" + QByteArray::number(i);
+    QTest::newRow("more columns than a table holds")
+        << wide + "\r\n" << QStringLiteral("Luettelon tauluun mahtuu enintään 1999 saraketta; sarake c1981 ja sen jälkeiset "
+                                          "eivät enää mahdu.");
 }
 
 void tst_Csv::failedImportLeavesCatalogue()
