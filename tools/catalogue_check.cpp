@@ -19,10 +19,11 @@ namespace {
 
 using catalogue::StoreError;
 
-catalogue::Result<QStringList> integrityProblems(const transfer::CatalogueConnection &db)
+catalogue::Result<QStringList> integrityProblems(const transfer::CatalogueConnection &db,
+                                                 const char *pragma = "PRAGMA integrity_check")
 {
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), pragma, -1, &raw, nullptr);
     if (rc != SQLITE_OK)
         return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
@@ -38,6 +39,26 @@ catalogue::Result<QStringList> integrityProblems(const transfer::CatalogueConnec
 }
 
 } // namespace
+
+catalogue::Result<QStringList> quickCheck(const transfer::CatalogueConnection &db)
+{
+    auto problems = integrityProblems(db, "PRAGMA quick_check");
+    // A check that cannot even be run on the file is a finding too.
+    if (!problems && problems.error().kind == StoreError::Kind::Corrupt)
+        return QStringList{QStringLiteral("SQLiten eheystarkistus: %1").arg(problems.error().detail)};
+    return problems;
+}
+
+QString damageWarning(const QString &catalogue, const QString &result, const QStringList &problems, bool cutShort)
+{
+    QStringList lines{QStringLiteral("Luettelo %1 on vahingoittunut, joten kaikkia elokuvia ei ehkä voitu lukea. %2")
+                          .arg(catalogue, result)};
+    if (cutShort)
+        lines << QStringLiteral("Lukeminen päättyi tiedoston vahingoittuneeseen kohtaan; sen jälkeisiä elokuvia ei ole mukana.");
+    lines << problems.mid(0, 3);
+    lines << QStringLiteral("Ota luettelosta varmuuskopio ja tarkista se komennolla filmikortisto-tyokalu tarkista.");
+    return lines.join(QLatin1Char('\n'));
+}
 
 catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db)
 {

@@ -22,6 +22,13 @@ struct CheckReport {
 // count the file keeps against the films in the table.
 catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db);
 
+// SQLite's quick check: its findings in Finnish, empty when the file is sound.
+catalogue::Result<QStringList> quickCheck(const transfer::CatalogueConnection &db);
+
+// The warning for a reading command (export, loans) on a damaged file: what
+// was read is given, but not necessarily every film.
+QString damageWarning(const QString &catalogue, const QString &result, const QStringList &problems, bool cutShort);
+
 // Copies the catalogue with SQLite's online backup into target, which must
 // not exist yet; the copy is written under a temporary name, flushed, and
 // renamed into place, so target is either absent or complete.

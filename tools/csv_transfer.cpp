@@ -28,7 +28,8 @@ StoreError csvError(const QString &path, const QString &detail)
 
 } // namespace
 
-catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &output, const ProgressReport &progress)
+catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &output, const ProgressReport &progress,
+                            bool *cutShort)
 {
     auto columns = db.filmColumns();
     if (!columns)
@@ -104,10 +105,15 @@ catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &
         if (progress && ++done % 8192 == 0)
             progress(done, total);
     }
-    if (rc != SQLITE_DONE)
+    const bool damaged = (rc & 0xff) == SQLITE_CORRUPT;
+    if (rc != SQLITE_DONE && !(damaged && cutShort))
         return db.error(rc);
     if (!flush())
         return writeFailed();
+    if (damaged) {
+        *cutShort = true;
+        return {};
+    }
     if (progress)
         progress(total, total);
     return {};

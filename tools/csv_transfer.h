@@ -17,8 +17,10 @@ namespace tools {
 // Reports progress: done out of total (total 0 when not known).
 using ProgressReport = std::function<void(qint64 done, qint64 total)>;
 
+// With cutShort given, a damaged part of the file ends the export without an
+// error: the films read before it are written and *cutShort is set.
 catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &output,
-                            const ProgressReport &progress = {});
+                            const ProgressReport &progress = {}, bool *cutShort = nullptr);
 
 struct CsvImportReport {
     qint64 films = 0;

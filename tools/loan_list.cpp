@@ -15,7 +15,7 @@
 
 namespace tools {
 
-catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db)
+catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db, bool *cutShort)
 {
     auto found = catalogue::readLayout(db.handle(), db.path());
     if (!found)
@@ -44,8 +44,11 @@ catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnec
     std::vector<Loan> loans;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
         loans.push_back(Loan{text(0), text(1), text(2), text(3)});
-    if (rc != SQLITE_DONE)
-        return db.error(rc);
+    if (rc != SQLITE_DONE) {
+        if ((rc & 0xff) != SQLITE_CORRUPT || !cutShort)
+            return db.error(rc);
+        *cutShort = true;
+    }
 
     QCollator collator{QLocale(QLocale::Finnish, QLocale::Finland)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

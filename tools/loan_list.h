@@ -20,7 +20,9 @@ struct Loan {
     QString cassette;
 };
 
-catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db);
+// With cutShort given, a damaged part of the file ends the reading without an
+// error: the loans read before it are listed and *cutShort is set.
+catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db, bool *cutShort = nullptr);
 
 // The list as text for a terminal: a header line, then one line per loan,
 // fields separated by tabs (a line break inside a field is shown as a space).

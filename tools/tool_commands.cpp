@@ -121,6 +121,17 @@ int exportCsvCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
+    // A damaged file is exported as far as it can be read, with a warning.
+    auto problems = quickCheck(db.value());
+    if (!problems)
+        return fail(headline, problems.error());
+    bool cutShort = false;
+    auto warned = [&](const QString &result) {
+        if (problems.value().isEmpty() && !cutShort)
+            return int(Success);
+        printError(damageWarning(shown(context.catalogue), result, problems.value(), cutShort));
+        return int(Failure);
+    };
 
     ProgressMeter meter(QStringLiteral("Viedään"));
     auto progress = [&meter](qint64 done, qint64 total) { meter.report(done, total); };
@@ -128,24 +139,27 @@ int exportCsvCommand(const CommandContext &context)
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly))
             return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
-        auto written = exportCsv(db.value(), out, progress);
+        auto written = exportCsv(db.value(), out, progress, &cutShort);
         out.close();
-        return written ? Success : fail(headline, written.error());
+        if (!written)
+            return fail(headline, written.error());
+        return warned(QStringLiteral("Vakiotulosteeseen vietiin ne elokuvat, jotka voitiin lukea."));
     }
     // Written under a temporary name and renamed at the end: a failed export
     // leaves no half-written file, and an old file stays until the new one is whole.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
-    auto written = exportCsv(db.value(), out, progress);
+    auto written = exportCsv(db.value(), out, progress, &cutShort);
     if (!written) {
         out.cancelWriting();
         return fail(headline, written.error());
     }
     if (!out.commit())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
-    printOut(QStringLiteral("Luettelo %1 vietiin tiedostoon %2.").arg(shown(context.catalogue), shown(target)));
-    return Success;
+    if (problems.value().isEmpty() && !cutShort)
+        printOut(QStringLiteral("Luettelo %1 vietiin tiedostoon %2.").arg(shown(context.catalogue), shown(target)));
+    return warned(QStringLiteral("Tiedostoon %1 vietiin ne elokuvat, jotka voitiin lukea.").arg(shown(target)));
 }
 
 int importCsvCommand(const CommandContext &context)
@@ -189,14 +203,23 @@ int loansCommand(const CommandContext &context)
         return status;
     const QString headline = QStringLiteral("Luettelon %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
     return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
-        auto loans = filmsOnLoan(db);
+        // A damaged file is listed as far as it can be read, with a warning.
+        auto problems = quickCheck(db);
+        if (!problems)
+            return fail(headline, problems.error());
+        bool cutShort = false;
+        auto loans = filmsOnLoan(db, &cutShort);
         if (!loans)
             return fail(headline, loans.error());
         if (loans.value().empty())
             printOut(QStringLiteral("Yhtään elokuvaa ei ole lainassa."));
         else
             std::fputs(formatLoans(loans.value()).toUtf8().constData(), stdout);
-        return int(Success);
+        if (problems.value().isEmpty() && !cutShort)
+            return int(Success);
+        printError(damageWarning(shown(context.catalogue), QStringLiteral("Lainat luetellaan niistä elokuvista, jotka voitiin lukea."),
+                                 problems.value(), cutShort));
+        return int(Failure);
     });
 }
 

@@ -30,6 +30,7 @@ enum class Folder {
     InterruptedWrite, // the catalogue as a write stopped half-way left it, its journal hot
     Pipe,             // a named pipe where the catalogue should be
     LogModeHeader,    // a catalogue whose header says it keeps a write-ahead log, none beside it
+    DamagedMiddle,    // 300 films on loan, one page in the middle of the file garbled
 };
 
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
@@ -97,6 +98,18 @@ bool prepare(const QTemporaryDir &dir, Folder folder)
                                                          film(QStringLiteral("Ääliöt")), film(QStringLiteral("Sisko"))})
                && fixture::makeInterruptedWrite(original, path) && QFile::remove(original);
     }
+    case Folder::DamagedMiddle: {
+        std::vector<catalogue::FilmRecord> films;
+        for (int i = 0; i < 300; ++i)
+            films.push_back(film(QStringLiteral("Elokuva %1").arg(i), {{Field::Lainassa, QStringLiteral("Liisa")},
+                                                                       {Field::Muuta, QString(200, QChar(u'x'))}}));
+        if (!legacy_fixtures::makeCatalogue(path, films))
+            return false;
+        QByteArray bytes = legacy_fixtures::fileBytes(path);
+        const qsizetype page = bytes.size() / 4096 / 2 * 4096;
+        bytes.replace(page, 4096, QByteArray(4096, '\xee'));
+        return legacy_fixtures::writeBytes(path, bytes);
+    }
     case Folder::Pipe:
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
     case Folder::LogModeHeader: {
@@ -147,6 +160,8 @@ private slots:
     void importRollsBackInterruptedWrite();
     void nameLikeUriIsAFile();
     void concurrentImportsIntoMissingCatalogue();
+    void damagedCatalogueIsReadAsFarAsItCan_data();
+    void damagedCatalogueIsReadAsFarAsItCan();
     void backupKeepsCatalogueMode_data();
     void backupKeepsCatalogueMode();
 };
@@ -379,6 +394,32 @@ void tst_TyokaluCli::concurrentImportsIntoMissingCatalogue()
     for (int round = 0; round < 8; ++round)
         expected << QStringLiteral("kierros%1.mdb").arg(round);
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), expected);
+}
+
+void tst_TyokaluCli::damagedCatalogueIsReadAsFarAsItCan_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("outputFile"); // empty: the result is on stdout
+    QTest::newRow("export to a file") << QStringList{QStringLiteral("vie-csv"), QStringLiteral("ulos.csv")} << QStringLiteral("ulos.csv");
+    QTest::newRow("export to stdout") << QStringList{QStringLiteral("vie-csv")} << QString();
+    QTest::newRow("loans") << QStringList{QStringLiteral("lainat")} << QString();
+}
+
+void tst_TyokaluCli::damagedCatalogueIsReadAsFarAsItCan()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outputFile);
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, Folder::DamagedMiddle));
+    const QByteArray before = legacy_fixtures::fileBytes(dir.filePath(catalogueName));
+    const Run run = runTool(dir.path(), arguments);
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1\n%2").arg(run.exitCode).arg(run.err)));
+    QVERIFY2(run.err.contains(QStringLiteral("on vahingoittunut, joten kaikkia elokuvia ei ehkä voitu lukea")), qPrintable(run.err));
+    const QString result = outputFile.isEmpty()
+                               ? run.out
+                               : QString::fromUtf8(legacy_fixtures::fileBytes(dir.filePath(outputFile)));
+    QVERIFY2(result.contains(QStringLiteral("Elokuva 0")), qPrintable(result.left(200)));
+    QCOMPARE(legacy_fixtures::fileBytes(dir.filePath(catalogueName)), before);
 }
 
 void tst_TyokaluCli::backupKeepsCatalogueMode_data()
