@@ -161,6 +161,7 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
     registerFunctions(d->db.get());
     d->readOnly = sqlite3_db_readonly(d->db.get(), "main") == 1;
 
+    bool madeSchema = false;
     if (create) {
         if (d->readOnly)
             return fileError(StoreError::Kind::ReadOnly, path);
@@ -176,6 +177,7 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
             if (Status s = createSchema(d->db.get()); !s)
                 return s.error();
             d->layout = createdLayout();
+            madeSchema = true;
         }
         if (Status s = transaction.commit(); !s)
             return s.error();
@@ -207,8 +209,10 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
             d->layout = upgraded;
         }
     }
+    // Of two programs starting at once, only the one that made the catalogue
+    // says a new one was made.
     if (how)
-        *how = create ? Opened::Created : Opened::Existing;
+        *how = madeSchema ? Opened::Created : Opened::Existing;
 
     d->writeStatements();
     std::unique_ptr<CatalogueStore> store(new CatalogueStore(std::move(d)));

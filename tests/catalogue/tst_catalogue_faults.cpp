@@ -14,6 +14,10 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <array>
+#include <latch>
+#include <thread>
 #include <unistd.h>
 
 using namespace catalogue;
@@ -271,6 +275,7 @@ private slots:
     void refusedFiles();
     void newCatalogue_data();
     void newCatalogue();
+    void twoOpeningsOfAMissingCatalogue();
     void failedWrites_data();
     void failedWrites();
     void readOnlyFileFromAnotherTool();
@@ -344,6 +349,30 @@ void tst_CatalogueFaults::newCatalogue()
     // Closed, the catalogue is one file and nothing else.
     again.value()->close();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf16(fixture::fileName)});
+}
+
+void tst_CatalogueFaults::twoOpeningsOfAMissingCatalogue()
+{
+    // Two windows started at once in an empty folder: both open the one new
+    // catalogue, and only the one that made it says a new one was made.
+    QTemporaryDir dir;
+    for (int round = 0; round < 20; ++round) {
+        const QString path = dir.filePath(QStringLiteral("kierros%1.mdb").arg(round));
+        std::latch start(2);
+        std::array<CatalogueStore::Opened, 2> how{};
+        std::array<bool, 2> opened{};
+        auto window = [&](int i) {
+            start.arrive_and_wait();
+            auto store = CatalogueStore::open(path, &how[i]);
+            opened[i] = store.ok();
+        };
+        std::thread first(window, 0), second(window, 1);
+        first.join();
+        second.join();
+        QVERIFY(opened[0] && opened[1]);
+        QCOMPARE(int(how[0] == CatalogueStore::Opened::Created) + int(how[1] == CatalogueStore::Opened::Created), 1);
+        QCOMPARE(fixture::countOnDisk(path), 0);
+    }
 }
 
 void tst_CatalogueFaults::failedWrites_data()
