@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using catalogue::Field;
 using legacy_fixtures::film;
@@ -41,11 +42,20 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QString &folder, const QStringList &arguments, const QByteArray &input = {})
+// asUser: run as that user id (as root, through setpriv), -1 for this process's own.
+Run runTool(const QString &folder, const QStringList &arguments, const QByteArray &input = {}, int asUser = -1)
 {
     QProcess tool;
     tool.setWorkingDirectory(folder);
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    if (asUser >= 0) {
+        tool.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(asUser),
+                                                          QStringLiteral("--regid=%1").arg(asUser),
+                                                          QStringLiteral("--clear-groups"),
+                                                          QStringLiteral(FILMIKORTISTO_TYOKALU)}
+                                                  + arguments);
+    } else {
+        tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    }
     if (!tool.waitForStarted())
         return {};
     tool.write(input);
@@ -160,6 +170,8 @@ private slots:
     void importRollsBackInterruptedWrite();
     void nameLikeUriIsAFile();
     void concurrentImportsIntoMissingCatalogue();
+    void unreadableCatalogue_data();
+    void unreadableCatalogue();
     void damagedCatalogueIsReadAsFarAsItCan_data();
     void damagedCatalogueIsReadAsFarAsItCan();
     void backupKeepsCatalogueMode_data();
@@ -394,6 +406,37 @@ void tst_TyokaluCli::concurrentImportsIntoMissingCatalogue()
     for (int round = 0; round < 8; ++round)
         expected << QStringLiteral("kierros%1.mdb").arg(round);
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), expected);
+}
+
+void tst_TyokaluCli::unreadableCatalogue_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("check") << QStringList{QStringLiteral("tarkista")};
+    QTest::newRow("export") << QStringList{QStringLiteral("vie-csv")};
+    QTest::newRow("loans") << QStringList{QStringLiteral("lainat")};
+    QTest::newRow("import") << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("-")};
+}
+
+void tst_TyokaluCli::unreadableCatalogue()
+{
+    // A catalogue the user may not read is said to be so, not in SQLite's words.
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, Folder::Catalogue));
+    const QString path = dir.filePath(catalogueName);
+    // Root reads every file: the tool then runs as the user nobody, who may
+    // enter the folder but not read the catalogue.
+    const bool root = ::geteuid() == 0;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(path, root ? QFile::ReadOwner | QFile::WriteOwner : QFile::Permissions()));
+    const QByteArray before = legacy_fixtures::fileBytes(path);
+    const Run run = runTool(dir.path(), arguments, "Elokuva\r\n\"Alien\"\r\n", root ? 65534 : -1);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1\n%2").arg(run.exitCode).arg(run.err)));
+    QVERIFY2(run.err.contains(QStringLiteral("Tiedostoa ei saa lukea: käyttöoikeudet eivät salli sitä.")), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("unable to open")), qPrintable(run.err));
+    QCOMPARE(legacy_fixtures::fileBytes(path), before);
 }
 
 void tst_TyokaluCli::damagedCatalogueIsReadAsFarAsItCan_data()
