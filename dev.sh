@@ -2,6 +2,8 @@
 # Set-up for Filmikortisto on Debian 12.
 #   ./dev.sh run    install what is missing, build, start the program
 #   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh checks the same, in build-checks/ with the sanitizers (clang), and
+#                   each fuzz target for a minute (scripts/sanitizer-checks.sh)
 # Packages are installed with apt-get, through sudo when not run as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,8 +48,12 @@ case ${1:-} in
     build_all
     exec "$here/scripts/run-tests.sh" "$build"
     ;;
+  checks)
+    need_packages "$here/scripts/debian-packages.txt" "$here/scripts/debian-test-packages.txt"
+    exec "$here/scripts/sanitizer-checks.sh" "${FILMIKORTISTO_CHECKS_BUILD:-$here/build-checks}"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|checks" >&2
     exit 2
     ;;
 esac
