@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a FILMIKORTISTO_FUZZ build for SECONDS each, all at
+# once, each on its seed corpus, and prints for each how long it ran, how many
+# inputs it executed and what it found. New inputs that reach new code are kept
+# in BUILD/fuzz/corpus/TARGET (a later run starts from them); inputs that broke
+# something in BUILD/fuzz/findings/TARGET.
+#
+#   tests/fuzz/run-fuzzers.sh BUILD [SECONDS]     (SECONDS defaults to 60)
+#
+# Bounds: each input may take 10 s and the process 2 GB; the Access reader's
+# libmdb part also gets a 512 MB limit per allocation. A file that makes libmdb
+# loop or allocate without end is a known weakness of libmdb, which the reader
+# process contains with its own limits; for that target such inputs are kept
+# and counted as contained, not failed. Any crash in the program's own code,
+# or a broken promise of the CSV import or the store, fails the run.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=${FILMIKORTISTO_FIXTURES:-$(cd "$here/../../.." && pwd)/shared/fixtures}
+bin=$build/bin
+work=$build/fuzz
+mkdir -p "$work"
+
+# Seed catalogues written by the tool itself: empty, two films, the eight films
+# of the Access fixture (a memo over several pages), and one with a hot
+# journal beside it (the catalogue's bytes, the mark, the journal's bytes).
+catalogue_seeds() {
+  local seeds=$work/seeds/catalogue tmp
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  tmp=$(mktemp -d)
+  printf 'Elokuva\r\n' >"$tmp/empty.csv"
+  "$bin/filmikortisto-tyokalu" --luettelo "$tmp/empty.mdb" tuo-csv "$tmp/empty.csv" >/dev/null
+  "$bin/filmikortisto-tyokalu" --luettelo "$tmp/two.mdb" tuo-csv "$here/seeds/csv/two-films.csv" >/dev/null
+  if [[ -f $fixtures/jet/videotietokanta-jet4.mdb ]]; then
+    "$bin/filmikortisto-tyokalu" --luettelo "$tmp/eight.mdb" tuo-access "$fixtures/jet/videotietokanta-jet4.mdb" >/dev/null
+  fi
+  for f in "$tmp"/*.mdb; do cp "$f" "$seeds/"; done
+  # A write left half-done: copies of the file and its journal taken while a
+  # transaction that spilled pages to the file is open.
+  sqlite3 "$tmp/two.mdb" >/dev/null <<SQL
+PRAGMA cache_size = 1;
+BEGIN;
+CREATE TABLE half_done(x);
+INSERT INTO half_done SELECT randomblob(3000) FROM (SELECT 1 UNION SELECT 2 UNION SELECT 3);
+.system cp "$tmp/two.mdb" "$tmp/hot.mdb"
+.system cp "$tmp/two.mdb-journal" "$tmp/hot.mdb-journal"
+ROLLBACK;
+SQL
+  { cat "$tmp/hot.mdb"; printf '\n--journal--\n'; cat "$tmp/hot.mdb-journal"; } >"$seeds/hot-journal"
+  rm -rf "$tmp"
+  echo "$seeds"
+}
+
+# The CSV seeds in the tree and the Access fixture's CSV companion.
+csv_seeds() {
+  local seeds=$work/seeds/csv
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  cp "$here"/seeds/csv/* "$seeds/"
+  if [[ -f $fixtures/jet/videotietokanta-jet4.csv ]]; then cp "$fixtures/jet/videotietokanta-jet4.csv" "$seeds/"; fi
+  echo "$seeds"
+}
+
+declare -A seeds extra
+seeds[fuzz_csv_import]=$(csv_seeds)
+seeds[fuzz_catalogue_open]=$(catalogue_seeds)
+targets=(fuzz_csv_import fuzz_catalogue_open)
+if [[ -x $bin/fuzz_jet_reader ]]; then
+  seeds[fuzz_jet_reader]=$fixtures/jet
+  # In fork mode libFuzzer keeps going past an input that exhausts memory or
+  # time (libmdb's known weakness) and records it.
+  extra[fuzz_jet_reader]="-fork=1 -ignore_ooms=1 -ignore_timeouts=1 -ignore_crashes=0 -malloc_limit_mb=512 -max_len=200000"
+  targets+=(fuzz_jet_reader)
+fi
+
+pids=()
+for target in "${targets[@]}"; do
+  corpus=$work/corpus/$target
+  findings=$work/findings/$target
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
+  # Reports go to the target's log here, not to the sanitizer-reports folder:
+  # libFuzzer itself tells a finding from a clean run.
+  # shellcheck disable=SC2086
+  ASAN_OPTIONS=log_path=stderr:detect_leaks=1 UBSAN_OPTIONS=log_path=stderr \
+    "$bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/" ${extra[$target]:-} "$corpus" ${seeds[$target]} \
+    >"$work/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  status=0
+  wait "${pids[$i]}" || status=$?
+  log=$work/$target.log
+  runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}' || true)
+  took=$(grep -ao 'stat::elapsed_seconds: *[0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
+  [[ -n $took ]] || took=$seconds
+  found=$(find "$work/findings/$target" -type f | wc -l)
+  echo "$target: ${took} s, $runs inputs executed, corpus $(find "$work/corpus/$target" -type f | wc -l) files, $found finding(s)"
+  if [[ $target == fuzz_jet_reader ]]; then
+    for kind in crash oom timeout leak slow-unit; do
+      n=$(find "$work/findings/$target" -name "$kind-*" | wc -l)
+      ((n)) && echo "  $kind: $n"
+    done
+    # Only a crash is a finding of ours to fail on; memory and time are
+    # contained by the reader process's limits.
+    if (( status != 0 )) || [[ -n $(find "$work/findings/$target" -name 'crash-*' -print -quit) ]]; then
+      failed=1
+      grep -m3 -A12 'ERROR: AddressSanitizer\|runtime error\|deadly signal' "$log" || true
+    fi
+  elif (( status != 0 || found != 0 )); then
+    failed=1
+    grep -m1 -B2 -A30 'BROKEN PROMISE\|ERROR: AddressSanitizer\|ERROR: libFuzzer\|runtime error\|ERROR: LeakSanitizer' "$log" || tail -30 "$log"
+  fi
+done
+exit $failed
