@@ -8,12 +8,16 @@
 //     crash or a hang;
 //   - a file that is refused while no journal lies beside it is left byte for
 //     byte as it was;
-//   - a film added and stored is found again by its title.
+//   - a film added and stored is found again by its title, unless the file
+//     fails SQLite's integrity check (a damaged index answers searches
+//     wrongly, and the store does not check the whole file at every opening).
 
 #include "fuzz_support.h"
 
 #include <catalogue_store.h>
 #include <film_counter.h>
+
+#include <sqlite3.h>
 
 using namespace fuzz;
 using catalogue::CatalogueStore;
@@ -22,6 +26,21 @@ using catalogue::Field;
 namespace {
 
 const QByteArray journalMark = QByteArrayLiteral("\n--journal--\n");
+
+bool passesIntegrityCheck(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+             && sqlite3_step(statement) == SQLITE_ROW
+             && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "ok") == 0;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return ok;
+}
 
 void useTheStore(CatalogueStore &store, const QString &path)
 {
@@ -47,7 +66,7 @@ void useTheStore(CatalogueStore &store, const QString &path)
     if (store.loaded().shown(Field::Elokuva) != title) {
         if (!store.findNext(u"elokuva", title.toUpper()))
             return;
-        if (store.noMatch())
+        if (store.noMatch() && passesIntegrityCheck(path))
             broken("a film added and stored is found by its title");
     }
     (void)store.remove();

@@ -1,0 +1,215 @@
+// The window's writes with the disk failing under them. The catalogue's file
+// operations go through a VFS that fails the Nth write, sync, read or lock
+// with a full disk, an I/O error or a busy lock; each command runs once for
+// every N from 1 until it runs without meeting the failure. After each run:
+//   - a failed command said so in Finnish, after a beep;
+//   - the file holds the films as they were or as the command left them, never
+//     anything between, and passes SQLite's integrity check;
+//   - what the user typed and the command did not store is still in the boxes;
+//   - a command that said nothing stored its change.
+
+#include "catalogue_fixture.h"
+#include "faulty_vfs.h"
+#include "form1_harness.h"
+
+#include <QTest>
+
+#include <sqlite3.h>
+
+using catalogue::Field;
+using faulty_vfs::Operation;
+using testing::DesktopCall;
+using testing::film;
+using testing::Form1Harness;
+
+Q_DECLARE_METATYPE(faulty_vfs::Operation)
+
+namespace {
+
+// The films of the catalogue as "title/director", in record order.
+QStringList filmsIn(const QString &path)
+{
+    QStringList films;
+    for (const catalogue::FilmRecord &record : testing::readCatalogue(path))
+        films.append(record.shown(Field::Elokuva) + u'/' + record.shown(Field::Ohjaaja));
+    return films;
+}
+
+QString integrityOf(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString result = QStringLiteral("cannot open");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// The reasons a failed write may give: the disk is full, the file is locked,
+// or an error the program cannot name; each says the catalogue is unchanged.
+const QStringList failedWriteReasons = {
+    QStringLiteral("Levy on täynnä. Muutosta ei tallennettu, ja luettelo on ennallaan."),
+    QStringLiteral("Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. "
+                   "Muutosta ei tallennettu, ja luettelo on ennallaan. Yritä hetken kuluttua uudelleen."),
+    QStringLiteral("Tapahtui odottamaton virhe. Luettelo on ennallaan."),
+};
+
+const QStringList filmsBefore = {QStringLiteral("Aaltoja/Ohjaaja A"), QStringLiteral("Bändi/Ohjaaja B"),
+                                 QStringLiteral("Cello/Ohjaaja C")};
+
+} // namespace
+
+class Form1WriteFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { faulty_vfs::install(); }
+    void cleanup()
+    {
+        faulty_vfs::disarm();
+        QCOMPARE(testing::windowsLeftOpen(), QStringList());
+    }
+    void failedWriteKeepsFileAndTyping_data();
+    void failedWriteKeepsFileAndTyping();
+};
+
+void Form1WriteFaults::failedWriteKeepsFileAndTyping_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("persistent");
+    QTest::addColumn<QStringList>("filmsAfter");
+    QTest::addColumn<QStringList>("typed"); // "N text": box N must still show text after a failure
+
+    struct Fault {
+        const char *name;
+        Operation operation;
+        int result;
+        bool persistent;
+    };
+    const Fault faults[] = {
+        {"write, disk full", Operation::Write, SQLITE_FULL, false},
+        {"write, disk stays full", Operation::Write, SQLITE_FULL, true},
+        {"write, I/O error", Operation::Write, SQLITE_IOERR_WRITE, false},
+        {"sync, I/O error", Operation::Sync, SQLITE_IOERR_FSYNC, false},
+        {"sync, I/O errors from then on", Operation::Sync, SQLITE_IOERR_FSYNC, true},
+        {"read, I/O error", Operation::Read, SQLITE_IOERR_READ, false},
+        {"lock, busy", Operation::Lock, SQLITE_BUSY, false},
+        {"lock, I/O error", Operation::Lock, SQLITE_IOERR_LOCK, false},
+    };
+    for (const Fault &fault : faults) {
+        QTest::addRow("add, %s", fault.name)
+            << QStringLiteral("add") << fault.operation << fault.result << fault.persistent
+            << (filmsBefore + QStringList{QStringLiteral("Dyyni/Uusi ohjaaja")})
+            << QStringList{QStringLiteral("1 Dyyni"), QStringLiteral("12 Uusi ohjaaja")};
+        QTest::addRow("edit stored by a move, %s", fault.name)
+            << QStringLiteral("edit by a move") << fault.operation << fault.result << fault.persistent
+            << QStringList{QStringLiteral("Aaltoja/Muutettu ohjaaja"), filmsBefore[1], filmsBefore[2]}
+            << QStringList{QStringLiteral("1 Aaltoja"), QStringLiteral("12 Muutettu ohjaaja")};
+        QTest::addRow("delete, %s", fault.name)
+            << QStringLiteral("delete") << fault.operation << fault.result << fault.persistent
+            << QStringList{filmsBefore[0], filmsBefore[2]} << QStringList{QStringLiteral("1 Bändi")};
+    }
+}
+
+void Form1WriteFaults::failedWriteKeepsFileAndTyping()
+{
+    QFETCH(QString, command);
+    QFETCH(Operation, operation);
+    QFETCH(int, result);
+    QFETCH(bool, persistent);
+    QFETCH(QStringList, filmsAfter);
+    QFETCH(QStringList, typed);
+
+    int failures = 0;
+    int falseClaims = 0; // messages that said "unchanged" over a stored change
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 2000, "the command never ran past the failure");
+        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(operation))).arg(n);
+        bool fired = false;
+        QList<DesktopCall> errors;
+        QStringList typedNow;
+        QTemporaryDir kept;
+        const QString catalogue = kept.filePath(QStringLiteral("videotietokanta.mdb"));
+        QString shownPath; // the file the window had open, as its messages name it
+        [&] {
+            Form1Harness h({film(QStringLiteral("Aaltoja"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja A")}}),
+                            film(QStringLiteral("Bändi"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja B")}}),
+                            film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})});
+            if (command == u"add") {
+                h.click(h.command(1));
+                h.type(1, QStringLiteral("Dyyni"));
+                h.type(12, QStringLiteral("Uusi ohjaaja"));
+            } else if (command == u"edit by a move") {
+                h.clearBox(12);
+                h.type(12, QStringLiteral("Muutettu ohjaaja"));
+            } else {
+                h.click(h.navigatorButton("seuraava"));
+                h.desktop.messageAnswers.append(platform::AnswerOk);
+            }
+            h.desktop.clear();
+
+            faulty_vfs::failNth(operation, n, result, persistent);
+            if (command == u"add")
+                h.click(h.command(4));
+            else if (command == u"edit by a move")
+                h.click(h.navigatorButton("seuraava"));
+            else
+                h.click(h.command(2));
+            fired = faulty_vfs::fired();
+            faulty_vfs::disarm();
+
+            for (const DesktopCall &call : h.desktop.callsOf(DesktopCall::Message))
+                if (call.title == u"Filmikortisto")
+                    errors.append(call);
+            if (!h.desktop.everyBoxAfterBeep())
+                errors.append(DesktopCall{DesktopCall::Message, QStringLiteral("a box without a beep"), 0, {}, {}});
+            for (const QString &box : typed)
+                typedNow.append(box.section(u' ', 0, 0) + u' ' + h.textOf(box.section(u' ', 0, 0).toInt()));
+            // The file as the command left it, with any journal of a write
+            // that could not be rolled back.
+            shownPath = h.catalogue();
+            QFile::copy(h.catalogue(), catalogue);
+            QFile::copy(h.catalogue() + QStringLiteral("-journal"), catalogue + QStringLiteral("-journal"));
+        }();
+        QVERIFY2(fired || n > 1, "the failure never reached the command");
+
+        // The file is looked at as the program would find it at its next
+        // start, which rolls back a journal left behind.
+        const QStringList films = filmsIn(catalogue);
+        QCOMPARE(integrityOf(catalogue), QStringLiteral("ok"));
+        QVERIFY2(films == filmsBefore || films == filmsAfter, qPrintable(attempt + films.join(u", ")));
+        if (errors.isEmpty()) {
+            QVERIFY2(films == filmsAfter, qPrintable(attempt + QStringLiteral("no message, and not stored")));
+        } else {
+            ++failures;
+            for (const DesktopCall &error : errors) {
+                const QStringList lines = error.text.split(u'\r');
+                QVERIFY2(lines.value(0).startsWith(QStringLiteral("Elokuvaluettelo")) && lines.value(0).contains(shownPath),
+                         qPrintable(attempt + error.text));
+                QVERIFY2(failedWriteReasons.contains(lines.value(1)), qPrintable(attempt + error.text));
+            }
+            if (films == filmsAfter)
+                ++falseClaims;
+            else
+                QVERIFY2(typedNow == typed, qPrintable(attempt + typedNow.join(u", ")));
+        }
+        if (!fired)
+            break;
+    }
+    qInfo("%d runs failed with a message, %d of them over a change that was stored", failures, falseClaims);
+    // Known fault: when the write itself is stored and a read right after it
+    // fails (the row that becomes current, the film count), the message says
+    // the change was not stored and the catalogue is unchanged.
+    if (operation == Operation::Read || (operation == Operation::Lock && result != SQLITE_BUSY))
+        QEXPECT_FAIL("", "a failing read after a stored write is reported as a write that was not stored", Continue);
+    QCOMPARE(falseClaims, 0);
+}
+
+QTEST_MAIN(Form1WriteFaults)
+#include "tst_form1_write_faults.moc"
