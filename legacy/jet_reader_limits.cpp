@@ -30,7 +30,9 @@
 // AddressSanitizer reserves terabytes of address space for itself, so the
 // address-space bound cannot be used under it; its allocator bounds the
 // memory instead, failing allocations (as the bound would) past this size.
-extern "C" const char *__asan_default_options()
+// The sanitizer build adds these to the options every executable starts with
+// (tests/sanitizers/sanitizer_defaults.cpp).
+extern "C" const char *filmikortisto_asan_options()
 {
     return "allocator_may_return_null=1:soft_rss_limit_mb=1536";
 }

@@ -15,9 +15,26 @@
 
 extern "C" {
 
+// An executable adds AddressSanitizer options of its own by defining this
+// (the Access reader bounds its memory through the sanitizer's allocator).
+__attribute__((weak)) const char *filmikortisto_asan_options()
+{
+    return "";
+}
+
 __attribute__((used, visibility("default"))) const char *__asan_default_options()
 {
-    return "halt_on_error=1:abort_on_error=1:detect_leaks=1:" REPORT_FILE;
+    // Called while the sanitizer starts, before anything else may run: no
+    // library calls, a plain copy into a static buffer.
+    static char options[1024];
+    const char *parts[] = {"halt_on_error=1:abort_on_error=1:detect_leaks=1:" REPORT_FILE ":",
+                           filmikortisto_asan_options()};
+    unsigned length = 0;
+    for (const char *part : parts)
+        for (; part && *part && length + 1 < sizeof options; ++part)
+            options[length++] = *part;
+    options[length] = '\0';
+    return options;
 }
 
 __attribute__((used, visibility("default"))) const char *__ubsan_default_options()
