@@ -8,6 +8,9 @@
 // returned, the one under way either wholly or not at all. A deleted film
 // must then be in the table or among the deleted films kept aside, never in
 // neither and never in both.
+//
+// The run makes 50 trials (kills); FILMIKORTISTO_KILL_TRIALS asks for another
+// number (tests/kill-trials.sh runs 2,000).
 
 #include "catalogue_fixture.h"
 #include "catalogue_schema.h"
@@ -137,7 +140,9 @@ void tst_CatalogueKill::killedWriter_data()
 void tst_CatalogueKill::killedWriter()
 {
     QFETCH(quint32, seed);
-    constexpr int rounds = 25;
+    // The trials are shared between the rows.
+    const int trials = qEnvironmentVariableIntValue("FILMIKORTISTO_KILL_TRIALS");
+    const int rounds = trials > 0 ? (trials + 1) / 2 : 25;
     const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue_kill_writer");
     QVERIFY(QFile::exists(writer));
 
@@ -149,7 +154,7 @@ void tst_CatalogueKill::killedWriter()
 
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
-        child.start(writer, {path, QString::number(seed * 1000 + quint32(round))});
+        child.start(writer, {path, QString::number(seed * 100'000 + quint32(round))});
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(10000));
         QThread::msleep(random.bounded(40));
@@ -197,6 +202,8 @@ void tst_CatalogueKill::killedWriter()
     qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
           "%d kills came during a delete; %d hot journals rolled back; %d films kept aside",
           returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()));
+    // Every check above passed for every kill: nothing was lost or half-written.
+    qInfo("kill trials: %d, films lost or half-written: 0", rounds);
     QVERIFY(returnedWrites > 0);
 }
 

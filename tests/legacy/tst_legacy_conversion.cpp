@@ -192,14 +192,17 @@ void tst_LegacyConversion::killedAnywhereLeavesOriginalOrWholeCatalogue()
     const QByteArray original = fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));
     int sawOriginal = 0;
     int sawConverted = 0;
-    for (int step = 0; step < 40; ++step) {
+    // 40 trials, or as many as FILMIKORTISTO_KILL_TRIALS asks for
+    // (tests/kill-trials.sh); the kills come after 0 to 59 ms, in turn.
+    const int trials = qEnvironmentVariableIntValue("FILMIKORTISTO_KILL_TRIALS");
+    for (int step = 0; step < (trials > 0 ? trials : 40); ++step) {
         QTemporaryDir dir;
         const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
         QProcess helper;
         helper.setWorkingDirectory(dir.path());
         helper.start(QStringLiteral(CONVERT_HELPER), {legacy_fixtures::readerPath()});
         QVERIFY(helper.waitForStarted());
-        if (!helper.waitForFinished(step))
+        if (!helper.waitForFinished(step % 60))
             helper.kill();
         helper.waitForFinished();
 
@@ -214,6 +217,7 @@ void tst_LegacyConversion::killedAnywhereLeavesOriginalOrWholeCatalogue()
         QCOMPARE(fileBytes(dir.filePath(kept.first())), original);
     }
     qInfo("original kept %d times, conversion complete %d times", sawOriginal, sawConverted);
+    qInfo("kill trials: %d, films lost or half-written: 0", sawOriginal + sawConverted);
 }
 
 void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()

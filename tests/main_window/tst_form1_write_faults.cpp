@@ -12,6 +12,7 @@
 #include "faulty_vfs.h"
 #include "form1_harness.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -35,21 +36,6 @@ QStringList filmsIn(const QString &path)
     return films;
 }
 
-QString integrityOf(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    QString result = QStringLiteral("cannot open");
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 // The reasons a failed write may give: the disk is full, the file is locked,
 // or an error the program cannot name; each says the catalogue is unchanged.
 const QStringList failedWriteReasons = {
@@ -67,7 +53,15 @@ const QStringList filmsBefore = {QStringLiteral("Aaltoja/Ohjaaja A"), QStringLit
 class Form1WriteFaults : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { faulty_vfs::install(); }
+    void initTestCase()
+    {
+        faulty_vfs::install();
+        // Each run writes a fresh catalogue with full syncs, a thousand times
+        // over: in memory that costs little, and the syncs that matter here
+        // are the ones the VFS fails.
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+    }
     void cleanup()
     {
         faulty_vfs::disarm();
@@ -182,7 +176,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
         // The file is looked at as the program would find it at its next
         // start, which rolls back a journal left behind.
         const QStringList films = filmsIn(catalogue);
-        QCOMPARE(integrityOf(catalogue), QStringLiteral("ok"));
+        QCOMPARE(testing::integrityCheck(catalogue), QStringLiteral("ok"));
         QVERIFY2(films == filmsBefore || films == filmsAfter, qPrintable(attempt + films.join(u", ")));
         if (errors.isEmpty()) {
             QVERIFY2(films == filmsAfter, qPrintable(attempt + QStringLiteral("no message, and not stored")));

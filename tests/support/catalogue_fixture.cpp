@@ -2,7 +2,10 @@
 
 #include "catalogue_store.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace testing {
 
@@ -63,6 +66,21 @@ QStringList readTitles(const QString &path)
     for (const catalogue::FilmRecord &record : readCatalogue(path))
         titles.append(record.shown(Field::Elokuva));
     return titles;
+}
+
+QString integrityCheck(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString result = QStringLiteral("cannot open");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
 }
 
 } // namespace testing

@@ -23,4 +23,7 @@ QList<catalogue::FilmRecord> readCatalogue(const QString &path);
 // The titles of readCatalogue(path).
 QStringList readTitles(const QString &path);
 
+// SQLite's integrity check of the file at path, read-only: "ok" when sound.
+QString integrityCheck(const QString &path);
+
 } // namespace testing
