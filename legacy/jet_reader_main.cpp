@@ -102,6 +102,10 @@ struct HandleCloser {
     void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
 };
 
+struct TableFreer {
+    void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,7 +143,10 @@ int main(int argc, char **argv)
         return fail(ReaderStatus::Damaged, "cannot read the catalogue of tables");
     if (*password)
         return fail(ReaderStatus::Password, "the file has a database password");
-    MdbTableDef *table = mdb_read_table_by_name(mdb.get(), const_cast<gchar *>(tableName), MDB_TABLE);
+    // Freed on every way out, before the handle it belongs to.
+    std::unique_ptr<MdbTableDef, TableFreer> ownedTable(
+        mdb_read_table_by_name(mdb.get(), const_cast<gchar *>(tableName), MDB_TABLE));
+    MdbTableDef *table = ownedTable.get();
     if (!table) {
         // Listed but unreadable (a truncated file, a damaged definition page)
         // is damage, not absence.
@@ -222,6 +229,5 @@ int main(int argc, char **argv)
     std::fprintf(out, "end %lu\n", rows);
     if (std::fflush(out) != 0)
         return fail(ReaderStatus::OutputFailed, "cannot write the output");
-    mdb_free_tabledef(table);
     return static_cast<int>(ReaderStatus::Ok);
 }
