@@ -7,16 +7,19 @@
 #
 #   tests/fuzz/run-fuzzers.sh BUILD [SECONDS]     (SECONDS defaults to 60)
 #
-# Bounds: each input may take 10 s and the process 2 GB; the Access reader's
-# libmdb part also gets a 512 MB limit per allocation. A file that makes libmdb
-# loop or allocate without end is a known weakness of libmdb, which the reader
-# process contains with its own limits; for that target such inputs are kept
-# and counted as contained, not failed. Any crash in the program's own code,
-# or a broken promise of the CSV import or the store, fails the run.
+# Bounds: each input may take 10 s and the fuzzing process 2 GB. The Access
+# conversion runs the real reader process, whose allocations the sanitizer's
+# allocator bounds (512 MB at once, 1.5 GB in all); a file that makes libmdb
+# crash, loop or allocate without end is a known weakness of libmdb, which the
+# reader process contains, so a reader's crash inside libmdb is counted as
+# contained; one whose stack reaches the program's code, or a leak, is not.
+# Anything else a target finds (a crash, a leak, a timeout, a broken promise)
+# fails the run.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
 fixtures=${FILMIKORTISTO_FIXTURES:-$(cd "$here/../../.." && pwd)/shared/fixtures}
 bin=$build/bin
 work=$build/fuzz
@@ -63,17 +66,28 @@ csv_seeds() {
   echo "$seeds"
 }
 
-declare -A seeds extra
+declare -A seeds extra options
 seeds[fuzz_csv_import]=$(csv_seeds)
 seeds[fuzz_catalogue_open]=$(catalogue_seeds)
 targets=(fuzz_csv_import fuzz_catalogue_open)
-if [[ -x $bin/fuzz_jet_reader ]]; then
-  seeds[fuzz_jet_reader]=$fixtures/jet
-  # In fork mode libFuzzer keeps going past an input that exhausts memory or
-  # time (libmdb's known weakness) and records it.
-  extra[fuzz_jet_reader]="-fork=1 -ignore_ooms=1 -ignore_timeouts=1 -ignore_crashes=0 -malloc_limit_mb=512 -max_len=200000"
-  targets+=(fuzz_jet_reader)
-fi
+# The Access fixtures, without their notes.
+jet_seeds() {
+  local seeds=$work/seeds/jet
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  if [[ -d $fixtures/jet ]]; then cp "$fixtures"/jet/*.mdb "$seeds/"; fi
+  echo "$seeds"
+}
+seeds[fuzz_jet_conversion]=$(jet_seeds)
+targets+=(fuzz_jet_conversion)
+# The reader processes the conversion starts write their reports here, each
+# to its own file; memory is bounded by the sanitizer's allocator, as the
+# reader's own address-space limit cannot be used under AddressSanitizer.
+reader_reports=$work/reader-reports
+rm -rf "$reader_reports"
+mkdir -p "$reader_reports"
+options[fuzz_jet_conversion]="log_path=$reader_reports/report:allocator_may_return_null=1:max_allocation_size_mb=512:hard_rss_limit_mb=1536"
+extra[fuzz_jet_conversion]="-max_len=262144"
 
 pids=()
 for target in "${targets[@]}"; do
@@ -84,7 +98,7 @@ for target in "${targets[@]}"; do
   # Reports go to the target's log here, not to the sanitizer-reports folder:
   # libFuzzer itself tells a finding from a clean run.
   # shellcheck disable=SC2086
-  ASAN_OPTIONS=log_path=stderr:detect_leaks=1 UBSAN_OPTIONS=log_path=stderr \
+  ASAN_OPTIONS=${options[$target]:-log_path=stderr} UBSAN_OPTIONS=${options[$target]:-log_path=stderr} \
     "$bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" ${extra[$target]:-} "$corpus" ${seeds[$target]} \
     >"$work/$target.log" 2>&1 &
@@ -102,20 +116,29 @@ for i in "${!targets[@]}"; do
   [[ -n $took ]] || took=$seconds
   found=$(find "$work/findings/$target" -type f | wc -l)
   echo "$target: ${took} s, $runs inputs executed, corpus $(find "$work/corpus/$target" -type f | wc -l) files, $found finding(s)"
-  if [[ $target == fuzz_jet_reader ]]; then
-    for kind in crash oom timeout leak slow-unit; do
-      n=$(find "$work/findings/$target" -name "$kind-*" | wc -l)
-      ((n)) && echo "  $kind: $n"
+  if [[ $target == fuzz_jet_conversion ]]; then
+    # A crash of a reader process inside libmdb is libmdb's, and the reader
+    # process contains it. A report whose stack reaches the program's own
+    # code, and any leak (whatever libmdb allocates, the reader owns), fails
+    # the run, as does anything the fuzzer itself found.
+    contained=0 ours=0
+    for report in "$reader_reports"/*; do
+      [[ -e $report ]] || continue
+      if grep -q -e "$source_dir" -e 'ERROR: LeakSanitizer' "$report"; then
+        ours=$((ours + 1))
+        cat "$report"
+      else
+        contained=$((contained + 1))
+      fi
     done
-    # Only a crash is a finding of ours to fail on; memory and time are
-    # contained by the reader process's limits.
-    if (( status != 0 )) || [[ -n $(find "$work/findings/$target" -name 'crash-*' -print -quit) ]]; then
+    echo "  reports of reader processes: $contained inside libmdb (contained), $ours in the program's code"
+    if ((status != 0 || found != 0 || ours != 0)); then
       failed=1
-      grep -m3 -A12 'ERROR: AddressSanitizer\|runtime error\|deadly signal' "$log" || true
+      grep -a -m1 -B2 -A30 'BROKEN PROMISE\|ERROR: AddressSanitizer\|ERROR: libFuzzer\|runtime error' "$log" || tail -30 "$log"
     fi
   elif (( status != 0 || found != 0 )); then
     failed=1
-    grep -m1 -B2 -A30 'BROKEN PROMISE\|ERROR: AddressSanitizer\|ERROR: libFuzzer\|runtime error\|ERROR: LeakSanitizer' "$log" || tail -30 "$log"
+    grep -a -m1 -B2 -A30 'BROKEN PROMISE\|ERROR: AddressSanitizer\|ERROR: libFuzzer\|runtime error\|ERROR: LeakSanitizer' "$log" || tail -30 "$log"
   fi
 done
 exit $failed
