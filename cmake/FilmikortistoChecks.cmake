@@ -24,6 +24,9 @@ if(FILMIKORTISTO_SANITIZE OR FILMIKORTISTO_FUZZ)
   set(FILMIKORTISTO_SANITIZER_REPORTS ${CMAKE_BINARY_DIR}/sanitizer-reports)
   file(MAKE_DIRECTORY ${FILMIKORTISTO_SANITIZER_REPORTS})
   add_library(filmikortisto_sanitizer_defaults OBJECT tests/sanitizers/sanitizer_defaults.cpp)
+  # The sanitizers read these options while they start, before their own
+  # memory is set up: the code that gives them must not be instrumented.
+  target_compile_options(filmikortisto_sanitizer_defaults PRIVATE -fno-sanitize=all)
   target_compile_definitions(filmikortisto_sanitizer_defaults PRIVATE
     FILMIKORTISTO_SANITIZER_REPORTS="${FILMIKORTISTO_SANITIZER_REPORTS}"
     FILMIKORTISTO_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp")

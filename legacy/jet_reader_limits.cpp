@@ -28,13 +28,18 @@
 
 #ifdef FILMIKORTISTO_ADDRESS_SANITIZER
 // AddressSanitizer reserves terabytes of address space for itself, so the
-// address-space bound cannot be used under it; its allocator bounds the
-// memory instead, failing allocations (as the bound would) past this size.
-// The sanitizer build adds these to the options every executable starts with
+// address-space bound cannot be used under it. Its allocator bounds the memory
+// instead: past this size the sanitizer ends the reader with the over-limit
+// status, as the address-space bound does. (Failing every allocation past a
+// soft limit instead makes glib's out-of-memory message recurse until the
+// stack overflows.) The sanitizer's one-line notice is the bound at work,
+// which the check script expects; any other report still fails the run. The
+// sanitizer build adds these to the options every executable starts with
 // (tests/sanitizers/sanitizer_defaults.cpp).
-extern "C" const char *filmikortisto_asan_options()
+static_assert(static_cast<int>(legacy::ReaderStatus::OverLimit) == 10);
+extern "C" const char *filmikortisto_sanitizer_options()
 {
-    return "allocator_may_return_null=1:soft_rss_limit_mb=1536";
+    return "hard_rss_limit_mb=1536:abort_on_error=0:exitcode=10";
 }
 #endif
 

@@ -32,8 +32,20 @@ if [[ -x $source/tests/fuzz/run-fuzzers.sh ]]; then
   "$source/tests/fuzz/run-fuzzers.sh" "$build" "$fuzz_seconds" || failed+=("fuzzing")
 fi
 
+# A helper that reached a memory bound the program sets on it (the Access
+# reader on a hostile file) leaves the sanitizer's one-line notice: that is
+# the bound at work. Every other report is a fault.
 shopt -s nullglob
-found=("$reports"/*)
+found=()
+bounds=0
+for report in "$reports"/*; do
+  if grep -q 'hard rss limit exhausted' "$report" && ! grep -q 'ERROR:' "$report"; then
+    bounds=$((bounds + 1))
+  else
+    found+=("$report")
+  fi
+done
+((bounds)) && echo "== $bounds helper process(es) ended at their memory bound, as they should"
 if ((${#found[@]})); then
   echo "== ${#found[@]} process(es) wrote sanitizer reports:"
   for report in "${found[@]}"; do

@@ -292,6 +292,9 @@ void tst_JetReader::hostileFiles()
 
 void tst_JetReader::endlessErrorOutputIsNotKept()
 {
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: the peak is not the program's.");
+#endif
     // 256 MiB of one warning, then the reader's last words and a status the
     // caller does not know.
     QTemporaryDir dir;

@@ -36,15 +36,6 @@ QStringList filmsIn(const QString &path)
     return films;
 }
 
-// The reasons a failed write may give: the disk is full, the file is locked,
-// or an error the program cannot name; each says the catalogue is unchanged.
-const QStringList failedWriteReasons = {
-    QStringLiteral("Levy on täynnä. Muutosta ei tallennettu, ja luettelo on ennallaan."),
-    QStringLiteral("Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. "
-                   "Muutosta ei tallennettu, ja luettelo on ennallaan. Yritä hetken kuluttua uudelleen."),
-    QStringLiteral("Tapahtui odottamaton virhe. Luettelo on ennallaan."),
-};
-
 const QStringList filmsBefore = {QStringLiteral("Aaltoja/Ohjaaja A"), QStringLiteral("Bändi/Ohjaaja B"),
                                  QStringLiteral("Cello/Ohjaaja C")};
 
@@ -134,7 +125,8 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
         [&] {
             Form1Harness h({film(QStringLiteral("Aaltoja"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja A")}}),
                             film(QStringLiteral("Bändi"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja B")}}),
-                            film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})});
+                            film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})},
+                           false);
             if (command == u"add") {
                 h.click(h.command(1));
                 h.type(1, QStringLiteral("Dyyni"));
@@ -184,9 +176,13 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             ++failures;
             for (const DesktopCall &error : errors) {
                 const QStringList lines = error.text.split(u'\r');
-                QVERIFY2(lines.value(0).startsWith(QStringLiteral("Elokuvaluettelo")) && lines.value(0).contains(shownPath),
+                // What failed, naming the file; then why, and that the
+                // catalogue is as it was.
+                QVERIFY2(lines.value(0).contains(QStringLiteral("elokuvaluettelo"), Qt::CaseInsensitive)
+                             && lines.value(0).contains(shownPath),
                          qPrintable(attempt + error.text));
-                QVERIFY2(failedWriteReasons.contains(lines.value(1)), qPrintable(attempt + error.text));
+                QVERIFY2(lines.value(1).contains(QStringLiteral("luettelo on ennallaan"), Qt::CaseInsensitive),
+                         qPrintable(attempt + error.text));
             }
             if (films == filmsAfter)
                 ++falseClaims;

@@ -15,20 +15,22 @@
 
 extern "C" {
 
-// An executable adds AddressSanitizer options of its own by defining this
-// (the Access reader bounds its memory through the sanitizer's allocator).
-__attribute__((weak)) const char *filmikortisto_asan_options()
+// An executable adds options of its own by defining this (the Access reader
+// bounds its memory through the sanitizer's allocator). AddressSanitizer and
+// UndefinedBehaviorSanitizer share their common options, and the second one
+// read wins, so both strings end with these.
+__attribute__((weak)) const char *filmikortisto_sanitizer_options()
 {
     return "";
 }
 
-__attribute__((used, visibility("default"))) const char *__asan_default_options()
+namespace {
+
+// Called while the sanitizer starts, before anything else may run: no library
+// calls, a plain copy into a static buffer.
+const char *withOwnOptions(char (&options)[1024], const char *base)
 {
-    // Called while the sanitizer starts, before anything else may run: no
-    // library calls, a plain copy into a static buffer.
-    static char options[1024];
-    const char *parts[] = {"halt_on_error=1:abort_on_error=1:detect_leaks=1:" REPORT_FILE ":",
-                           filmikortisto_asan_options()};
+    const char *parts[] = {base, ":", filmikortisto_sanitizer_options()};
     unsigned length = 0;
     for (const char *part : parts)
         for (; part && *part && length + 1 < sizeof options; ++part)
@@ -37,9 +39,18 @@ __attribute__((used, visibility("default"))) const char *__asan_default_options(
     return options;
 }
 
+} // namespace
+
+__attribute__((used, visibility("default"))) const char *__asan_default_options()
+{
+    static char options[1024];
+    return withOwnOptions(options, "halt_on_error=1:abort_on_error=1:detect_leaks=1:" REPORT_FILE);
+}
+
 __attribute__((used, visibility("default"))) const char *__ubsan_default_options()
 {
-    return "halt_on_error=1:abort_on_error=1:print_stacktrace=1:" REPORT_FILE;
+    static char options[1024];
+    return withOwnOptions(options, "halt_on_error=1:abort_on_error=1:print_stacktrace=1:" REPORT_FILE);
 }
 
 __attribute__((used, visibility("default"))) const char *__lsan_default_options()
