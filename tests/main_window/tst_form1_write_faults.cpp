@@ -12,7 +12,6 @@
 #include "faulty_vfs.h"
 #include "form1_harness.h"
 
-#include <QFileInfo>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -23,7 +22,7 @@ using testing::DesktopCall;
 using testing::film;
 using testing::Form1Harness;
 
-Q_DECLARE_METATYPE(faulty_vfs::Operation)
+Q_DECLARE_METATYPE(faulty_vfs::Fault)
 
 namespace {
 
@@ -44,15 +43,7 @@ const QStringList filmsBefore = {QStringLiteral("Aaltoja/Ohjaaja A"), QStringLit
 class Form1WriteFaults : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        faulty_vfs::install();
-        // Each run writes a fresh catalogue with full syncs, a thousand times
-        // over: in memory that costs little, and the syncs that matter here
-        // are the ones the VFS fails.
-        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-            qputenv("TMPDIR", "/dev/shm");
-    }
+    void initTestCase() { faulty_vfs::installForTest(); }
     void cleanup()
     {
         faulty_vfs::disarm();
@@ -65,39 +56,21 @@ private slots:
 void Form1WriteFaults::failedWriteKeepsFileAndTyping_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<Operation>("operation");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("persistent");
+    QTest::addColumn<faulty_vfs::Fault>("fault");
     QTest::addColumn<QStringList>("filmsAfter");
     QTest::addColumn<QStringList>("typed"); // "N text": box N must still show text after a failure
 
-    struct Fault {
-        const char *name;
-        Operation operation;
-        int result;
-        bool persistent;
-    };
-    const Fault faults[] = {
-        {"write, disk full", Operation::Write, SQLITE_FULL, false},
-        {"write, disk stays full", Operation::Write, SQLITE_FULL, true},
-        {"write, I/O error", Operation::Write, SQLITE_IOERR_WRITE, false},
-        {"sync, I/O error", Operation::Sync, SQLITE_IOERR_FSYNC, false},
-        {"sync, I/O errors from then on", Operation::Sync, SQLITE_IOERR_FSYNC, true},
-        {"read, I/O error", Operation::Read, SQLITE_IOERR_READ, false},
-        {"lock, busy", Operation::Lock, SQLITE_BUSY, false},
-        {"lock, I/O error", Operation::Lock, SQLITE_IOERR_LOCK, false},
-    };
-    for (const Fault &fault : faults) {
+    for (const faulty_vfs::Fault &fault : faulty_vfs::standardFaults()) {
         QTest::addRow("add, %s", fault.name)
-            << QStringLiteral("add") << fault.operation << fault.result << fault.persistent
+            << QStringLiteral("add") << fault
             << (filmsBefore + QStringList{QStringLiteral("Dyyni/Uusi ohjaaja")})
             << QStringList{QStringLiteral("1 Dyyni"), QStringLiteral("12 Uusi ohjaaja")};
         QTest::addRow("edit stored by a move, %s", fault.name)
-            << QStringLiteral("edit by a move") << fault.operation << fault.result << fault.persistent
+            << QStringLiteral("edit by a move") << fault
             << QStringList{QStringLiteral("Aaltoja/Muutettu ohjaaja"), filmsBefore[1], filmsBefore[2]}
             << QStringList{QStringLiteral("1 Aaltoja"), QStringLiteral("12 Muutettu ohjaaja")};
         QTest::addRow("delete, %s", fault.name)
-            << QStringLiteral("delete") << fault.operation << fault.result << fault.persistent
+            << QStringLiteral("delete") << fault
             << QStringList{filmsBefore[0], filmsBefore[2]} << QStringList{QStringLiteral("1 Bändi")};
     }
 }
@@ -105,9 +78,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping_data()
 void Form1WriteFaults::failedWriteKeepsFileAndTyping()
 {
     QFETCH(QString, command);
-    QFETCH(Operation, operation);
-    QFETCH(int, result);
-    QFETCH(bool, persistent);
+    QFETCH(faulty_vfs::Fault, fault);
     QFETCH(QStringList, filmsAfter);
     QFETCH(QStringList, typed);
 
@@ -115,7 +86,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
     int falseClaims = 0; // messages that said "unchanged" over a stored change
     for (int n = 1;; ++n) {
         QVERIFY2(n < 2000, "the command never ran past the failure");
-        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(operation))).arg(n);
+        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
         bool fired = false;
         QList<DesktopCall> errors;
         QStringList typedNow;
@@ -140,7 +111,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             }
             h.desktop.clear();
 
-            faulty_vfs::failNth(operation, n, result, persistent);
+            faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
             if (command == u"add")
                 h.click(h.command(4));
             else if (command == u"edit by a move")
@@ -196,7 +167,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
     // Known fault: when the write itself is stored and a read right after it
     // fails (the row that becomes current, the film count), the message says
     // the change was not stored and the catalogue is unchanged.
-    if (operation == Operation::Read || (operation == Operation::Lock && result != SQLITE_BUSY))
+    if (fault.operation == Operation::Read || (fault.operation == Operation::Lock && fault.sqliteResult != SQLITE_BUSY))
         QEXPECT_FAIL("", "a failing read after a stored write is reported as a write that was not stored", Continue);
     QCOMPARE(falseClaims, 0);
 }

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
+
 #include <array>
 #include <cerrno>
 
@@ -259,6 +261,28 @@ void install()
     faultyVfs.xGetLastError = vfsGetLastError;
     faultyVfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
     sqlite3_vfs_register(&faultyVfs, 1);
+}
+
+void installForTest()
+{
+    install();
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+}
+
+std::span<const Fault> standardFaults()
+{
+    static constexpr Fault faults[] = {
+        {"write, disk full", Operation::Write, SQLITE_FULL, false},
+        {"write, disk stays full", Operation::Write, SQLITE_FULL, true},
+        {"write, I/O error", Operation::Write, SQLITE_IOERR_WRITE, false},
+        {"sync, I/O error", Operation::Sync, SQLITE_IOERR_FSYNC, false},
+        {"sync, I/O errors from then on", Operation::Sync, SQLITE_IOERR_FSYNC, true},
+        {"read, I/O error", Operation::Read, SQLITE_IOERR_READ, false},
+        {"lock, busy", Operation::Lock, SQLITE_BUSY, false},
+        {"lock, I/O error", Operation::Lock, SQLITE_IOERR_LOCK, false},
+    };
+    return faults;
 }
 
 void failNth(Operation operation, int n, int sqliteResult, bool persistent)

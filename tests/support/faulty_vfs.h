@@ -10,6 +10,8 @@
 // opens its files through it without knowing: a test arms a failure, runs a
 // command, disarms, and checks what the command said and what the file holds.
 
+#include <span>
+
 namespace faulty_vfs {
 
 enum class Operation { Write, Sync, Read, Lock };
@@ -17,6 +19,20 @@ enum class Operation { Write, Sync, Read, Lock };
 // Registers the VFS as the default for every connection opened from now on.
 // Safe to call more than once.
 void install();
+
+// install(), and the test's temporary folders in memory where the system has
+// it (/dev/shm): a fault test writes a fresh catalogue, with full syncs, for
+// each of its many runs, and the syncs that matter are the ones that fail.
+void installForTest();
+
+// The failures the fault tests run each operation through.
+struct Fault {
+    const char *name = "";
+    Operation operation = Operation::Write;
+    int sqliteResult = 0;
+    bool persistent = false;
+};
+std::span<const Fault> standardFaults();
 
 // From now on the nth call (1 = the next) of operation fails with
 // sqliteResult (SQLITE_FULL, SQLITE_IOERR_WRITE, SQLITE_BUSY...), and with

@@ -1,0 +1,80 @@
+// Converting an old Access catalogue with the disk failing under the new
+// catalogue. Its file operations go through a VFS that fails the Nth write,
+// sync, read or lock; the conversion runs once for every N from 1 until it
+// runs without meeting the failure. After each run:
+//   - a failed conversion says in Finnish what failed and that the original
+//     is unchanged, and the folder holds the original alone, byte for byte;
+//   - a conversion that succeeds leaves the complete new catalogue, sound,
+//     with the original kept beside it unchanged.
+
+#include "catalogue_fixture.h"
+#include "faulty_vfs.h"
+#include "legacy_fixtures.h"
+
+#include <legacy_conversion.h>
+
+#include <QTest>
+
+#include <sqlite3.h>
+
+
+Q_DECLARE_METATYPE(faulty_vfs::Fault)
+
+class tst_ConversionWriteFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { faulty_vfs::installForTest(); }
+    void cleanup() { faulty_vfs::disarm(); }
+    void failedConversionKeepsOriginal_data();
+    void failedConversionKeepsOriginal();
+};
+
+void tst_ConversionWriteFaults::failedConversionKeepsOriginal_data()
+{
+    QTest::addColumn<faulty_vfs::Fault>("fault");
+    for (const faulty_vfs::Fault &fault : faulty_vfs::standardFaults())
+        QTest::newRow(fault.name) << fault;
+}
+
+void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
+{
+    REQUIRE_JET_FIXTURES();
+    QFETCH(faulty_vfs::Fault, fault);
+    const QString name = QStringLiteral("videotietokanta.mdb");
+    const QByteArray original = legacy_fixtures::fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));
+
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 2000, "the conversion never ran past the failure");
+        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
+        QTemporaryDir dir;
+        const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), name);
+
+        faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+        auto converted = legacy::convertLegacyCatalogue(path, legacy_fixtures::readerPath());
+        const bool fired = faulty_vfs::fired();
+        faulty_vfs::disarm();
+
+        if (converted) {
+            QCOMPARE(converted.value().films, qint64(8));
+            QCOMPARE(legacy_fixtures::fileBytes(converted.value().originalMovedTo), original);
+            QCOMPARE(testing::integrityCheck(path), QStringLiteral("ok"));
+            QCOMPARE(legacy_fixtures::filmsInCatalogue(path).size(), size_t(8));
+        } else {
+            ++failures;
+            const QStringList lines = legacy::describeConversionFailure(converted.error()).split(u'\r');
+            QVERIFY2(lines.size() == 3 && lines[0].startsWith(QStringLiteral("Vanhaa Access-tietokantaa "))
+                         && !lines[1].isEmpty() && lines[2] == u"Alkuperäinen tiedosto on ennallaan.",
+                     qPrintable(attempt + lines.join(u" / ")));
+            QVERIFY2(legacy_fixtures::folderListing(dir.path()) == QStringList{name},
+                     qPrintable(attempt + legacy_fixtures::folderListing(dir.path()).join(u' ')));
+            QVERIFY2(legacy_fixtures::fileBytes(path) == original, qPrintable(attempt + "the original changed"));
+        }
+        if (!fired)
+            break;
+    }
+    qInfo("%d conversions failed", failures);
+}
+
+QTEST_GUILESS_MAIN(tst_ConversionWriteFaults)
+#include "tst_conversion_write_faults.moc"

@@ -1,0 +1,147 @@
+// `filmikortisto-tyokalu tuo-csv` with the disk failing under it. The
+// catalogue's file operations go through a VFS that fails the Nth write, sync,
+// read or lock; the import runs once for every N from 1 until it runs without
+// meeting the failure, into a catalogue that holds films and into one that
+// does not exist yet. After each run:
+//   - a failed import exits with 1 and says in Finnish on stderr that the
+//     catalogue is unchanged;
+//   - the catalogue holds its films as they were, or with every film of the
+//     file added (a missing catalogue is still missing, or holds them all),
+//     and passes SQLite's integrity check;
+//   - an import that exits with 0 added every film.
+
+#include "catalogue_fixture.h"
+#include "faulty_vfs.h"
+#include "legacy_fixtures.h"
+
+#include <tool_commands.h>
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+using catalogue::Field;
+
+Q_DECLARE_METATYPE(faulty_vfs::Fault)
+
+namespace {
+
+// What the command writes to stdout or stderr while it runs.
+class OutputCapture {
+public:
+    OutputCapture(FILE *stream, const QString &path)
+        : stream_(stream), file_(std::fopen(QFile::encodeName(path).constData(), "w+"))
+    {
+        std::fflush(stream_);
+        saved_ = dup(fileno(stream_));
+        dup2(fileno(file_), fileno(stream_));
+    }
+    QString finish()
+    {
+        std::fflush(stream_);
+        dup2(saved_, fileno(stream_));
+        close(saved_);
+        std::rewind(file_);
+        QByteArray text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            text.append(buffer, qsizetype(n));
+        std::fclose(file_);
+        return QString::fromUtf8(text);
+    }
+
+private:
+    FILE *stream_;
+    FILE *file_;
+    int saved_ = -1;
+};
+
+QStringList titlesIn(const QString &path)
+{
+    if (!QFile::exists(path))
+        return {QStringLiteral("<no file>")};
+    QStringList titles;
+    for (const auto &record : legacy_fixtures::filmsInCatalogue(path))
+        titles.append(record.shown(Field::Elokuva) + u'/' + record.shown(Field::Muuta));
+    return titles;
+}
+
+const QByteArray csv = "Elokuva,Muuta\r\n\"Tuotu 1\",\"ä\"\r\n\"Tuotu 2\",\"\"\"lainaus\"\"\"\r\n\"Tuotu 3\",\r\n";
+const QStringList imported = {QStringLiteral("Tuotu 1/ä"), QStringLiteral("Tuotu 2/\"lainaus\""),
+                              QStringLiteral("Tuotu 3/")};
+
+} // namespace
+
+class tst_CsvImportWriteFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { faulty_vfs::installForTest(); }
+    void cleanup() { faulty_vfs::disarm(); }
+    void failedImportLeavesCatalogue_data();
+    void failedImportLeavesCatalogue();
+};
+
+void tst_CsvImportWriteFaults::failedImportLeavesCatalogue_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<faulty_vfs::Fault>("fault");
+    for (const faulty_vfs::Fault &fault : faulty_vfs::standardFaults()) {
+        QTest::addRow("into films, %s", fault.name) << true << fault;
+        QTest::addRow("into a new catalogue, %s", fault.name)
+            << false << fault;
+    }
+}
+
+void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
+{
+    QFETCH(bool, existing);
+    QFETCH(faulty_vfs::Fault, fault);
+    const QStringList before = existing ? QStringList{QStringLiteral("Ennen/")} : QStringList{QStringLiteral("<no file>")};
+    const QStringList after = existing ? before + imported : imported;
+
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 2000, "the import never ran past the failure");
+        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
+        QTemporaryDir dir;
+        const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+        const QString source = dir.filePath(QStringLiteral("elokuvat.csv"));
+        QVERIFY(legacy_fixtures::writeBytes(source, csv));
+        if (existing)
+            QVERIFY(legacy_fixtures::makeCatalogue(catalogue, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
+
+        OutputCapture out(stdout, dir.filePath(QStringLiteral("stdout.txt")));
+        OutputCapture err(stderr, dir.filePath(QStringLiteral("stderr.txt")));
+        faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+        const int status = tools::importCsvCommand({catalogue, QString(), {source}});
+        const bool fired = faulty_vfs::fired();
+        faulty_vfs::disarm();
+        const QString errors = err.finish();
+        const QString said = out.finish();
+
+        const QStringList films = titlesIn(catalogue);
+        QVERIFY2(films == before || films == after, qPrintable(attempt + films.join(u", ")));
+        if (QFile::exists(catalogue))
+            QCOMPARE(testing::integrityCheck(catalogue), QStringLiteral("ok"));
+        if (status == tools::Success) {
+            QVERIFY2(films == after, qPrintable(attempt + QStringLiteral("exit 0, films: ") + films.join(u", ")));
+            QVERIFY2(said.contains(QStringLiteral(" tuotiin 3 elokuvaa ")), qPrintable(attempt + said));
+        } else {
+            ++failures;
+            QVERIFY2(status == tools::Failure, qPrintable(attempt + QString::number(status)));
+            QVERIFY2(errors.startsWith(QStringLiteral("filmikortisto-tyokalu: Tiedostoa ")) && errors.contains(u"Luettelo on ennallaan."),
+                     qPrintable(attempt + errors));
+            QVERIFY2(films == before, qPrintable(attempt + QStringLiteral("said unchanged, films: ") + films.join(u", ")));
+        }
+        if (!fired)
+            break;
+    }
+    qInfo("%d imports failed", failures);
+}
+
+QTEST_GUILESS_MAIN(tst_CsvImportWriteFaults)
+#include "tst_csv_import_write_faults.moc"
