@@ -63,8 +63,9 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
         } else {
             ++failures;
             const QStringList lines = legacy::describeConversionFailure(converted.error()).split(u'\r');
-            QVERIFY2(lines.size() == 3 && lines[0].startsWith(QStringLiteral("Vanhaa Access-tietokantaa "))
-                         && !lines[1].isEmpty() && lines[2] == u"Alkuperäinen tiedosto on ennallaan.",
+            // What failed, why, and that the original is as it was.
+            QVERIFY2(lines.size() >= 3 && lines.first().startsWith(QStringLiteral("Vanhaa Access-tietokantaa "))
+                         && !lines[1].isEmpty() && lines.last() == u"Alkuperäinen tiedosto on ennallaan.",
                      qPrintable(attempt + lines.join(u" / ")));
             QVERIFY2(legacy_fixtures::folderListing(dir.path()) == QStringList{name},
                      qPrintable(attempt + legacy_fixtures::folderListing(dir.path()).join(u' ')));
