@@ -42,6 +42,10 @@ StoreError sqliteError(sqlite3 *db, int rc, const QString &path)
     case SQLITE_AUTH: kind = Kind::NotReadable; break;
     default: break;
     }
+    // The file was removed from its folder while open (by a failed import
+    // that had made it): a write would be lost, and SQLite refuses it.
+    if ((db ? sqlite3_extended_errcode(db) : rc) == SQLITE_READONLY_DBMOVED)
+        kind = Kind::FileGone;
     const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     return StoreError{kind, QFileInfo(path).absoluteFilePath(), db ? sqlite3_extended_errcode(db) : rc, words};
 }
@@ -252,18 +256,20 @@ void CatalogueConnection::discardIfCreated()
 {
     const auto created = createdFile_;
     const QString absolute = catalogue::sqliteFileName(path_);
-    bool empty = false;
-    if (created && db_) {
+    // Under the write lock: another import's films are either committed (and
+    // counted) or not begun; one that begins later finds its file gone from
+    // the folder, and SQLite refuses its write rather than lose it.
+    if (created && db_ && sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         const auto count = filmCount();
-        empty = count && count.value() == 0;
+        struct stat status = {};
+        if (count && count.value() == 0 && ::stat(QFile::encodeName(absolute).constData(), &status) == 0
+            && status.st_dev == created->first && status.st_ino == created->second) {
+            // Still the empty file this opening made.
+            QFile::remove(absolute);
+        }
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     close();
-    struct stat status = {};
-    if (!created || !empty || ::stat(QFile::encodeName(absolute).constData(), &status) != 0
-        || status.st_dev != created->first || status.st_ino != created->second)
-        return;
-    // Still the empty file this opening made: nobody else has stored in it.
-    QFile::remove(absolute);
 }
 
 StoreError CatalogueConnection::error(int rc) const { return sqliteError(db_.get(), rc, path_); }
