@@ -44,10 +44,12 @@ int fail(ReaderStatus status, const char *reason)
 // Jet keeps the database password in the page-0 header, which libmdb has
 // already decoded when mdb_open returns: 20 bytes at 0x42 in Jet 3; 40 bytes
 // at 0x42 in Jet 4 and later, further masked with the creation date's whole
-// days (the double at 0x72). No password leaves only zeros once unmasked.
-// nullopt: the header is damaged (a creation date no file can have), so its
-// password bytes mean nothing. Must be called while page 0 is in the buffer,
-// that is before libmdb reads any other page.
+// days (the double at 0x72). No password leaves only zeros once unmasked; a
+// password is its characters (one byte each in Jet 3, two in Jet 4), none of
+// them a control character, then zeros to the end.
+// nullopt: the header is damaged (a creation date no file can have, or
+// password bytes that are no password), so its password means nothing. Must
+// be called while page 0 is in the buffer, before libmdb reads another page.
 std::optional<bool> passwordInHeader(const MdbHandle *mdb)
 {
     const unsigned char *header = mdb->pg_buf;
@@ -64,11 +66,22 @@ std::optional<bool> passwordInHeader(const MdbHandle *mdb)
         for (int i = 0; i < 4; ++i)
             mask[i] = static_cast<unsigned char>(days >> (8 * i));
     }
-    for (int i = 0; i < length; ++i) {
-        if ((header[0x42 + i] ^ mask[i % 4]) != 0)
-            return true;
+    const int unit = jet3 ? 1 : 2;
+    bool ended = false; // a zero character seen: only zeros may follow
+    int characters = 0;
+    for (int i = 0; i < length; i += unit) {
+        unsigned code = header[0x42 + i] ^ mask[i % 4];
+        if (!jet3)
+            code |= unsigned(header[0x42 + i + 1] ^ mask[(i + 1) % 4]) << 8;
+        if (code == 0) {
+            ended = true;
+            continue;
+        }
+        if (ended || code < 0x20 || code == 0x7f || (code >= 0xd800 && code <= 0xdfff) || code >= 0xfffe)
+            return std::nullopt;
+        ++characters;
     }
-    return false;
+    return characters > 0;
 }
 
 bool listsTable(const MdbHandle *mdb, const char *name)

@@ -197,6 +197,11 @@ void tst_JetReader::refusedFiles_data()
     passwordAndDate.replace(0x30, 8, QByteArray(8, '\xFF')); // the creation date at 0x72
     QTest::newRow("password bytes, creation date damaged")
         << jet4 << 0 << qint64(-1) << passwordAndDate << StoreError::Kind::Corrupt << QStringLiteral("vioittunut tai vajaa");
+    QTest::newRow("password bytes that are no password: a character after zeros")
+        << jet4 << 0 << qint64(-1) << QByteArray("\0\0\0\0\0\0x\0", 8) << StoreError::Kind::Corrupt
+        << QStringLiteral("vioittunut tai vajaa");
+    QTest::newRow("password bytes that are no password: a control character")
+        << jet4 << 0 << qint64(-1) << QByteArray("\x07\0", 2) << StoreError::Kind::Corrupt << QStringLiteral("vioittunut tai vajaa");
     QTest::newRow("password bytes, catalogue page damaged")
         << jet4 << 0 << qint64(2 * 4096) << QByteArray("s\0a\0l\0a\0", 8) << StoreError::Kind::Corrupt
         << QStringLiteral("vioittunut");
