@@ -7,6 +7,7 @@
 
 #include "jet_reader_limits.h"
 #include "jet_reader_status.h"
+#include "sanitizer_build.h"
 
 #include <glib.h>
 
@@ -17,14 +18,6 @@
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FILMIKORTISTO_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FILMIKORTISTO_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #ifdef FILMIKORTISTO_ADDRESS_SANITIZER
 // AddressSanitizer reserves terabytes of address space for itself, so the

@@ -9,6 +9,7 @@
 #include <imported_films.h>
 #include <jet_reader_client.h>
 #include <jet_stream.h>
+#include <sanitizer_build.h>
 
 #include <QDir>
 #include <QFile>
@@ -311,8 +312,13 @@ void tst_JetReader::endlessErrorOutputIsNotKept()
     auto table = read(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")),
                       QStringLiteral("VideoTietokanta"), reader, 120'000);
     const qint64 grown = peakMemoryKiB() - before;
-    // Keeping it all would take the whole 256 MiB.
+    // Keeping it all would take the whole 256 MiB. (AddressSanitizer keeps
+    // freed memory aside for a while, so its builds cannot tell.)
+#ifndef FILMIKORTISTO_ADDRESS_SANITIZER
     QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#else
+    Q_UNUSED(grown);
+#endif
     QVERIFY(!table.ok());
     QVERIFY2(table.error().detail.contains(QStringLiteral("(42)")), qPrintable(table.error().detail));
     QVERIFY2(table.error().detail.contains(QStringLiteral("viimeinen ilmoitus")), qPrintable(table.error().detail));
