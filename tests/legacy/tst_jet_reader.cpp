@@ -298,7 +298,7 @@ void tst_JetReader::hostileFiles()
 
 void tst_JetReader::endlessErrorOutputIsNotKept()
 {
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#ifdef FILMIKORTISTO_ADDRESS_SANITIZER
     QSKIP("AddressSanitizer keeps freed memory in quarantine: the peak is not the program's.");
 #endif
     // 256 MiB of one warning, then the reader's last words and a status the
@@ -312,13 +312,8 @@ void tst_JetReader::endlessErrorOutputIsNotKept()
     auto table = read(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")),
                       QStringLiteral("VideoTietokanta"), reader, 120'000);
     const qint64 grown = peakMemoryKiB() - before;
-    // Keeping it all would take the whole 256 MiB. (AddressSanitizer keeps
-    // freed memory aside for a while, so its builds cannot tell.)
-#ifndef FILMIKORTISTO_ADDRESS_SANITIZER
+    // Keeping it all would take the whole 256 MiB.
     QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
-#else
-    Q_UNUSED(grown);
-#endif
     QVERIFY(!table.ok());
     QVERIFY2(table.error().detail.contains(QStringLiteral("(42)")), qPrintable(table.error().detail));
     QVERIFY2(table.error().detail.contains(QStringLiteral("viimeinen ilmoitus")), qPrintable(table.error().detail));
