@@ -6,6 +6,9 @@
 //     is unchanged, and the folder holds the original alone, byte for byte;
 //   - a conversion that succeeds leaves the complete new catalogue, sound,
 //     with the original kept beside it unchanged.
+// The failures are in the new catalogue's file, not in reading the old one:
+// the reader's stream is taken once from the real reader, and a stand-in that
+// prints it serves every run.
 
 #include "catalogue_fixture.h"
 #include "faulty_vfs.h"
@@ -13,6 +16,7 @@
 
 #include <legacy_conversion.h>
 
+#include <QProcess>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -43,6 +47,15 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
     const QString name = QStringLiteral("videotietokanta.mdb");
     const QByteArray original = legacy_fixtures::fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));
 
+    QTemporaryDir readerDir;
+    QProcess realReader;
+    realReader.start(legacy_fixtures::readerPath(), {legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb"))});
+    QVERIFY(realReader.waitForFinished(60'000));
+    QCOMPARE(realReader.exitCode(), 0);
+    const QString stream = readerDir.filePath(QStringLiteral("stream"));
+    QVERIFY(legacy_fixtures::writeBytes(stream, realReader.readAllStandardOutput()));
+    const QString reader = legacy_fixtures::fakeReader(readerDir, "cat '" + QFile::encodeName(stream) + "'\n");
+
     int failures = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 2000, "the conversion never ran past the failure");
@@ -51,7 +64,7 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
         const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), name);
 
         faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
-        auto converted = legacy::convertLegacyCatalogue(path, legacy_fixtures::readerPath());
+        auto converted = legacy::convertLegacyCatalogue(path, reader);
         const bool fired = faulty_vfs::fired();
         faulty_vfs::disarm();
 
