@@ -63,14 +63,32 @@ void printError(const QString &text)
     std::fputs(QStringLiteral("filmikortisto-tyokalu: %1\n").arg(text).toUtf8().constData(), stderr);
 }
 
+namespace {
+
+// The headline of a failed import. An import into a catalogue that did not
+// exist creates it, and a failed one removes it again when it can (see
+// discardIfCreated); when the new, empty file stays (the disk failed while
+// it was being made or removed), the headline says so rather than calling
+// the catalogue unchanged. An empty source names standard input.
+QString failedImportHeadline(const QString &source, const QString &catalogue, bool catalogueExisted)
+{
+    const QString from = source.isEmpty() ? QStringLiteral("(vakiosyöte)") : shown(source);
+    if (!catalogueExisted && QFileInfo::exists(catalogue))
+        return QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Elokuvia ei tuotu; uusi, tyhjä luettelo %2 jäi paikalleen.")
+            .arg(from, shown(catalogue));
+    return QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.").arg(from, shown(catalogue));
+}
+
+} // namespace
+
 int importAccessCommand(const CommandContext &context)
 {
     int status = Success;
     if (!needsArguments(context, 1, QStringLiteral("tuo-access"), QStringLiteral("Access-tiedoston nimen"), &status))
         return status;
     const QString source = context.arguments.first();
-    const QString headline = QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.")
-                                 .arg(shown(source), shown(context.catalogue));
+    const bool catalogueExisted = QFileInfo::exists(context.catalogue);
+    const QString headline = failedImportHeadline(source, context.catalogue, true);
 
     auto table = legacy::readJetTable(context.readerExecutable, source, QStringLiteral("VideoTietokanta"),
                                       legacy::defaultReaderTimeLimitMs);
@@ -83,7 +101,7 @@ int importAccessCommand(const CommandContext &context)
     // import then fails, the new empty file goes too (discardIfCreated).
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
-        return fail(headline, db.error());
+        return fail(failedImportHeadline(source, context.catalogue, catalogueExisted), db.error());
 
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     const transfer::ImportedFilms &all = films.value();
@@ -98,7 +116,7 @@ int importAccessCommand(const CommandContext &context)
                                         });
     if (!stored) {
         db.value().discardIfCreated();
-        return fail(headline, stored.error());
+        return fail(failedImportHeadline(source, context.catalogue, catalogueExisted), stored.error());
     }
     db.value().close();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
@@ -169,8 +187,9 @@ int importCsvCommand(const CommandContext &context)
         return status;
     const QString source = context.arguments.first();
     const bool fromStdin = source == QLatin1String("-");
-    const QString headline = QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.")
-                                 .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), shown(context.catalogue));
+    const QString named = fromStdin ? QString() : source;
+    const bool catalogueExisted = QFileInfo::exists(context.catalogue);
+    const QString headline = failedImportHeadline(named, context.catalogue, true);
 
     QFile in;
     const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(source), in.open(QIODevice::ReadOnly));
@@ -178,14 +197,14 @@ int importCsvCommand(const CommandContext &context)
         return fail(headline, StoreError{StoreError::Kind::Other, source, 0, in.errorString()});
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::CreateIfMissing);
     if (!db)
-        return fail(headline, db.error());
+        return fail(failedImportHeadline(named, context.catalogue, catalogueExisted), db.error());
 
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     auto imported = importCsv(db.value(), in, fromStdin ? 0 : in.size(),
                               [&meter](qint64 done, qint64 total) { meter.report(done, total); });
     if (!imported) {
         db.value().discardIfCreated();
-        return fail(headline, imported.error());
+        return fail(failedImportHeadline(named, context.catalogue, catalogueExisted), imported.error());
     }
     db.value().close();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")

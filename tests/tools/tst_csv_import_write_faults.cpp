@@ -133,30 +133,25 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
         } else {
             ++failures;
             QVERIFY2(status == tools::Failure, qPrintable(attempt + QString::number(status)));
-            QVERIFY2(errors.startsWith(QStringLiteral("filmikortisto-tyokalu: Tiedostoa ")) && errors.contains(u"Luettelo on ennallaan."),
-                     qPrintable(attempt + errors));
-            // A catalogue this run made, empty, left where there was none.
-            if (!existing && films.isEmpty())
+            QVERIFY2(errors.startsWith(QStringLiteral("filmikortisto-tyokalu: Tiedostoa ")), qPrintable(attempt + errors));
+            if (!existing && QFile::exists(catalogue)) {
+                // The empty catalogue this run made could not be removed: the
+                // message must say it stays, never that nothing changed.
                 ++leftBehind;
-            else
+                QVERIFY2(films.isEmpty(), qPrintable(attempt + QStringLiteral("films: ") + films.join(u", ")));
+                const QString headline = errors.section(QLatin1Char('\n'), 0, 0);
+                QVERIFY2(headline.contains(u"Elokuvia ei tuotu; uusi, tyhjä luettelo ") && headline.endsWith(u" jäi paikalleen.")
+                             && !headline.contains(u"ennallaan"),
+                         qPrintable(attempt + errors));
+            } else {
+                QVERIFY2(errors.contains(u"Luettelo on ennallaan."), qPrintable(attempt + errors));
                 QVERIFY2(films == before, qPrintable(attempt + QStringLiteral("said unchanged, films: ") + films.join(u", ")));
+            }
         }
         if (!fired)
             break;
     }
-    qInfo("%d imports failed, %d of them leaving an empty new catalogue behind", failures, leftBehind);
-    // Known fault: after these failures an import into a catalogue that did
-    // not exist leaves the empty catalogue it made in place, while it says
-    // that the catalogue is unchanged.
-    const QStringList leavesNewCatalogue = {
-        QStringLiteral("into a new catalogue, write, disk stays full"),
-        QStringLiteral("into a new catalogue, sync, I/O errors from then on"),
-        QStringLiteral("into a new catalogue, read, I/O error"),
-        QStringLiteral("into a new catalogue, lock, I/O error"),
-    };
-    if (leavesNewCatalogue.contains(QLatin1String(QTest::currentDataTag())))
-        QEXPECT_FAIL("", "a failed import into a missing catalogue may leave the new, empty catalogue", Continue);
-    QCOMPARE(leftBehind, 0);
+    qInfo("%d imports failed, %d of them leaving an empty new catalogue behind, and saying so", failures, leftBehind);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvImportWriteFaults)
