@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source=$(dirname "$here")
 
 CXX=clang++ cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DFILMIKORTISTO_SANITIZE=ON -DFILMIKORTISTO_FUZZ=ON >/dev/null
+  -DFILMIKORTISTO_SANITIZE=ON -DFILMIKORTISTO_FUZZ=ON -DFILMIKORTISTO_BENCHMARKS=OFF >/dev/null
 cmake --build "$build"
 
 reports=$build/sanitizer-reports
