@@ -227,6 +227,11 @@ void FilmListWindow::vie_Click()
 
 void FilmListWindow::catalogueChanged()
 {
+    // A hidden list is read again when it is shown, not at every write.
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     reloadKeepingChoice();
 }
 
@@ -243,6 +248,10 @@ void FilmListWindow::reloadKeepingChoice()
 bool FilmListWindow::event(QEvent *event)
 {
     // Coming back to the window, look whether another program changed the file.
+    if (event->type() == QEvent::Show && stale_) {
+        stale_ = false;
+        reloadKeepingChoice();
+    }
     if (event->type() == QEvent::WindowActivate) {
         if (auto version = model_->dataVersion(); version && version.value() != dataVersion_)
             reloadKeepingChoice();

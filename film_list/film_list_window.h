@@ -78,6 +78,7 @@ private:
     QPushButton *vie_ = nullptr;
     qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it
     qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
+    bool stale_ = false;     // the card window wrote while this window was hidden
 };
 
 } // namespace film_list

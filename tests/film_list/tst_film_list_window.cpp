@@ -111,6 +111,7 @@ private slots:
     void goesToFilmStoringEdits();
     void newFilmPendingStaysPut();
     void followsAddAndDelete();
+    void hiddenListCatchesUpWhenShown();
     void followsOtherProgramsWrites();
     void remembersBetweenRuns();
 
@@ -297,6 +298,30 @@ void tst_FilmListWindow::followsAddAndDelete()
     const QModelIndexList still = list->view().selectionModel()->selectedRows();
     QCOMPARE(still.size(), 1);
     QCOMPARE(still.first().data().toString(), QStringLiteral("Tuntematon sotilas"));
+    closeList(h);
+}
+
+// Writes of the card window while the list is hidden are read when it is
+// shown again, not at each write.
+void tst_FilmListWindow::hiddenListCatchesUpWhenShown()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    clickHeading(*list, 0);
+    list->model().finishSearch();
+    list->hide();
+
+    h.click(h.command(1)); // Uusi
+    h.type(1, QStringLiteral("Babette"));
+    h.click(h.command(4)); // Lisää
+    QCOMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa")); // not read while hidden
+
+    list->show();
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Aamu"), QStringLiteral("Babette"),
+                                            QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma")}));
+    QCOMPARE(list->countLine(), QStringLiteral("4 / 4 elokuvaa"));
     closeList(h);
 }
 
