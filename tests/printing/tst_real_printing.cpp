@@ -171,7 +171,7 @@ void TestRealPrinting::unwritableFileIsReported()
 void TestRealPrinting::cardThroughCupsQueue()
 {
     if (QPrinterInfo::printerInfo(QString::fromLatin1(cupsQueue)).isNull())
-        QSKIP("No CUPS queue \"PDF\" (cups-pdf): run scripts/start-cups.sh as root first");
+        QSKIP("No CUPS queue \"PDF\" (cups-pdf): run the tests through scripts/run-tests.sh as root");
     const QString jobName = ownJobName("cups");
     testing::QtPrintingDesktop desktop;
     desktop.qt.printer().setPrinterName(QString::fromLatin1(cupsQueue));
@@ -195,7 +195,7 @@ void TestRealPrinting::cardThroughCupsQueue()
 void TestRealPrinting::refusedJobIsReported()
 {
     if (QPrinterInfo::printerInfo(QString::fromLatin1(cupsQueue)).isNull())
-        QSKIP("No CUPS server with cups-pdf: run scripts/start-cups.sh as root first");
+        QSKIP("No CUPS server with cups-pdf: run the tests through scripts/run-tests.sh as root");
     const QString refusing = QStringLiteral("FilmikortistoHylkaa%1").arg(QCoreApplication::applicationPid());
     // Added without -E, a queue starts out refusing jobs; cupsreject makes sure.
     if (QProcess::execute(QStringLiteral("lpadmin"),
@@ -244,7 +244,7 @@ void TestRealPrinting::setupDialogChoosesPrinter()
     QFETCH(bool, accept);
     const bool haveQueue = !QPrinterInfo::printerInfo(QString::fromLatin1(cupsQueue)).isNull();
     if (accept && !haveQueue)
-        QSKIP("No CUPS queue \"PDF\" to choose: run scripts/start-cups.sh as root first");
+        QSKIP("No CUPS queue \"PDF\" to choose: run the tests through scripts/run-tests.sh as root");
     QTemporaryDir dir;
     platform::QtDesktop desktop;
     const QString pdf = dir.filePath(QStringLiteral("ennen.pdf"));
