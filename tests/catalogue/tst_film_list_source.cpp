@@ -1,7 +1,7 @@
 // The film list's searches: the filter's rules, the Finnish sort order with
-// numbers by value, the same answers in slices as in one step, the same
-// answers from a file that lacks the list's tables, and the list's tables
-// following every write.
+// numbers by value, the same answers in slices as in one step (many films of
+// one value among them), the same answers from a file that lacks the list's
+// tables, and the list's tables following every write.
 
 #include "catalogue_fixture.h"
 
@@ -10,9 +10,12 @@
 #include "list_columns.h"
 
 #include <QFile>
+#include <QSet>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace catalogue;
 using Order = FilmListSource::Order;
@@ -44,6 +47,9 @@ constexpr Film filterFilms[] = {
     {"100% totta", nullptr, nullptr, nullptr, "Dokumentti", "2001", "100", nullptr, nullptr, nullptr},
     {"Hän sanoi \"hei\"", nullptr, "O'Brien", nullptr, "Draama", "2005", "5", nullptr, nullptr, nullptr},
 };
+
+// The films of the tie cases, all of one category.
+constexpr int tiedFilms = 300;
 
 std::optional<QString> text(const char *value)
 {
@@ -94,6 +100,32 @@ bool removeListTables(const QString &path)
                          "PRAGMA user_version = 1;");
 }
 
+// Films written in one transaction through the schema's own insert: the
+// triggers fill the list's tables as they do for the store.
+bool insertFilms(const QString &path, int count, const std::function<std::pair<QByteArray, QByteArray>(int)> &titleAndNumber,
+                 const QByteArray &category = {})
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    registerFunctions(db);
+    ok = ok && createSchema(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt *insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, insertFilmSql().toUtf8().constData(), -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < count; ++i) {
+        const auto [title, number] = titleAndNumber(i);
+        sqlite3_bind_text(insert, int(Field::Elokuva) + 1, title.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, int(Field::Numero) + 1, number.constData(), -1, SQLITE_TRANSIENT);
+        if (!category.isNull())
+            sqlite3_bind_text(insert, int(Field::Kategoria) + 1, category.constData(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 // The titles the search finds, in its order; budgetMs 0 takes the smallest slices.
 QStringList titlesFound(FilmListSource &source, const Order &order, const QString &filter, int budgetMs = 1000)
 {
@@ -137,16 +169,22 @@ private slots:
     void finnishOrder();
     void slicesGiveTheSameList_data();
     void slicesGiveTheSameList();
+    void tiesAppearOnceInAnySlices_data();
+    void tiesAppearOnceInAnySlices();
     void followsEveryWrite();
     void cellTexts();
 
 private:
+    QTemporaryDir tiesDir_; // tiedFilms films of one category
     QTemporaryDir filterDir_; // the filter cases' catalogue, copied for each case
 };
 
 void tst_FilmListSource::initTestCase()
 {
     QVERIFY(makeFilterCatalogue(fixture::cataloguePath(filterDir_)));
+    QVERIFY(insertFilms(fixture::cataloguePath(tiesDir_), tiedFilms, [](int i) {
+        return std::pair{QStringLiteral("Elokuva %1").arg(i + 1, 3, 10, QLatin1Char('0')).toUtf8(), QByteArray("1")};
+    }, "Draama"));
 }
 
 void tst_FilmListSource::filterRules_data()
@@ -299,33 +337,64 @@ void tst_FilmListSource::slicesGiveTheSameList()
     QFETCH(QString, filter);
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
-    {
-        // Written in one transaction through the schema's own insert: the
-        // triggers fill the list's tables as they do for the store.
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        registerFunctions(db);
-        QVERIFY(createSchema(db));
-        QCOMPARE(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_stmt *insert = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db, insertFilmSql().toUtf8().constData(), -1, &insert, nullptr), SQLITE_OK);
-        for (int i = 0; i < 700; ++i) {
-            const QByteArray title = QStringLiteral("Elokuva %1").arg((i * 37) % 700).toUtf8();
-            const QByteArray number = QByteArray::number(i % 50);
-            sqlite3_bind_text(insert, int(Field::Elokuva) + 1, title.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, int(Field::Numero) + 1, number.constData(), -1, SQLITE_TRANSIENT);
-            QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    QVERIFY(insertFilms(path, 700, [](int i) {
+        return std::pair{QStringLiteral("Elokuva %1").arg((i * 37) % 700).toUtf8(), QByteArray::number(i % 50)};
+    }));
     auto source = openSource(path);
     QVERIFY(source);
     const QStringList whole = titlesFound(*source, order, filter, 100000);
     QVERIFY(!whole.isEmpty());
     QCOMPARE(titlesFound(*source, order, filter, 0), whole);
+}
+
+void tst_FilmListSource::tiesAppearOnceInAnySlices_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("slice"); // films asked for at a time
+
+    const Order byCategoryDown{4, true};
+    for (int slice : {1, 2, 3, 7, 64, 100, 149, 299, 300, 301})
+        QTest::addRow("by category backwards, slices of %d", slice) << byCategoryDown << QString() << slice;
+    QTest::newRow("by category, slices of 7") << Order{4, false} << QString() << 7;
+    QTest::newRow("by category backwards, long word, slices of 7") << byCategoryDown << QStringLiteral("draama") << 7;
+    QTest::newRow("by category backwards, short word, slices of 7") << byCategoryDown << QStringLiteral("dr") << 7;
+    QTest::newRow("record order backwards, slices of 7") << Order{-1, true} << QString() << 7;
+}
+
+// 300 films share one category: each appears once whatever the slices, ties
+// in record order, and backwards is the same list reversed.
+void tst_FilmListSource::tiesAppearOnceInAnySlices()
+{
+    QFETCH(Order, order);
+    QFETCH(QString, filter);
+    QFETCH(int, slice);
+    constexpr int films = tiedFilms;
+    QStringList recordOrder;
+    for (int i = 1; i <= films; ++i)
+        recordOrder << QStringLiteral("Elokuva %1").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList expected = order.descending ? QStringList(recordOrder.rbegin(), recordOrder.rend()) : recordOrder;
+
+    auto source = openSource(fixture::cataloguePath(tiesDir_));
+    QVERIFY(source);
+    QVERIFY(source->start(order, filter));
+    std::vector<qint64> ids;
+    int calls = 0;
+    for (bool done = false; !done; ++calls) {
+        QVERIFY2(calls <= films + 1, "the search never finished");
+        const size_t before = ids.size();
+        auto more = source->findMore(ids, 100000, slice);
+        QVERIFY2(more, more ? "" : qPrintable(describe(more.error())));
+        done = more.value();
+        QVERIFY2(ids.size() - before <= size_t(slice), "a slice gave more films than asked for");
+    }
+    QStringList titles;
+    for (qint64 id : ids)
+        titles << source->film(id).value()->shown(Field::Elokuva);
+    QCOMPARE(QSet<QString>(titles.begin(), titles.end()).size(), films);
+    QCOMPARE(titles, expected);
+    if (slice < films)
+        QVERIFY(calls >= films / slice);
 }
 
 // Adding, editing and deleting through the store is seen by the next search.

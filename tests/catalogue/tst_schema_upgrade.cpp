@@ -211,17 +211,21 @@ void tst_SchemaUpgrade::newerFileIsRefused()
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Tulevaisuus")}));
+    // This program's version is the one it gives a new file.
+    const int ours = schemaVersion(path);
+    QVERIFY(ours > 0 && ours < 99);
     QVERIFY(sqlExec(path, "PRAGMA user_version = 99"));
     const QByteArray before = fixture::fileBytes(path);
 
     auto opened = CatalogueStore::open(path);
     QVERIFY(!opened);
     QCOMPARE(opened.error().kind, Kind::TooNew);
-    const QString message = describe(opened.error());
-    QVERIFY2(message.startsWith(QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\r").arg(path)),
-             qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("uudemmalla versiolla")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("Tiedostoa ei muutettu.")), qPrintable(message));
+    // The file's version first, then the program's.
+    QCOMPARE(describe(opened.error()),
+             QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rTiedosto on tehty Filmikortiston uudemmalla versiolla, "
+                            "eikä tämä versio osaa käsitellä sitä. Tiedostoa ei muutettu. Käytä uudempaa versiota.\r"
+                            "Tiedoston versio on 99, tämän ohjelman %2.")
+                 .arg(path, QString::number(ours)));
 
     auto counter = FilmCounter::open(path, QStringLiteral("VideoTietokanta"));
     QVERIFY(!counter);
