@@ -1,6 +1,7 @@
 // The search keys a catalogue file stores are made by the program's SQL
 // folding function, which takes a short way for text of Latin-1 letters; the
-// keys must be what the search folds its text to, whichever way was taken.
+// keys must be what the search folds its text to, whichever way was taken,
+// for every Latin-1 letter.
 
 #include <catalogue_schema.h>
 #include <film_record.h>
@@ -34,6 +35,22 @@ void tst_SearchKeys::storedKeyIsTheSearchFolding_data()
     QTest::newRow("beyond Latin-1") << QStringLiteral("ŠKODA Ελλάδα") << QStringLiteral("škoda ελλάδα");
     QTest::newRow("Latin-1 then more") << QStringLiteral("Äiti ŠKODA") << QStringLiteral("äiti škoda");
     QTest::newRow("leading U+FEFF is kept") << QStringLiteral("\uFEFFAbc") << QStringLiteral("\uFEFFabc");
+
+    // Every Latin-1 letter: each capital with its small letter, then the
+    // letters that have no capital of their own in Latin-1.
+    const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ");
+    const QString smalls = QStringLiteral("abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ");
+    QCOMPARE(capitals.size(), smalls.size());
+    for (qsizetype i = 0; i < capitals.size(); ++i) {
+        const QString pair = capitals.mid(i, 1) + smalls.mid(i, 1);
+        QTest::addRow("letter %s", qPrintable(pair)) << pair << smalls.mid(i, 1).repeated(2);
+    }
+    QTest::newRow("letter ß") << QStringLiteral("ß") << QStringLiteral("ß");
+    QTest::newRow("letter ÿ") << QStringLiteral("ÿ") << QStringLiteral("ÿ");
+    QTest::newRow("letter ª") << QStringLiteral("ª") << QStringLiteral("ª");
+    QTest::newRow("letter º") << QStringLiteral("º") << QStringLiteral("º");
+    QTest::newRow("letter µ") << QStringLiteral("µ") << QStringLiteral("μ");
+    QTest::newRow("signs beside the letters stay") << QStringLiteral("@[`{×÷¿") << QStringLiteral("@[`{×÷¿");
 }
 
 void tst_SearchKeys::storedKeyIsTheSearchFolding()

@@ -299,13 +299,16 @@ void tst_Csv::importedFilmsAreCountedAndSearchable()
         before.push_back(film(QStringLiteral("Vanha %1").arg(i)));
     QVERIFY(legacy_fixtures::makeCatalogue(path, before));
     // findNext starts after the current (first) film.
-    QVERIFY(importInto(path, "Elokuva,Lainassa\r\n\"Sisko\",\r\n\"Ääliöt\",\"Öhman\"\r\n").ok());
+    QVERIFY(importInto(path, "Elokuva,Lainassa\r\n\"Sisko\",\r\n\"Zorro\",\r\n\"Ääliöt\",\"Öhman\"\r\n").ok());
 
     auto counter = catalogue::FilmCounter::open(path, QStringLiteral("VideoTietokanta"));
     QVERIFY(counter.ok());
-    QCOMPARE(counter.value()->recordCount().value(), qint64(filmsBefore + 2));
+    QCOMPARE(counter.value()->recordCount().value(), qint64(filmsBefore + 3));
     auto opened = catalogue::CatalogueStore::open(path);
     QVERIFY(opened.ok());
+    QVERIFY(opened.value()->findNext(u"elokuva", QStringLiteral("zorro")).ok());
+    QVERIFY(!opened.value()->noMatch());
+    QCOMPARE(opened.value()->loaded().shown(Field::Elokuva), QStringLiteral("Zorro"));
     QVERIFY(opened.value()->findNext(u"lainassa", QStringLiteral("ÖHMAN")).ok());
     QVERIFY(!opened.value()->noMatch());
     QCOMPARE(opened.value()->loaded().shown(Field::Elokuva), QStringLiteral("Ääliöt"));
@@ -328,7 +331,7 @@ void tst_Csv::importedFilmsAreCountedAndSearchable()
         return found;
     };
     QCOMPARE(titles(QStringLiteral("LIÖ")), QStringList{QStringLiteral("Ääliöt")});
-    QStringList sorted{QStringLiteral("Sisko"), QStringLiteral("Ääliöt")};
+    QStringList sorted{QStringLiteral("Sisko"), QStringLiteral("Zorro"), QStringLiteral("Ääliöt")};
     for (int i = filmsBefore - 1; i >= 0; --i)
         sorted.insert(1, QStringLiteral("Vanha %1").arg(i));
     QCOMPARE(titles(QString()), sorted);
