@@ -16,6 +16,7 @@
 #include "catalogue_schema.h"
 #include "list_columns.h"
 #include "list_schema.h"
+#include "schema_upgrade.h"
 #include "sqlite_support.h"
 
 #include <QElapsedTimer>
@@ -237,7 +238,8 @@ Result<std::unique_ptr<FilmListSource>> FilmListSource::open(const QString &give
     if (!layout)
         return layout.error();
     d->layout = layout.value();
-    d->hasListTables = d->layout.hasDerivedTables;
+    // Tables an earlier version made would sort and find by its texts.
+    d->hasListTables = listTablesCurrent(d->layout);
 
     const QString columnsRead = [&] {
         QStringList names;
@@ -249,7 +251,7 @@ Result<std::unique_ptr<FilmListSource>> FilmListSource::open(const QString &give
                                                + sql::quoted(d->layout.id) + u" = ?1"_s);
         !s)
         return s.error();
-    const QString countSql = d->hasListTables
+    const QString countSql = d->layout.hasDerivedTables
                                  ? u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s
                                  : u"SELECT count(*) FROM "_s + d->films();
     if (Status s = d->prepare(d->count, countSql); !s)

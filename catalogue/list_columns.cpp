@@ -46,12 +46,24 @@ int listColumnOf(Field field)
     return -1;
 }
 
+int listColumnByName(QStringView name)
+{
+    const QString wanted = name.trimmed().toString();
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (wanted.compare(QStringView(listColumns[column].caption), Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    const auto field = fieldByName(wanted);
+    return field ? listColumnOf(*field) : -1;
+}
+
 QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values)
 {
     const ListColumn &design = listColumns[column];
     QString text;
     for (int i = 0; i < design.fieldCount; ++i) {
-        if (!values[i] || values[i]->isEmpty())
+        // A value of spaces alone shows nothing, and so gets no separator.
+        if (!values[i] || values[i]->trimmed().isEmpty())
             continue;
         if (!text.isEmpty())
             text += QStringView(design.separator);

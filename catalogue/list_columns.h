@@ -19,7 +19,7 @@ struct ListColumn {
     const char16_t *caption;     // the list's column heading
     std::array<Field, 4> fields; // the fields shown, in order; fieldCount of them
     int fieldCount;
-    const char16_t *separator;   // between non-empty fields
+    const char16_t *separator;   // between fields that hold more than spaces
 };
 
 inline constexpr int listColumnCount = 8;
@@ -38,6 +38,10 @@ inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
 
 // The list column that shows a field, or -1 for a field the list does not show.
 int listColumnOf(Field field);
+
+// The list column named by its heading ("Kasetin numero") or by the stored
+// name of a field it shows ("Numero"), letter case ignored; -1 for none.
+int listColumnByName(QStringView name);
 
 // The column's text for a film, as the list shows it.
 QString listCellText(const FilmRecord &film, int column);

@@ -18,11 +18,15 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 3> upgradeSteps{{
+constexpr std::array<SchemaStep, 4> upgradeSteps{{
     {1, nullptr},          // the film count and the case-folded search keys
     {2, nullptr},          // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms}, // the deleted films kept aside, with their trigger
+    {4, nullptr},          // the list's texts: a value of spaces alone is blank
 }};
+
+// The last step that changed what the list's tables hold.
+constexpr int listTextsChanged = 4;
 
 } // namespace
 
@@ -41,6 +45,11 @@ Result<int> readSchemaVersion(sqlite3 *db, const QString &path)
     if (rc != SQLITE_ROW)
         return sql::errorFrom(db, rc, path);
     return sqlite3_column_int(use.get(), 0);
+}
+
+bool listTablesCurrent(const CatalogueLayout &layout)
+{
+    return layout.hasDerivedTables && layout.version >= listTextsChanged;
 }
 
 bool needsUpgrade(const CatalogueLayout &layout)

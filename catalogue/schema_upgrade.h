@@ -24,6 +24,10 @@ int newestSchemaVersion();
 // The file's user_version.
 Result<int> readSchemaVersion(sqlite3 *db, const QString &path);
 
+// Whether the film list's tables hold what this program would put in them
+// (a file of an earlier version that is only read keeps the old ones).
+bool listTablesCurrent(const CatalogueLayout &layout);
+
 // Whether the file must be upgraded before this program writes to it.
 bool needsUpgrade(const CatalogueLayout &layout);
 

@@ -10,6 +10,7 @@
 
 #include <QHideEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -190,6 +191,7 @@ ListRows FilmListWindow::shownRows()
     rows.count = model_->rowCount();
     rows.film = [this](qint64 row) { return model_->film(int(row)); };
     rows.filter = model_->filter();
+    rows.sortedBy = orderName(model_->order());
     rows.date = QDate::currentDate();
     return rows;
 }
@@ -208,12 +210,25 @@ void FilmListWindow::vie_Click()
     const QString csv = QStringLiteral("CSV-tiedosto (*.csv)");
     const QString html = QStringLiteral("HTML-sivu (*.html)");
     QString chosen;
-    const QString path = desktop_.saveFileName(this, QStringLiteral("Vie elokuvaluettelo"),
-                                               QStringLiteral("elokuvaluettelo.csv"), {csv, html}, &chosen);
+    QString path = desktop_.saveFileName(this, QStringLiteral("Vie elokuvaluettelo"),
+                                         QStringLiteral("elokuvaluettelo.csv"), {csv, html}, &chosen);
     if (path.isEmpty())
         return;
-    const bool asHtml = chosen == html || path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)
-                        || path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+    // The extension typed says the type; a name without one of them gets the
+    // chosen type's.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool typed = suffix == u"csv" || suffix == u"html" || suffix == u"htm";
+    const bool asHtml = typed ? suffix != u"csv" : chosen == html;
+    if (!typed) {
+        path += asHtml ? QStringLiteral(".html") : QStringLiteral(".csv");
+        // The dialog asked about the name as typed, not about this one.
+        if (QFileInfo::exists(path)
+            && desktop_.messageBox(QStringLiteral("Tiedosto %1 on jo olemassa. Korvataanko se?")
+                                       .arg(QDir::toNativeSeparators(path)),
+                                   platform::StopOkCancelDefaultCancel, listTitle)
+                   != platform::AnswerOk)
+            return;
+    }
     const ListRows rows = shownRows();
     // Written beside the file and put in its place only when all of it is
     // written, so that a failure leaves no half-written file.

@@ -45,6 +45,25 @@ qsizetype displayWidth(const QString &text)
     return width;
 }
 
+// The text cut to width columns of a terminal, its end shown by "…".
+QString fitted(const QString &text, qsizetype width)
+{
+    if (displayWidth(text) <= width)
+        return text;
+    const QString whole = text.normalized(QString::NormalizationForm_C);
+    QString cut;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const QChar c = whole[i];
+        const bool spacing = c.category() != QChar::Mark_NonSpacing && !c.isLowSurrogate();
+        if (spacing && used + 1 > width - 1)
+            break;
+        cut += c;
+        used += spacing ? 1 : 0;
+    }
+    return cut + u'…';
+}
+
 } // namespace
 
 bool writeCsv(QIODevice &out, const ListRows &rows)
@@ -110,7 +129,7 @@ bool writeHtml(QIODevice &out, const ListRows &rows)
 bool writeText(QIODevice &out, const ListRows &rows)
 {
     // The widest cell of each column sets its width, up to a limit that keeps
-    // a line within reach; a longer text runs over for its own line only.
+    // a line within reach; a longer text is cut, its end shown by "…".
     constexpr qsizetype widest = 40;
     std::array<qsizetype, listColumnCount> widths{};
     for (int column = 0; column < listColumnCount; ++column)
@@ -118,7 +137,7 @@ bool writeText(QIODevice &out, const ListRows &rows)
     for (qint64 row = 0; row < rows.count; ++row) {
         const QStringList cells = cellsOf(rows.film(row));
         for (int column = 0; column < listColumnCount; ++column)
-            widths[column] = std::min(widest, std::max(widths[column], displayWidth(cells[column])));
+            widths[column] = std::max(widths[column], std::min(widest, displayWidth(cells[column])));
     }
     auto lineOf = [&](const QStringList &cells) {
         QString line;
@@ -126,6 +145,7 @@ bool writeText(QIODevice &out, const ListRows &rows)
             QString cell = cells[column];
             // Line breaks inside a value would break the columns.
             cell.replace(u'\r', u' ').replace(u'\n', u' ');
+            cell = fitted(cell, widths[column]);
             line += cell;
             if (column + 1 < listColumnCount)
                 line += QString(std::max<qsizetype>(0, widths[column] - displayWidth(cell)) + 2, u' ');

@@ -4,7 +4,7 @@
 //
 // Usage: filmikortisto-luettelo-pdf --luettelo FILE --kohde PDF
 //        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva]
-// COLUMN is a catalogue column name, as the tool takes it.
+// COLUMN is a heading of the list or a catalogue column name, as the tool takes it.
 
 #include "film_list_source.h"
 #include "list_columns.h"
@@ -51,8 +51,7 @@ int main(int argc, char **argv)
 
     catalogue::FilmListSource::Order order;
     if (parser.isSet(orderOption)) {
-        const auto field = catalogue::fieldByName(parser.value(orderOption));
-        order.column = field ? catalogue::listColumnOf(*field) : -1;
+        order.column = catalogue::listColumnByName(parser.value(orderOption));
         if (order.column < 0)
             return failed(QStringLiteral("Sarakkeen %1 mukaan ei voi järjestää.").arg(parser.value(orderOption)));
     }
@@ -76,6 +75,7 @@ int main(int argc, char **argv)
     film_list::ListRows rows;
     rows.count = qint64(ids.size());
     rows.filter = parser.value(filterOption);
+    rows.sortedBy = film_list::orderName(order);
     rows.date = QDate::currentDate();
     rows.film = [&](qint64 row) {
         auto film = films.film(ids[size_t(row)]);

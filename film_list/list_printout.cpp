@@ -6,6 +6,7 @@
 #include "list_columns.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace film_list {
 
@@ -21,17 +23,22 @@ namespace {
 // Each column's share of the page's width, in per cent.
 constexpr std::array<int, catalogue::listColumnCount> columnShares{18, 15, 12, 17, 9, 10, 7, 12};
 
-// Lines break between words, and inside a word only when it is wider than its column.
-QTextOption cellOption()
+// A cell's lines break between words, and inside a word only when it is
+// wider than its column; a heading's only between words (its font is made
+// small enough for its longest word).
+QTextOption textOption(QTextOption::WrapMode wrap)
 {
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrap);
     return option;
 }
 
+// Lays the rows out on pages. The same layout runs twice: first without
+// painting, to count the pages for the footers' "Sivu N / M", then painting.
 class Pages {
 public:
-    Pages(QPagedPaintDevice &device, QPainter &painter) : device_(device), painter_(painter)
+    Pages(QPagedPaintDevice &device, QPainter &painter, const QString &footer, int pageCount)
+        : device_(device), painter_(painter), footerText_(footer), pageCount_(pageCount)
     {
         const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
         area_ = QRect(0, 0, page.width(), page.height());
@@ -50,16 +57,20 @@ public:
             columns_[column] = {x, width};
             x += width;
         }
+        fitHeadings();
         painter_.setFont(body_);
         footer_ = painter_.fontMetrics().height() * 2;
     }
+
+    int pages() const { return page_; }
 
     void heading(const QStringList &lines)
     {
         for (int i = 0; i < lines.size(); ++i) {
             painter_.setFont(i == 0 ? title_ : body_);
             const QRect line(0, y_, area_.width(), painter_.fontMetrics().height());
-            painter_.drawText(line, Qt::AlignLeft, lines[i]);
+            if (painting())
+                painter_.drawText(line, Qt::AlignLeft, lines[i]);
             y_ += line.height() + (i == 0 ? padding_ : 0);
         }
         y_ += padding_ * 3;
@@ -69,12 +80,13 @@ public:
     // Draws one row of cells, on a new page when it does not fit on this one.
     bool row(const QStringList &cells, bool headings = false)
     {
-        const QFont &font = headings ? bold_ : body_;
+        const QFont &font = headings ? headingFont_ : body_;
+        const QTextOption &option = headings ? headingOption_ : cellOption_;
         painter_.setFont(font);
         int height = 0;
         for (int column = 0; column < catalogue::listColumnCount; ++column) {
             const QRectF room(0, 0, columns_[column].second - 2 * padding_, area_.height());
-            height = std::max(height, int(std::ceil(painter_.boundingRect(room, cells[column], option_).height())));
+            height = std::max(height, int(std::ceil(painter_.boundingRect(room, cells[column], option).height())));
         }
         height += 2 * padding_;
         if (y_ + height > area_.height() - footer_ && y_ > top_) {
@@ -82,19 +94,43 @@ public:
                 return false;
             painter_.setFont(font);
         }
-        for (int column = 0; column < catalogue::listColumnCount; ++column) {
-            const QRect cell(columns_[column].first + padding_, y_ + padding_, columns_[column].second - 2 * padding_,
-                             height - 2 * padding_);
-            painter_.drawText(QRectF(cell), cells[column], option_);
+        if (painting()) {
+            for (int column = 0; column < catalogue::listColumnCount; ++column) {
+                const QRect cell(columns_[column].first + padding_, y_ + padding_,
+                                 columns_[column].second - 2 * padding_, height - 2 * padding_);
+                painter_.drawText(QRectF(cell), cells[column], option);
+            }
         }
         y_ += height;
-        painter_.drawLine(0, y_, area_.width(), y_);
+        if (painting())
+            painter_.drawLine(0, y_, area_.width(), y_);
         return true;
     }
 
     void finish() { pageNumber(); }
 
 private:
+    bool painting() const { return pageCount_ > 0; }
+
+    // The headings' font: bold, and smaller where a heading's longest word
+    // would not fit its column.
+    void fitHeadings()
+    {
+        headingFont_ = bold_;
+        for (qreal size = bold_.pointSizeF(); size >= 4; size -= 0.5) {
+            headingFont_.setPointSizeF(size);
+            const QFontMetricsF metrics(headingFont_, &device_);
+            bool fits = true;
+            for (int column = 0; column < catalogue::listColumnCount && fits; ++column) {
+                const qreal room = columns_[column].second - 2 * padding_;
+                for (const QString &word : QString::fromUtf16(catalogue::listColumns[column].caption).split(u' '))
+                    fits = fits && metrics.horizontalAdvance(word) <= room;
+            }
+            if (fits)
+                return;
+        }
+    }
+
     void columnHeadings()
     {
         QStringList captions;
@@ -108,7 +144,7 @@ private:
     bool newPage()
     {
         pageNumber();
-        if (!device_.newPage())
+        if (painting() && !device_.newPage())
             return false;
         ++page_;
         y_ = 0;
@@ -117,12 +153,19 @@ private:
         return true;
     }
 
+    // The footer: what the list was sorted and filtered by, and the page.
     void pageNumber()
     {
+        if (!painting())
+            return;
         painter_.setFont(body_);
         const QRect foot(0, area_.height() - footer_ / 2 - painter_.fontMetrics().height() / 2, area_.width(),
                          painter_.fontMetrics().height());
-        painter_.drawText(foot, Qt::AlignHCenter, QStringLiteral("Sivu %1").arg(page_));
+        const QString page = QStringLiteral("Sivu %1 / %2").arg(page_).arg(pageCount_);
+        const int pageWidth = painter_.fontMetrics().horizontalAdvance(page) + 4 * padding_;
+        painter_.drawText(foot.adjusted(0, 0, -pageWidth, 0), Qt::AlignLeft,
+                          painter_.fontMetrics().elidedText(footerText_, Qt::ElideRight, foot.width() - pageWidth));
+        painter_.drawText(foot, Qt::AlignRight, page);
     }
 
     QPagedPaintDevice &device_;
@@ -133,8 +176,11 @@ private:
     int y_ = 0;
     int top_ = 0; // below the column headings of this page
     int page_ = 1;
-    QFont body_, bold_, title_;
-    const QTextOption option_ = cellOption();
+    QFont body_, bold_, title_, headingFont_;
+    const QString footerText_;
+    const int pageCount_; // 0 while the pages are only counted
+    const QTextOption cellOption_ = textOption(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption headingOption_ = textOption(QTextOption::WordWrap);
     std::array<std::pair<int, int>, catalogue::listColumnCount> columns_{};
 };
 
@@ -145,17 +191,24 @@ QString printList(QPagedPaintDevice &device, const ListRows &rows)
     QPainter painter;
     if (!painter.begin(&device))
         return QStringLiteral("Kirjoitin ei ottanut tulostetta vastaan.");
-    Pages pages(device, painter);
-    pages.heading(headingLines(rows));
-    for (qint64 row = 0; row < rows.count; ++row) {
-        const catalogue::FilmRecord film = rows.film(row);
-        QStringList cells;
-        for (int column = 0; column < catalogue::listColumnCount; ++column)
-            cells << catalogue::listCellText(film, column);
-        if (!pages.row(cells))
-            return QStringLiteral("Uutta sivua ei voitu aloittaa.");
-    }
-    pages.finish();
+    const QString footer = footerLine(rows);
+    auto layOut = [&](int pageCount) -> std::optional<int> {
+        Pages pages(device, painter, footer, pageCount);
+        pages.heading(headingLines(rows));
+        for (qint64 row = 0; row < rows.count; ++row) {
+            const catalogue::FilmRecord film = rows.film(row);
+            QStringList cells;
+            for (int column = 0; column < catalogue::listColumnCount; ++column)
+                cells << catalogue::listCellText(film, column);
+            if (!pages.row(cells))
+                return std::nullopt;
+        }
+        pages.finish();
+        return pages.pages();
+    };
+    const std::optional<int> pageCount = layOut(0);
+    if (!pageCount || !layOut(*pageCount))
+        return QStringLiteral("Uutta sivua ei voitu aloittaa.");
     if (!painter.end())
         return QStringLiteral("Tulosteen kirjoittaminen epäonnistui.");
     return {};

@@ -2,6 +2,8 @@
 
 #include "list_rows.h"
 
+#include "list_columns.h"
+
 namespace film_list {
 
 QString groupedNumber(qint64 number)
@@ -19,6 +21,23 @@ QStringList headingLines(const ListRows &rows)
         lines << QStringLiteral("Suodatin: %1").arg(rows.filter.trimmed());
     lines << QStringLiteral("%1 elokuvaa").arg(groupedNumber(rows.count));
     return lines;
+}
+
+QString orderName(const catalogue::FilmListSource::Order &order)
+{
+    const QString column = order.column >= 0 && order.column < catalogue::listColumnCount
+                               ? QString::fromUtf16(catalogue::listColumns[order.column].caption)
+                               : QStringLiteral("kirjausjärjestys");
+    return order.descending ? QStringLiteral("%1, laskeva").arg(column) : column;
+}
+
+QString footerLine(const ListRows &rows)
+{
+    const QString order = rows.sortedBy.isEmpty() ? orderName({}) : rows.sortedBy;
+    const QString filter = rows.filter.trimmed();
+    if (filter.isEmpty())
+        return QStringLiteral("Järjestys: %1").arg(order);
+    return QStringLiteral("Järjestys: %1 · Suodatin: %2").arg(order, filter);
 }
 
 } // namespace film_list

@@ -2,6 +2,7 @@
 // The films a printout or an export of the list holds, in the list's order,
 // and what its heading says about them.
 
+#include "film_list_source.h"
 #include "film_record.h"
 
 #include <QDate>
@@ -15,11 +16,19 @@ struct ListRows {
     qint64 count = 0;
     std::function<catalogue::FilmRecord(qint64 row)> film; // row 0 .. count-1
     QString filter; // as typed; empty for none
+    QString sortedBy; // orderName() of the list's order
     QDate date;     // the day of the printout
 };
 
 // The heading's lines: "Filmikortisto", the date, the filter if any, "N elokuvaa".
 QStringList headingLines(const ListRows &rows);
+
+// An order as the user reads it: "Kasetin numero", "Elokuva, laskeva",
+// "kirjausjärjestys".
+QString orderName(const catalogue::FilmListSource::Order &order);
+
+// The printout's footer: "Järjestys: Kasetin numero, laskeva · Suodatin: sota".
+QString footerLine(const ListRows &rows);
 
 // The number with thousands apart by a space, as Finnish writes it ("1 004").
 QString groupedNumber(qint64 number);

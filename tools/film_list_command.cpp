@@ -19,6 +19,8 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 namespace tools {
 
 namespace {
@@ -27,9 +29,13 @@ using catalogue::StoreError;
 
 constexpr char16_t pdfHelper[] = u"filmikortisto-luettelo-pdf";
 
+// The names --jarjestys takes: each heading of the list, then the stored
+// names of the fields the list shows.
 QString sortableNames()
 {
     QStringList names;
+    for (const catalogue::ListColumn &column : catalogue::listColumns)
+        names << QStringLiteral("\"%1\"").arg(QString::fromUtf16(column.caption));
     for (const catalogue::ColumnInfo &column : catalogue::columns) {
         if (catalogue::listColumnOf(column.field) >= 0)
             names << QString::fromUtf16(column.name);
@@ -86,10 +92,10 @@ int filmListCommand(const CommandContext &context)
     catalogue::FilmListSource::Order order;
     if (context.options.contains(QStringLiteral("jarjestys"))) {
         const QString name = context.options.value(QStringLiteral("jarjestys"));
-        const auto field = catalogue::fieldByName(name);
-        if (!field)
-            return usage(QStringLiteral("Luettelossa ei ole saraketta %1.").arg(name));
-        order.column = catalogue::listColumnOf(*field);
+        order.column = catalogue::listColumnByName(name);
+        if (order.column < 0 && !catalogue::fieldByName(name))
+            return usage(QStringLiteral("Luettelossa ei ole saraketta %1; järjestää voi sarakkeiden %2 mukaan.")
+                             .arg(name, sortableNames()));
         if (order.column < 0)
             return usage(QStringLiteral("Sarakkeen %1 mukaan ei voi järjestää; järjestää voi sarakkeiden %2 mukaan.")
                              .arg(name, sortableNames()));
@@ -104,6 +110,10 @@ int filmListCommand(const CommandContext &context)
     if (!QFile::exists(context.catalogue))
         return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0,
                                          QStringLiteral("Tiedostoa ei ole.")});
+    // A PDF's bytes would only garble a terminal.
+    if (format == QLatin1String("pdf") && target.isEmpty() && isatty(STDOUT_FILENO))
+        return usage(QStringLiteral("PDF-tulostetta ei kirjoiteta päätteelle: anna tiedoston nimi tai ohjaa "
+                                    "tuloste tiedostoon (> luettelo.pdf)."));
     if (format == QLatin1String("pdf"))
         return printPdf(context, target, headline);
 
@@ -125,6 +135,7 @@ int filmListCommand(const CommandContext &context)
     film_list::ListRows rows;
     rows.count = qint64(ids.size());
     rows.filter = filter;
+    rows.sortedBy = film_list::orderName(order);
     rows.date = QDate::currentDate();
     rows.film = [&](qint64 row) {
         auto film = films.film(ids[size_t(row)]);

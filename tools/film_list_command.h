@@ -15,9 +15,10 @@ inline constexpr const char16_t *filmListHelp =
     u"elokuvat, joiden jossakin luettelon sarakkeessa on jokainen annetuista sanoista (kirjainkoosta "
     u"välittämättä), valitsimella --jarjestys sarakkeen mukaan suomalaisessa aakkosjärjestyksessä (numerot "
     u"arvonsa mukaan) ja valitsimella --laskeva käänteisessä järjestyksessä; muuten luettelon järjestyksessä. "
-    u"SARAKE on luettelon sarakkeen nimi (Elokuva, Alkuperäinen, Ohjaaja, Näyttelijät1, Kategoria, ValmVuosi, "
-    u"Numero, Lainassa ...) kirjainkoosta välittämättä. Muoto teksti (oletus) tasaa sarakkeet päätteelle, csv on "
+    u"SARAKE on luettelon sarakkeen otsikko (\"Kasetin numero\", Valmistumisvuosi ...) tai kentän nimi "
+    u"(Elokuva, Alkuperäinen, Ohjaaja, Näyttelijät1, Kategoria, ValmVuosi, Numero, Lainassa ...) kirjainkoosta "
+    u"välittämättä. Muoto teksti (oletus) tasaa sarakkeet päätteelle ja katkaisee pitkät arvot merkkiin …, csv on "
     u"vie-csv:n muoto, html yksi itsenäinen HTML-sivu ja pdf tulosteen muoto. Ilman TIEDOSTOA tuloste menee "
-    u"vakiotulosteeseen. Luetteloon ei kirjoiteta.";
+    u"vakiotulosteeseen (PDF ei päätteelle). Luetteloon ei kirjoiteta.";
 
 } // namespace tools

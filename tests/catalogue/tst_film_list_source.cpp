@@ -172,6 +172,7 @@ private slots:
     void tiesAppearOnceInAnySlices_data();
     void tiesAppearOnceInAnySlices();
     void followsEveryWrite();
+    void cellTexts_data();
     void cellTexts();
 
 private:
@@ -429,17 +430,43 @@ void tst_FilmListSource::followsEveryWrite()
     QCOMPARE(titlesFound(*source, Order{}, QStringLiteral("uusi")), QStringList{QStringLiteral("Uusin")});
 }
 
+void tst_FilmListSource::cellTexts_data()
+{
+    QTest::addColumn<QStringList>("actors"); // Näyttelijät1-4; "<null>" for none
+    QTest::addColumn<QString>("shown");
+
+    const QString null = QStringLiteral("<null>");
+    QTest::newRow("first and third") << QStringList{QStringLiteral("Yksi"), null, QStringLiteral("Kolme"), QString()}
+                                     << QStringLiteral("Yksi, Kolme");
+    QTest::newRow("the last of spaces only, no trailing comma")
+        << QStringList{QStringLiteral("Yksi"), QStringLiteral("Kaksi"), QStringLiteral("   "), null}
+        << QStringLiteral("Yksi, Kaksi");
+    QTest::newRow("the first of spaces only, no leading comma")
+        << QStringList{QStringLiteral(" "), QStringLiteral("Kaksi"), null, null} << QStringLiteral("Kaksi");
+    QTest::newRow("a tab and spaces only") << QStringList{QStringLiteral("\t  "), null, null, null} << QString();
+    QTest::newRow("spaces inside a name are kept")
+        << QStringList{QStringLiteral(" Aki  Kaurismäki "), null, null, null} << QStringLiteral(" Aki  Kaurismäki ");
+    QTest::newRow("none") << QStringList{null, null, null, null} << QString();
+}
+
 void tst_FilmListSource::cellTexts()
 {
+    QFETCH(QStringList, actors);
+    QFETCH(QString, shown);
     FilmRecord film;
-    film.text(Field::Nayttelijat1) = QStringLiteral("Yksi");
-    film.text(Field::Nayttelijat3) = QStringLiteral("Kolme");
-    film.text(Field::Nayttelijat4) = QString();
+    const Field fields[] = {Field::Nayttelijat1, Field::Nayttelijat2, Field::Nayttelijat3, Field::Nayttelijat4};
+    for (int i = 0; i < 4; ++i) {
+        if (actors[i] != QStringLiteral("<null>"))
+            film.text(fields[i]) = actors[i];
+    }
     film.text(Field::Lainassa) = QStringLiteral("Matti");
     film.text(Field::Paivamaara) = QStringLiteral("1.2.2024");
-    QCOMPARE(listCellText(film, 3), QStringLiteral("Yksi, Kolme"));
+    QCOMPARE(listCellText(film, 3), shown);
     QCOMPARE(listCellText(film, 7), QStringLiteral("Matti 1.2.2024"));
     QCOMPARE(listCellText(film, 0), QString());
+    // What the filter searches is what is shown: no separator of its own.
+    QVERIFY(!listFilterText(film).contains(QStringLiteral(", ,")));
+    QCOMPARE(listFilterText(film).section(QChar(filterColumnSeparator), 3, 3), foldForSearch(shown));
 }
 
 QTEST_GUILESS_MAIN(tst_FilmListSource)

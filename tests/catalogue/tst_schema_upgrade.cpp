@@ -20,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 3;
+constexpr int newestVersion = 4;
 
 QString fixtureFile(const char *name)
 {
@@ -86,7 +86,8 @@ private slots:
     void failedUpgradeLeavesFile_data();
     void failedUpgradeLeavesFile();
     void newerFileIsRefused();
-    void listTablesOfAnotherCollationAreRemade();
+    void listTablesOfOtherTextsAreRemade_data();
+    void listTablesOfOtherTextsAreRemade();
 };
 
 void tst_SchemaUpgrade::newCatalogueIsNewest()
@@ -234,18 +235,44 @@ void tst_SchemaUpgrade::newerFileIsRefused()
 }
 
 // The sort keys and filter texts were made by another Unicode or collation
-// version (the system was upgraded): the triggers could no longer find the
-// old rows by them, so the list's tables are made anew at the next opening.
-void tst_SchemaUpgrade::listTablesOfAnotherCollationAreRemade()
+// version (the system was upgraded), or by an earlier version of the program
+// whose texts differ: the triggers could no longer find the old rows by
+// them, so the list's tables are made anew at the next opening. Until then a
+// reader that may not write reads the films themselves.
+void tst_SchemaUpgrade::listTablesOfOtherTextsAreRemade_data()
 {
+    QTest::addColumn<QByteArray>("change");
+    QTest::newRow("another collation") << QByteArray("UPDATE filmikortisto_list_made SET texts = 'unicode 1, collation 0';");
+    QTest::newRow("an earlier version's texts") << QByteArray("PRAGMA user_version = 3;");
+}
+
+void tst_SchemaUpgrade::listTablesOfOtherTextsAreRemade()
+{
+    QFETCH(QByteArray, change);
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     QVERIFY(fixture::makeCatalogue(path, {QStringLiteral("Yksi"), QStringLiteral("Kaksi")}));
-    QVERIFY(sqlExec(path, "UPDATE filmikortisto_list_made SET texts = 'unicode 1, collation 0';"
-                          "DELETE FROM filmikortisto_sort_0;"));
+    // What the old tables hold is not what this program makes.
+    QVERIFY(sqlExec(path, (change + "DELETE FROM filmikortisto_sort_0;"
+                                    "INSERT INTO filmikortisto_filter (filmikortisto_filter) VALUES ('delete-all');")
+                              .constData()));
+
+    {
+        auto reader = FilmListSource::open(path);
+        QVERIFY(reader);
+        QVERIFY(reader.value()->start({0, false}, QStringLiteral("kak")));
+        std::vector<qint64> ids;
+        QVERIFY(reader.value()->findMore(ids, 1000).value());
+        QCOMPARE(ids.size(), size_t(1));
+    }
+
     QVERIFY(fixture::open(path));
-    QVERIFY(sqlValue(path, "SELECT texts FROM filmikortisto_list_made") != QStringLiteral("unicode 1, collation 0"));
+    QCOMPARE(sqlValue(path, "SELECT texts FROM filmikortisto_list_made")
+                 == QStringLiteral("unicode 1, collation 0"),
+             false);
     QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_sort_0"), QStringLiteral("2"));
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH 'kak'"),
+             QStringLiteral("1"));
     QCOMPARE(schemaVersion(path), newestVersion);
 }
 

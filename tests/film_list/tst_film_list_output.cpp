@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -103,7 +105,10 @@ void tst_FilmListOutput::printsShownFilms()
     for (const QString &expected :
          {QStringLiteral("Filmikortisto"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")),
           QStringLiteral("Suodatin: i"), QStringLiteral("3 elokuvaa"), QStringLiteral("Kasetin"),
-          QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Sivu 1")})
+          QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Sivu 1 / 1"),
+          QStringLiteral("Järjestys: kirjausjärjestys · Suodatin: i"),
+          // Headings break between words only: the longest is whole.
+          QStringLiteral("Valmistumisvuosi"), QStringLiteral("Alkuperäinen")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
     // Wrapped in its narrow column, never cut: the first column's lines,
     // read down, hold the whole title.
@@ -138,7 +143,9 @@ void tst_FilmListOutput::printsManyPages()
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
     const QString text = testing::pdfText(h.desktop.printDocumentTo);
     QVERIFY(text.contains(QStringLiteral("70 elokuvaa")));
-    QVERIFY(text.contains(QStringLiteral("Sivu %1").arg(pages)));
+    QVERIFY(text.contains(QStringLiteral("Sivu 1 / %1").arg(pages)));
+    QVERIFY(text.contains(QStringLiteral("Sivu %1 / %1").arg(pages)));
+    QCOMPARE(text.count(QStringLiteral("Järjestys: kirjausjärjestys · Suodatin: elokuva 1")), pages);
     QCOMPARE(text.count(QStringLiteral("Kasetin")), pages); // the headings on every page
     QVERIFY(text.contains(QStringLiteral("Elokuva 150")));
     QVERIFY(!text.contains(QStringLiteral("Elokuva 20\n")));
@@ -158,6 +165,15 @@ void tst_FilmListOutput::exports_data()
                       "\"Ääni ja vimma\",,,,,,,,,,\"9\",,,,,,\"kaksi\r\nriviä\",\r\n");
     QTest::newRow("html page") << QStringLiteral("luettelo.html") << QStringLiteral("HTML-sivu (*.html)")
                                << QByteArray("<td>O'Brien &amp; &quot;Co&quot; &lt;b&gt;</td>");
+    // A name typed without an extension gets the chosen type's.
+    QTest::newRow("html page, no extension typed")
+        << QStringLiteral("luettelo") << QStringLiteral("HTML-sivu (*.html)")
+        << QByteArray("<td>O'Brien &amp; &quot;Co&quot; &lt;b&gt;</td>");
+    QTest::newRow("csv, another extension typed")
+        << QStringLiteral("luettelo.2024") << QStringLiteral("CSV-tiedosto (*.csv)")
+        << QByteArray("Elokuva,Alkuperäinen,Ohjaaja,Näyttelijät1,Näyttelijät2,Näyttelijät3,Näyttelijät4,Kategoria,"
+                      "Kesto,Kuvanlaatu,Numero,Laskuri,ValmVuosi,Valmistusmaa,Lainassa,Päivämäärä,Muuta,sp\r\n"
+                      "\"Ääni ja vimma\",,,,,,,,,,\"9\",,,,,,\"kaksi\r\nriviä\",\r\n");
 }
 
 void tst_FilmListOutput::exports()
@@ -166,14 +182,16 @@ void tst_FilmListOutput::exports()
     QFETCH(QString, filter);
     QFETCH(QByteArray, expected);
     Form1Harness h(someFilms());
-    const bool csv = fileName.endsWith(QStringLiteral(".csv"));
+    const bool csv = filter.startsWith(QStringLiteral("CSV"));
     FilmListWindow *list = openList(h, csv ? QStringLiteral("vimma") : QString());
     QTemporaryDir out;
-    const QString path = out.filePath(fileName);
-    h.desktop.saveAnswers.append({path, filter});
+    h.desktop.saveAnswers.append({out.filePath(fileName), filter});
     list->findChild<QPushButton *>(QStringLiteral("vie"))->click();
     QCOMPARE(h.desktop.callsOf(DesktopCall::Save).size(), 1);
     QCOMPARE(h.desktop.callsOf(DesktopCall::Message), {});
+    const bool typed = fileName.endsWith(QStringLiteral(".csv")) || fileName.endsWith(QStringLiteral(".html"));
+    const QString path = out.filePath(typed ? fileName : fileName + (csv ? QStringLiteral(".csv") : QStringLiteral(".html")));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     const QByteArray written = fileBytes(path);
     if (csv) {
         QCOMPARE(written, expected);
@@ -202,6 +220,22 @@ void tst_FilmListOutput::failedExportLeavesNoFile()
              qPrintable(messages.first().text));
     QVERIFY(h.desktop.everyBoxAfterBeep());
     QVERIFY(!QFile::exists(path));
+    // A name without an extension whose file with one is there: asked first,
+    // and left as it was when the answer is Cancel.
+    h.desktop.clear();
+    const QString kept = out.filePath(QStringLiteral("vanha.csv"));
+    {
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vanha");
+    }
+    h.desktop.saveAnswers.append({out.filePath(QStringLiteral("vanha")), QStringLiteral("CSV-tiedosto (*.csv)")});
+    h.desktop.messageAnswers.append(platform::AnswerCancel);
+    list->findChild<QPushButton *>(QStringLiteral("vie"))->click();
+    const auto asked = h.desktop.callsOf(DesktopCall::Message);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, QStringLiteral("Tiedosto %1 on jo olemassa. Korvataanko se?").arg(kept));
+    QCOMPARE(fileBytes(kept), QByteArray("vanha"));
     // Cancelling the dialog writes nothing and says nothing.
     h.desktop.clear();
     list->findChild<QPushButton *>(QStringLiteral("vie"))->click();

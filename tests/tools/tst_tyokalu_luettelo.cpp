@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -51,6 +55,7 @@ private slots:
     void forms_data();
     void forms();
     void toFiles();
+    void pdfNeverToTerminal();
     void usageErrors_data();
     void usageErrors();
 
@@ -101,7 +106,7 @@ void tst_TyokaluLuettelo::forms_data()
                                                       "\"Kohtalainen\",\"9\",\"0312\",\"1959\",\"USA\","
                                                       "\"Matti Meikäläinen\",\"1.2.2024\",,1\r\n";
     // "o" is in all but Örkkien yö (ö is not o); Ä after Å, backwards. The
-    // widest actors run over their column, which stops at 40 characters.
+    // widest actors are cut at 40 characters, the columns stay aligned.
     QTest::newRow("text, titles backwards in Finnish order, column name in capitals")
         << QStringList{"--jarjestys", "ELOKUVA", "--laskeva", "--suodatin", "o"}
         << QByteArray("Elokuva             Alkuperäinen nimi       Ohjaaja         Näyttelijät                         "
@@ -113,7 +118,22 @@ void tst_TyokaluLuettelo::forms_data()
                       "Zorro                                       Duccio Tessari  Alain Delon                         "
                       "      Seikkailu  1975              9\n"
                       "Tuntematon sotilas                          Edvin Laine     Kosti Klemelä, Heikki Savolainen, "
-                      "Reino Tolvanen  Sota       1955              10\n");
+                      "Reino…  Sota       1955              10\n");
+    // The heading as the list shows it, in any letter case.
+    QTest::newRow("text by the heading \"kasetin numero\", numbers by value")
+        << QStringList{"--jarjestys", "kasetin NUMERO", "--suodatin", "9"}
+        << QByteArray("Elokuva             Alkuperäinen nimi       Ohjaaja         Näyttelijät                         "
+                      "      Kategoria  Valmistumisvuosi  Kasetin numero  Lainattu\n"
+                      "Åsa-Nisse                                   Ragnar Frisk    John Elfström                       "
+                      "      Komedia    1949              2\n"
+                      "Ääni ja vimma       The Sound and the Fury  Martin Ritt     Yul Brynner, Joanne Woodward        "
+                      "      Draama     1959              9               Matti Meikäläinen 1.2.2024\n"
+                      "Zorro                                       Duccio Tessari  Alain Delon                         "
+                      "      Seikkailu  1975              9\n"
+                      "Tuntematon sotilas                          Edvin Laine     Kosti Klemelä, Heikki Savolainen, "
+                      "Reino…  Sota       1955              10\n"
+                      "Örkkien yö                                                                                      "
+                      "      Kauhu      1988              100\n");
     QTest::newRow("html page, the heading with the filter")
         << QStringList{"--muoto", "html", "--suodatin", "zorro"}
         << QByteArray("<p>Suodatin: zorro</p>\n<p>1 elokuvaa</p>");
@@ -161,6 +181,38 @@ void tst_TyokaluLuettelo::toFiles()
     run = runTool({"-l", catalogue_, "luettelo", "--muoto", "pdf"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("%PDF-"));
+    // The footer names the sort and the filter, and the page of how many.
+    run = runTool({"-l", catalogue_, "luettelo", "--muoto", "pdf", "--jarjestys", "Kasetin numero", "--laskeva",
+                   "--suodatin", "o", pdf});
+    QCOMPARE(run.exitCode, 0);
+    const QString footer = testing::pdfText(pdf);
+    QVERIFY2(footer.contains(QStringLiteral("Järjestys: Kasetin numero, laskeva · Suodatin: o")), qPrintable(footer));
+    QVERIFY2(footer.contains(QStringLiteral("Sivu 1 / 1")), qPrintable(footer));
+}
+
+// A PDF asked for without a file name while standard output is a terminal:
+// refused before anything is written there.
+void tst_TyokaluLuettelo::pdfNeverToTerminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QByteArray terminal = ptsname(master);
+    QProcess tool;
+    tool.setChildProcessModifier([terminal] {
+        const int slave = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+        if (slave >= 0)
+            ::dup2(slave, STDOUT_FILENO);
+    });
+    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {"-l", catalogue_, "luettelo", "--muoto", "pdf"});
+    QVERIFY(tool.waitForFinished(60'000));
+    QCOMPARE(tool.exitCode(), 2);
+    QVERIFY2(tool.readAllStandardError().contains("PDF-tulostetta ei kirjoiteta päätteelle"), "no message");
+    // Nothing reached the terminal.
+    char byte;
+    QCOMPARE(::fcntl(master, F_SETFL, O_NONBLOCK), 0);
+    QCOMPARE(::read(master, &byte, 1), ssize_t(-1));
+    ::close(master);
 }
 
 void tst_TyokaluLuettelo::usageErrors_data()
@@ -171,10 +223,17 @@ void tst_TyokaluLuettelo::usageErrors_data()
 
     QTest::newRow("unknown form") << QStringList{"luettelo", "--muoto", "xml"} << 2
                                   << QStringLiteral("Tuntematon muoto xml: muoto on teksti, csv, html tai pdf.");
+    // The error names every heading and field name the option takes.
+    const QString sortable = QStringLiteral(
+        "järjestää voi sarakkeiden \"Elokuva\", \"Alkuperäinen nimi\", \"Ohjaaja\", \"Näyttelijät\", "
+        "\"Kategoria\", \"Valmistumisvuosi\", \"Kasetin numero\", \"Lainattu\", Elokuva, Alkuperäinen, "
+        "Ohjaaja, Näyttelijät1, Näyttelijät2, Näyttelijät3, Näyttelijät4, Kategoria, Numero, ValmVuosi, Lainassa, "
+        "Päivämäärä mukaan.");
     QTest::newRow("unknown column") << QStringList{"luettelo", "--jarjestys", "Nimi"} << 2
-                                    << QStringLiteral("Luettelossa ei ole saraketta Nimi.");
+                                    << QStringLiteral("Luettelossa ei ole saraketta Nimi; %1").arg(sortable);
     QTest::newRow("a column the list does not show") << QStringList{"luettelo", "--jarjestys", "kesto"} << 2
-                                                     << QStringLiteral("Sarakkeen kesto mukaan ei voi järjestää");
+                                                     << QStringLiteral("Sarakkeen kesto mukaan ei voi järjestää; %1")
+                                                            .arg(sortable);
     QTest::newRow("two files") << QStringList{"luettelo", "a.txt", "b.txt"} << 2
                                << QStringLiteral("Komennolle luettelo annettiin liikaa argumentteja.");
     QTest::newRow("no catalogue") << QStringList{"-l", "puuttuu.mdb", "luettelo"} << 1
