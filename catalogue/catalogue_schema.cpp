@@ -309,8 +309,7 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
         error.kind = StoreError::Kind::TooNew;
         error.path = path;
         error.detail = QStringLiteral("Tiedoston versio on %1, tämän ohjelman %2.")
-                           .arg(version.value())
-                           .arg(newestSchemaVersion());
+                           .arg(QString::number(version.value()), QString::number(newestSchemaVersion()));
         return error;
     }
     layout.version = version.value();

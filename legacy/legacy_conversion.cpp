@@ -64,7 +64,7 @@ catalogue::Status writeCatalogue(const QString &target, const QString &original,
         return count.error();
     if (count.value() != static_cast<qint64>(films.films.size())) {
         return fileError(original, QStringLiteral("Uuteen tiedostoon tallentui %1 elokuvaa %2:sta.")
-                                       .arg(count.value()).arg(films.films.size()));
+                                       .arg(QString::number(count.value()), QString::number(films.films.size())));
     }
     // Closing now finishes any journal, so only the database file is left.
     return db.close();

@@ -107,7 +107,7 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
         return kept.error();
     if (kept.value() != report.films) {
         report.problems.append(QStringLiteral("Tiedoston pitämä elokuvien määrä %1 ei vastaa taulun elokuvia (%2).")
-                                   .arg(kept.value()).arg(report.films));
+                                   .arg(QString::number(kept.value()), QString::number(report.films)));
     }
     return report;
 }

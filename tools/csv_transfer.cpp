@@ -160,7 +160,8 @@ catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection
             return false;
         if (record.size() != static_cast<size_t>(names.size())) {
             return csvError(path, QStringLiteral("Rivillä %1 on %2 kenttää, otsikkorivillä %3.")
-                                      .arg(reader.line()).arg(record.size()).arg(names.size()));
+                                      .arg(QString::number(reader.line()), QString::number(record.size()),
+                                           QString::number(names.size())));
         }
         film.texts.fill(std::nullopt);
         film.sp.reset();

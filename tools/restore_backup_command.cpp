@@ -75,8 +75,7 @@ int restoreBackupCommand(const CommandContext &context)
     // changes only by the one rename at the end.
     const QString copy = QDir(current.absolutePath())
                              .filePath(QStringLiteral(".%1.palautus-%2")
-                                           .arg(current.fileName())
-                                           .arg(QDateTime::currentMSecsSinceEpoch()));
+                                           .arg(current.fileName(), QString::number(QDateTime::currentMSecsSinceEpoch())));
     if (auto copied = backups::copyCatalogue(source.value().handle(), copy); !copied)
         return fail(headline, copied.error());
     if (current.exists())

@@ -36,9 +36,8 @@ int restoreDeletedCommand(const CommandContext &context)
     for (const catalogue::DeletedFilm &film : restored.value()) {
         const QString title = film.record.shown(catalogue::Field::Elokuva);
         printOut(QStringLiteral("Elokuva %1 (tunnus %2) palautettiin luettelon %3 viimeiseksi elokuvaksi.")
-                     .arg(title.isEmpty() ? QStringLiteral("(nimetön)") : title)
-                     .arg(film.id)
-                     .arg(shown(context.catalogue)));
+                     .arg(title.isEmpty() ? QStringLiteral("(nimetön)") : title, QString::number(film.id),
+                          shown(context.catalogue)));
     }
     return Success;
 }

@@ -56,8 +56,7 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
             return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
                                          QStringLiteral("Luettelon tauluun mahtuu enintään %1 saraketta; sarake %2 ja "
                                                         "sen jälkeiset eivät enää mahdu.")
-                                             .arg(limit - 1)
-                                             .arg(name)};
+                                             .arg(QString::number(limit - 1), name)};
         }
         const QByteArray sql =
             QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(quoteIdentifier(name)).toUtf8();
