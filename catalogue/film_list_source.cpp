@@ -8,8 +8,12 @@
 //                               (in slices, by id) and the walk keeps those
 //
 // Short words are tested in SQL on the film's filter text as the walk passes
-// each film. Each slice runs its statement from where the last one stopped
-// and resets it at the end, so that no read lock outlives the slice.
+// each film, by one call that takes every such word, so that a filter of any
+// number of words is one test. The index's trigram tokenizer reads U+FFFE and
+// U+FFFF as U+FFFD: a long word holding any of the three finds a superset in
+// the index and is tested on the text as well. Each slice runs its statement
+// from where the last one stopped and resets it at the end, so that no read
+// lock outlives the slice.
 
 #include "film_list_source.h"
 #include "catalogue_layout.h"
@@ -21,7 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -33,16 +37,26 @@ namespace catalogue {
 namespace {
 
 constexpr int minimumIndexedLength = 3; // the trigram index finds no shorter word
+// Words looked up in the index at most; the rest are tested on the text (an
+// FTS5 query of a few hundred terms is too deep for it, and the longest words
+// alone narrow the hits as far as the index can).
+constexpr int maximumIndexedWords = 16;
 
 // Parameters of the walk statements.
 constexpr int continueKey = 1; // the last key (sorted walks) or the last id
 constexpr int continueId = 2;  // the last id (sorted walks)
 constexpr int matchQuery = 3;  // the index's query
-constexpr int firstShortWord = 4;
+constexpr int testedWordsParameter = 4; // the words tested on the film's filter text
 
 int characterCount(const QString &text)
 {
     return int(text.toUcs4().size());
+}
+
+// Characters the trigram index takes for one another.
+bool indexConfuses(const QString &word)
+{
+    return word.contains(QChar(0xfffd)) || word.contains(QChar(0xfffe)) || word.contains(QChar(0xffff));
 }
 
 // An FTS5 query that finds every word as it stands: each a quoted string,
@@ -65,7 +79,8 @@ struct FilmListSource::Impl {
 
     enum class Phase { Gather, Walk, Done };
     Order order;
-    QStringList longWords, shortWords;
+    QStringList longWords;   // looked up in the index
+    QStringList testedWords; // tested on each film's filter text
     Phase phase = Phase::Done;
     sql::Statement gather, walkFirst, walkNext;
     bool started = false; // the walk has found a film to continue from
@@ -77,7 +92,6 @@ struct FilmListSource::Impl {
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
-    QString shortWordTests(int &parameter) const;
     Status prepareWalk();
     Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
     Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t enough);
@@ -93,25 +107,16 @@ Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &t
     return {};
 }
 
-QString FilmListSource::Impl::shortWordTests(int &parameter) const
-{
-    QString tests;
-    for (int i = 0; i < shortWords.size(); ++i)
-        tests += u" AND instr("_s + listFilterTextSql(layout, u"f."_s) + u", ?"_s + QString::number(parameter++)
-                 + u") > 0"_s;
-    return tests;
-}
-
 Status FilmListSource::Impl::prepareWalk()
 {
     const bool down = order.descending;
     const QString after = down ? u" < "_s : u" > "_s;
     const QString direction = down ? u" DESC"_s : QString();
-    int parameter = firstShortWord;
-    const QString tests = shortWordTests(parameter);
-    // The film table is joined only when short words need its texts.
+    const QString tests =
+        testedWords.isEmpty() ? QString() : u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
+    // The film table is joined only when words are tested on its texts.
     auto joinFilmsOn = [&](const QString &id) {
-        return shortWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id;
+        return testedWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id;
     };
 
     gather.reset();
@@ -195,8 +200,8 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
     }
     if (!longWords.isEmpty() && !keepHitsOnly) // a sorted walk keeps the gathered hits instead
         sql::bindText(statement, matchQuery, matchExpression(longWords));
-    for (int i = 0; i < shortWords.size(); ++i)
-        sql::bindText(statement, firstShortWord + i, shortWords[i]);
+    if (!testedWords.isEmpty())
+        sql::bindText(statement, testedWordsParameter, testedWords.join(filterColumnSeparator));
 
     // A sorted walk of a file without the list's tables cannot be resumed:
     // it runs to its end in this one step.
@@ -276,12 +281,29 @@ QString FilmListSource::path() const { return d->path; }
 
 QStringList FilmListSource::filterWords(const QString &filter)
 {
-    QString text = filter;
-    // Control characters (the column separator among them) are never part of a film's texts.
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // Every white space separates words (a tab or a line break pasted in
+    // too); other control characters (the column separator among them) are
+    // left out. A word given twice is searched once.
     QStringList words;
-    for (const QString &word : text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
-        words << foldForSearch(word);
+    QSet<QString> seen;
+    QString word;
+    auto endWord = [&] {
+        if (word.isEmpty())
+            return;
+        QString folded = foldForSearch(word);
+        word.clear();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            words << std::move(folded);
+        }
+    };
+    for (const QChar c : filter) {
+        if (c.isSpace())
+            endWord();
+        else if (c.category() != QChar::Other_Control)
+            word += c;
+    }
+    endWord();
     return words;
 }
 
@@ -289,12 +311,20 @@ Status FilmListSource::start(const Order &order, const QString &filter)
 {
     d->order = order;
     d->longWords.clear();
-    d->shortWords.clear();
-    for (const QString &word : filterWords(filter)) {
-        if (d->hasListTables && characterCount(word) >= minimumIndexedLength)
+    d->testedWords.clear();
+    QStringList words = filterWords(filter);
+    if (d->hasListTables) {
+        // The longest words narrow the index's hits the most.
+        std::stable_sort(words.begin(), words.end(),
+                         [](const QString &a, const QString &b) { return characterCount(a) > characterCount(b); });
+    }
+    for (const QString &word : words) {
+        const bool indexed = d->hasListTables && characterCount(word) >= minimumIndexedLength
+                             && d->longWords.size() < maximumIndexedWords;
+        if (indexed)
             d->longWords << word;
-        else
-            d->shortWords << word;
+        if (!indexed || indexConfuses(word))
+            d->testedWords << word;
     }
     d->started = false;
     d->lastKey.clear();

@@ -6,7 +6,8 @@
 // window nor the card window's writes wait for a long search, and the list
 // fills as the films are found.
 //
-// The filter is words separated by spaces; a film passes when every word
+// The filter is words separated by white space (spaces, tabs, line breaks,
+// any number of words); a film passes when every word
 // occurs in the text of some list column (listFilterText), letter case
 // ignored for every letter as the search ignores it (ä equals Ä, a is not ä),
 // every character taken literally. A word of three or more characters is
@@ -60,7 +61,7 @@ public:
     // store's) has committed a write to the file since the last call.
     Result<qint64> dataVersion();
 
-    // The words of a filter, folded, as they are searched for.
+    // The words of a filter, folded, as they are searched for (each once).
     static QStringList filterWords(const QString &filter);
 
 private:

@@ -13,6 +13,8 @@ namespace catalogue {
 
 namespace {
 
+constexpr int listTextsRevision = 2;
+
 struct CollatorCloser {
     void operator()(UCollator *collator) const { ucol_close(collator); }
 };
@@ -109,7 +111,10 @@ QString listTextsVersion()
         u_versionToString(version, text);
         collation = QString::fromLatin1(text);
     }
-    return QStringLiteral("unicode %1, collation %2").arg(int(QChar::currentUnicodeVersion())).arg(collation);
+    // The last number counts changes of the program's own making of the
+    // texts (2: a field's leading U+FEFF is kept in the filter text).
+    return QStringLiteral("unicode %1, collation %2, texts %3")
+        .arg(QString::number(int(QChar::currentUnicodeVersion())), collation, QString::number(listTextsRevision));
 }
 
 QString listFilterText(const FilmRecord &film)

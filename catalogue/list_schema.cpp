@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace catalogue {
@@ -15,13 +17,15 @@ namespace {
 constexpr char sortKeyFunction[] = "filmikortisto_sortkey";
 constexpr char filterTextFunction[] = "filmikortisto_filtertext";
 constexpr char textsVersionFunction[] = "filmikortisto_list_version";
+constexpr char hasWordsFunction[] = "filmikortisto_has_words";
 
 std::optional<QString> argumentText(sqlite3_value *value)
 {
     if (sqlite3_value_type(value) == SQLITE_NULL)
         return std::nullopt;
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+    // A leading U+FEFF is the field's own character, as the list shows it.
+    return textFromUtf8(QByteArrayView(text, sqlite3_value_bytes(value)));
 }
 
 // filmikortisto_sortkey(column, field values of that list column...)
@@ -50,6 +54,30 @@ void filterTextCall(sqlite3_context *context, int count, sqlite3_value **argumen
     }
     const QByteArray text = listFilterText(film).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// filmikortisto_has_words(filter text, words joined by filterColumnSeparator):
+// 1 when the text holds every word. UTF-8 bytes are compared: one valid
+// UTF-8 text holds another exactly when its characters do.
+void hasWordsCall(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto *text = static_cast<const char *>(sqlite3_value_blob(arguments[0]));
+    const std::string_view haystack(text ? text : "", size_t(sqlite3_value_bytes(arguments[0])));
+    const auto *words = static_cast<const char *>(sqlite3_value_blob(arguments[1]));
+    std::string_view rest(words ? words : "", size_t(sqlite3_value_bytes(arguments[1])));
+    constexpr char separator = char(filterColumnSeparator);
+    while (!rest.empty()) {
+        const size_t end = rest.find(separator);
+        const std::string_view word = rest.substr(0, end);
+        if (!word.empty() && haystack.find(word) == std::string_view::npos) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    sqlite3_result_int(context, 1);
 }
 
 void textsVersionCall(sqlite3_context *context, int, sqlite3_value **)
@@ -94,6 +122,12 @@ QString listSortKeySql(const CatalogueLayout &layout, int column, const QString 
 {
     return QString::fromLatin1(sortKeyFunction) + u'(' + QString::number(column) + u", "_s
            + fieldsOf(layout, listColumns[column], prefix) + u')';
+}
+
+QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter)
+{
+    return QString::fromLatin1(hasWordsFunction) + u'(' + listFilterTextSql(layout, prefix) + u", ?"_s
+           + QString::number(parameter) + u')';
 }
 
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix)
@@ -164,6 +198,7 @@ void registerListFunctions(sqlite3 *db)
     }
     sqlite3_create_function_v2(db, filterTextFunction, listFieldCount(), flags, nullptr, filterTextCall, nullptr,
                                nullptr, nullptr);
+    sqlite3_create_function_v2(db, hasWordsFunction, 2, flags, nullptr, hasWordsCall, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, textsVersionFunction, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                textsVersionCall, nullptr, nullptr, nullptr);
 }

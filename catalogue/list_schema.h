@@ -43,6 +43,10 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout);
 // "old.", "f.").
 QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix);
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix);
+// The SQL test that a film's filter text holds every word bound at the
+// parameter, the words joined by filterColumnSeparator (any number of them
+// in one call).
+QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter);
 
 // Registers the SQL functions behind those calls.
 void registerListFunctions(sqlite3 *db);
