@@ -155,9 +155,11 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
         DeletedFilm film;
         film.id = sqlite3_column_int64(use.get(), 0);
-        film.deletedAt = QDateTime::fromString(sql::columnText(use.get(), 1).value_or(QString()),
-                                               u"yyyy-MM-dd HH:mm:ss.zzz"_s);
-        film.deletedAt.setTimeZone(QTimeZone::utc());
+        // Read as UTC from the start: read as a local time first, a time
+        // in the hour the clocks skip would not be a time at all.
+        const QString stored = sql::columnText(use.get(), 1).value_or(QString());
+        film.deletedAt = QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
+                                   QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
         for (int i = 0; i < textFieldCount; ++i)
             film.record.texts[i] = sql::columnText(use.get(), i + 2);
         film.record.sp = sql::columnInt(use.get(), int(Field::Sp) + 2);

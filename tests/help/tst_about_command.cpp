@@ -1,6 +1,8 @@
 // The About box: its text for fixed dates, times and regional settings (two
 // blanks, the short date, three blanks, the time with seconds), and the
-// command itself: a beep, then the box with code 64 and the program's title.
+// command itself: a beep, then the box with code 64 and the program's title,
+// showing the time of the user's zone (the suite runs under TZ=UTC and again
+// under TZ=Europe/Helsinki).
 
 #include "about_command.h"
 #include "fake_desktop.h"

@@ -1,8 +1,11 @@
 // Undoing mistakes through filmikortisto-tyokalu, as a user does it: a film
 // deleted in the window is listed and restored by the tool while the window
-// stays open, field by field as it was (null and empty text apart); a purge
-// removes it for good; the daily backups are listed, and one is restored in
-// place of the catalogue, but never while a program has the catalogue open.
+// stays open, field by field as it was (null and empty text apart), its
+// deletion time shown in the user's time zone; a purge removes it for good;
+// the daily backups are listed, and one is restored in place of the
+// catalogue, but never while a program has the catalogue open.
+//
+// The suite runs under TZ=UTC and again under TZ=Europe/Helsinki.
 
 #include "backup_files.h"
 #include "catalogue_schema.h"
@@ -107,6 +110,8 @@ class tst_RecoveryCommands : public QObject {
 private slots:
     void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
     void deleteInTheWindowRestoreWithTheTool();
+    void deletionTimeInTheUsersZone_data();
+    void deletionTimeInTheUsersZone();
     void purgeRemovesForGood();
     void backupsListedAndRestored();
     void backupNotRestoredWhileOpen_data();
@@ -153,6 +158,53 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
     QCOMPARE(harness.textOf(13), QStringLiteral("Liisa"));
     QVERIFY(harness.check2()->isChecked());
     QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 1); // the delete question only
+}
+
+void tst_RecoveryCommands::deletionTimeInTheUsersZone_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the deletion time as the file keeps it, UTC
+    QTest::addColumn<QString>("utc");
+    QTest::addColumn<QString>("helsinki");
+    QTest::newRow("summer: three hours ahead") << QByteArray("2026-06-01 12:00:00.000") << "01.06.2026 12.00"
+                                               << "01.06.2026 15.00";
+    QTest::newRow("winter: two hours ahead") << QByteArray("2026-12-20 12:00:00.000") << "20.12.2026 12.00"
+                                             << "20.12.2026 14.00";
+    QTest::newRow("late on new year's eve: the next year in Helsinki")
+        << QByteArray("2026-12-31 22:30:00.000") << "31.12.2026 22.30" << "01.01.2027 00.30";
+    QTest::newRow("seconds are not rounded up") << QByteArray("2026-06-01 12:00:59.999") << "01.06.2026 12.00"
+                                                << "01.06.2026 15.00";
+    // The stored time read as a Helsinki time would fall in the hour the
+    // clocks skip, or in the hour they repeat.
+    QTest::newRow("clocks go forward") << QByteArray("2026-03-29 03:30:00.000") << "29.03.2026 03.30"
+                                       << "29.03.2026 06.30";
+    QTest::newRow("just before clocks go forward") << QByteArray("2026-03-29 00:30:00.000") << "29.03.2026 00.30"
+                                                   << "29.03.2026 02.30";
+    QTest::newRow("clocks go back, the first 3.30") << QByteArray("2026-10-25 00:30:00.000") << "25.10.2026 00.30"
+                                                    << "25.10.2026 03.30";
+    QTest::newRow("clocks go back, the second 3.30") << QByteArray("2026-10-25 01:30:00.000") << "25.10.2026 01.30"
+                                                     << "25.10.2026 03.30";
+}
+
+void tst_RecoveryCommands::deletionTimeInTheUsersZone()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, utc);
+    QFETCH(QString, helsinki);
+    const QByteArray zone = qgetenv("TZ");
+    if (zone != "UTC" && zone != "Europe/Helsinki")
+        QSKIP("Runs under TZ=UTC or TZ=Europe/Helsinki, as CTest runs it.");
+    QTemporaryDir dir, data;
+    const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
+    testing::writeCatalogue(catalogue, films());
+    QVERIFY(execute(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alien'"));
+    QVERIFY(execute(catalogue, QByteArray("UPDATE filmikortisto_deleted SET filmikortisto_deleted_at = '" + stored + "'")
+                                   .constData()));
+
+    const Run listed = tool(dir.path(), data.path(), {QStringLiteral("poistetut")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QCOMPARE(listed.out, QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\n"
+                                        "1\t%1\tAlien\t7\tRidley Scott\n")
+                             .arg(zone == "UTC" ? utc : helsinki));
 }
 
 void tst_RecoveryCommands::purgeRemovesForGood()
