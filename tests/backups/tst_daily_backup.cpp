@@ -1,10 +1,13 @@
 // The daily backup: one copy a day and none of an unchanged catalogue, a copy
 // that holds the catalogue's films exactly, the rotation removing only this
-// catalogue's old copies, and failures that leave the backup folder as it was.
+// catalogue's old copies, failures that leave the backup folder as it was,
+// and a copy killed half-way that leaves only a hidden file, which the next
+// backup removes once it is older than any copy under way.
 
 #include "backup_files.h"
 #include "backup_test_folders.h"
 #include "catalogue_fixture.h"
+#include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "daily_backup.h"
 
@@ -14,6 +17,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
 
 using backups::DailyBackup;
 using Outcome = backups::DailyBackup::Outcome;
@@ -77,6 +86,58 @@ struct Folders {
     const QString folder = dir.filePath(QStringLiteral("varmuuskopiot"));
 };
 
+// Makes the catalogue some megabytes big, so that its copy takes several steps.
+bool growCatalogue(const QString &catalogue)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(catalogue.toUtf8().constData(), &db) == SQLITE_OK;
+    catalogue::registerFunctions(db);
+    ok = ok && sqlite3_exec(db,
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO VideoTietokanta (Elokuva, Muuta) SELECT 'Elokuva ' || i, hex(randomblob(500)) "
+                            "FROM n",
+                            nullptr, nullptr, nullptr)
+                   == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Runs the day's backup in a child process that is killed, as a program is
+// killed, once its copy has written part of the file. Meanwhile every file
+// of the folder that is not hidden must stay as it was. Empty when the child
+// was killed so, else what happened instead.
+QString backupKilledHalfWay(const QString &catalogue, const QString &folder, QDate day)
+{
+    const QStringList before = backup_tests::folderNames(folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int exitCode = 1; // the copy ended without being killed
+        auto made = backups::makeDailyBackup(catalogue, folder, day, [&] {
+            for (const QString &name : backup_tests::folderNames(folder)) {
+                if (before.contains(name))
+                    continue;
+                if (!name.startsWith(u'.')) {
+                    exitCode = 2; // a file the user sees, before the copy is whole
+                    return true;
+                }
+                if (QFileInfo(QDir(folder).filePath(name)).size() > 0)
+                    ::raise(SIGKILL);
+            }
+            return false;
+        });
+        (void)made;
+        ::_exit(exitCode);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return QStringLiteral("the backup process could not be run");
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return {};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        return QStringLiteral("a file that is not hidden appeared before the copy was whole");
+    return QStringLiteral("the copy ended before it had written part of its file (status %1)").arg(status);
+}
+
 } // namespace
 
 class tst_DailyBackup : public QObject {
@@ -87,6 +148,8 @@ private slots:
     void failureLeavesTheFolderAsItWas_data();
     void failureLeavesTheFolderAsItWas();
     void staleHalfWrittenCopiesAreRemoved();
+    void copyKilledHalfWay_data();
+    void copyKilledHalfWay();
     void noCatalogueNoCopy();
     void folderFollowsTheEnvironment_data();
     void folderFollowsTheEnvironment();
@@ -221,6 +284,58 @@ void tst_DailyBackup::staleHalfWrittenCopiesAreRemoved()
     QStringList expected{underWay, othersStale, backups::backupFileName(catalogue, today.addDays(-1))};
     expected.sort();
     QCOMPARE(backup_tests::folderNames(folder), expected);
+}
+
+void tst_DailyBackup::copyKilledHalfWay_data()
+{
+    QTest::addColumn<int>("ageMinutes"); // of the killed copy's file when the next backup runs
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left two hours ago: removed") << 120 << true;
+    QTest::newRow("a day old: removed") << 24 * 60 << true;
+    QTest::newRow("ten minutes old, maybe a copy still under way: kept") << 10 << false;
+    QTest::newRow("just left: kept") << 0 << false;
+}
+
+void tst_DailyBackup::copyKilledHalfWay()
+{
+    QFETCH(int, ageMinutes);
+    QFETCH(bool, removed);
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    const QString &folder = folders.folder;
+    QVERIFY(growCatalogue(catalogue));
+    const QString earlier = QDir(folder).filePath(backups::backupFileName(catalogue, today.addDays(-1)));
+    QVERIFY(placeEarlierCopy(earlier));
+    const QString copy = backups::backupFileName(catalogue, today);
+
+    // Killed: the day's copy is not there, only one hidden file, part written.
+    const QString killed = backupKilledHalfWay(catalogue, folder, today);
+    QVERIFY2(killed.isEmpty(), qPrintable(killed));
+    const QStringList left = backup_tests::folderNames(folder);
+    QCOMPARE(left.size(), 2);
+    QVERIFY(left.contains(QFileInfo(earlier).fileName()));
+    QVERIFY(!left.contains(copy));
+    const QString leftover = left.at(0) == QFileInfo(earlier).fileName() ? left.at(1) : left.at(0);
+    QVERIFY2(leftover.startsWith(u'.'), qPrintable(leftover));
+    const QString leftoverPath = QDir(folder).filePath(leftover);
+    QVERIFY(QFileInfo(leftoverPath).size() > 0);
+    QVERIFY(QFileInfo(leftoverPath).size() < QFileInfo(catalogue).size());
+    {
+        QFile file(leftoverPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * ageMinutes), QFileDevice::FileModificationTime));
+    }
+
+    // The next start makes the day's copy whole, and removes what the killed one left once it is old.
+    auto made = backups::makeDailyBackup(catalogue, folder, today);
+    QVERIFY2(made, made ? "" : qPrintable(catalogue::describe(made.error())));
+    QCOMPARE(made.value().outcome, Outcome::Made);
+    QStringList expected{QFileInfo(earlier).fileName(), copy};
+    if (!removed)
+        expected << leftover;
+    expected.sort();
+    QCOMPARE(backup_tests::folderNames(folder), expected);
+    QCOMPARE(testing::readCatalogue(made.value().copy), testing::readCatalogue(catalogue));
 }
 
 void tst_DailyBackup::noCatalogueNoCopy()
