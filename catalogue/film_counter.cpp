@@ -17,6 +17,7 @@ struct FilmCounter::Impl {
     QString path;
     sql::Connection db;
     sql::Statement count;
+    sql::Statement place;
 };
 
 Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath, const QString &table)
@@ -53,6 +54,16 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
     if (!statement)
         return statement.error();
     d->count = std::move(statement.value());
+    // The record order is the id's order; the ids of a table are its row
+    // keys, so the count walks one range of the table's own tree.
+    const QString id = sql::quoted(layout.value().id);
+    auto place = sql::prepare(d->db.get(),
+                              u"SELECT count(*) FROM "_s + sql::quoted(layout.value().table) + u" WHERE "_s + id
+                                  + u" <= ?1"_s,
+                              d->path);
+    if (!place)
+        return place.error();
+    d->place = std::move(place.value());
     return std::unique_ptr<FilmCounter>(new FilmCounter(std::move(d)));
 }
 
@@ -61,11 +72,22 @@ FilmCounter::FilmCounter(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 FilmCounter::~FilmCounter()
 {
     d->count.reset();
+    d->place.reset();
 }
 
 Result<qint64> FilmCounter::recordCount()
 {
     return sql::readNumber(d->db.get(), d->count.get(), d->path);
+}
+
+} // namespace catalogue
+
+namespace catalogue {
+
+Result<qint64> FilmCounter::placeOf(qint64 id)
+{
+    sqlite3_bind_int64(d->place.get(), 1, id);
+    return sql::readNumber(d->db.get(), d->place.get(), d->path);
 }
 
 } // namespace catalogue

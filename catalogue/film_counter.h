@@ -3,7 +3,8 @@
 // films are stored. The window re-reads the count at every keystroke in the
 // title box, so a read must cost the same at any catalogue size: the file
 // keeps its film count up to date in a table of its own, and a read is one
-// indexed lookup in a fresh read transaction.
+// indexed lookup in a fresh read transaction. It also tells where a film
+// stands in the record order, for the navigator's "Elokuva 25 / 493".
 
 #include "store_error.h"
 
@@ -23,6 +24,10 @@ public:
 
     // The number of films stored at this moment; a pending new film does not count.
     Result<qint64> recordCount();
+    // Where the stored film with that id stands in the record order, counted
+    // from 1: the number of films stored up to and including it. Read only
+    // when the card moves, not at every keystroke.
+    Result<qint64> placeOf(qint64 id);
 
 private:
     struct Impl;

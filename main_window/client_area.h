@@ -7,6 +7,10 @@
 // too; inside a frame nothing is bare, disabled or not. Qt hands a mouse
 // event that a child ignores on to its parent, so the decision rests on where
 // the press landed, not on who saw it last.
+//
+// Controls that never show and only hold values for the program (the last
+// search's labels) are kept from screen readers: the surface's accessible
+// interface leaves them out of its children.
 
 #include <QWidget>
 
@@ -16,6 +20,12 @@ class ClientArea final : public QWidget {
     Q_OBJECT
 public:
     explicit ClientArea(QWidget *parent);
+
+    // Leaves control, a child that never shows, out of what assistive
+    // technology sees of the surface.
+    void keepFromScreenReaders(QWidget *control);
+    // The children a screen reader sees, in the order of the surface's children.
+    QList<QWidget *> spokenChildren() const;
 
 signals:
     void bareRightPress(const QPoint &globalPosition);
@@ -27,6 +37,8 @@ protected:
 
 private:
     bool isBare(const QPointF &position) const;
+
+    QList<QWidget *> unspoken_;
 };
 
 // Qt's disabled buttons and check boxes keep the mouse events they get; a

@@ -107,6 +107,7 @@ Status DataControl::afterOperation(const Status &status)
     if (status.ok())
         showCurrentRow();
     noticeWrites();
+    emit cursorMoved();
     return status;
 }
 
@@ -184,6 +185,7 @@ Status DataControl::FindNext(QStringView column, const QString &text)
     if (status.ok() && !store_->noMatch())
         showCurrentRow();
     noticeWrites();
+    emit cursorMoved();
     return status;
 }
 
@@ -195,6 +197,17 @@ bool DataControl::NoMatch() const
 Status DataControl::Refresh()
 {
     return afterOperation(store_->refresh());
+}
+
+void DataControl::press(Button button)
+{
+    buttons_[static_cast<std::size_t>(button)]->click();
+}
+
+void DataControl::describePosition(const QString &text)
+{
+    setToolTip(text);
+    setAccessibleDescription(text);
 }
 
 void DataControl::navigate(Status (DataControl::*move)())

@@ -27,6 +27,9 @@ class HalfSpeedBox;
 class DataControl final : public QWidget {
     Q_OBJECT
 public:
+    // The four buttons, in their order on the navigator.
+    enum class Button { First, Previous, Next, Last };
+
     DataControl(const QString &caption, QWidget *parent);
     ~DataControl() override;
 
@@ -55,6 +58,14 @@ public:
     // Data1's own Refresh: discards a pending film and reads the table again.
     catalogue::Status Refresh();
 
+    // Presses a navigator button, as a click does: nothing while the button
+    // (or the navigator) is disabled.
+    void press(Button button);
+
+    // Where the card is in the catalogue, for a screen reader (the
+    // accessible description) and the mouse (the tooltip).
+    void describePosition(const QString &text);
+
     const catalogue::CatalogueStore &recordset() const { return *store_; }
     catalogue::CatalogueStore::State state() const;
 
@@ -63,6 +74,9 @@ signals:
     void moveFailed(const catalogue::StoreError &error);
     // An operation wrote to the catalogue (a film stored, added or deleted).
     void catalogueWritten();
+    // The card may show another film, or a new one: after every operation
+    // that moves the cursor, whether it succeeded or not.
+    void cursorMoved();
 
 private:
     void collectShownValues();

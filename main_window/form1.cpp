@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace main_window {
@@ -58,6 +60,7 @@ Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop
     form3_ = std::make_unique<printing::RecordCard>();
     buildControls();
     buildMenus();
+    buildKeys();
     setTabOrder();
     data1_->setRecordset(std::move(store));
     wireHandlers();
@@ -84,9 +87,21 @@ void Form1::buildControls()
     setWindowIcon(desktop::programIcon());
     setGeometry(px(restoredLeft), px(restoredTop), px(restoredWidth), px(restoredHeight));
 
-    client_ = new ClientArea(this);
+    // The card keeps its places and sizes; a client area smaller than the
+    // card (large scaling, a small screen) scrolls it. The scroll area itself
+    // is no stop of the Tab order.
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName(QStringLiteral("Form1Scroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    scroller_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(true);
+    client_ = new ClientArea(scroller_);
     client_->setObjectName(QStringLiteral("Form1ClientArea"));
-    setCentralWidget(client_);
+    client_->setMinimumSize(px(cardExtent.width), px(cardExtent.height));
+    scroller_->setWidget(client_);
+    setCentralWidget(scroller_);
     look::ownAllLook(client_);
     look::setBackColour(client_, colour(silver));
 
@@ -172,10 +187,26 @@ void Form1::buildControls()
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setGeometry(twipsRect(label3Place.left, label3Place.top, label3Place.width, label3Place.height));
     label3_->setVisible(false);
+    client_->keepFromScreenReaders(label3_);
     label4_ = new QLabel(QString::fromUtf16(label4DesignCaption), client_);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setGeometry(twipsRect(label4Place.left, label4Place.top, label4Place.width, label4Place.height));
     label4_->setVisible(false);
+    client_->keepFromScreenReaders(label4_);
+}
+
+void Form1::scrollIntoView(QWidget *control)
+{
+    if (!control || !client_->isAncestorOf(control))
+        return;
+    // The whole frame when it fits, so that its caption shows with the box;
+    // then the control itself in any case.
+    QWidget *outer = control;
+    while (outer->parentWidget() != client_)
+        outer = outer->parentWidget();
+    constexpr int margin = 8;
+    scroller_->ensureWidgetVisible(outer, margin, margin);
+    scroller_->ensureWidgetVisible(control, margin, margin);
 }
 
 QWidget *Form1::focusStop(const FocusStop &stop) const
@@ -230,6 +261,10 @@ void Form1::wireHandlers()
         if (list_)
             list_->catalogueChanged();
     });
+    connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
+    // However the focus moves (Tab, an access key, a command, the mouse),
+    // the control that has it is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { scrollIntoView(now); });
     connect(client_, &ClientArea::bareRightPress, this, &Form1::Form1_MouseDown);
     connect(client_, &ClientArea::bareDoubleClick, this, &Form1::Form1_DblClick);
 }

@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 
 namespace platform {
 class Desktop;
@@ -71,9 +72,12 @@ private:
     // Building, in form1.cpp and form1_menus.cpp.
     void buildControls();
     void buildMenus();
+    void buildKeys(); // in form1_keyboard.cpp
     void wireHandlers();
     void setTabOrder();
     QWidget *focusStop(const FocusStop &stop) const;
+    // Scrolls the card so that the control with the focus shows, in its frame.
+    void scrollIntoView(QWidget *control);
 
     // Change handlers.
     void Text1_Change();
@@ -82,6 +86,11 @@ private:
     void nameFilmCount(); // Label1's name for screen readers, from its caption
     void Label1_Change();
     long long filmCount() const; // Label1's caption as a number
+    // The second opening that reads the count, opened at its first use; null
+    // (and reported) when it cannot be opened.
+    catalogue::FilmCounter *counter();
+    // The navigator's "Elokuva 25 / 493", after every move of the cursor.
+    void describeCardPosition();
 
     // Editing commands.
     void Command1_Click(); // Uusi
@@ -98,6 +107,8 @@ private:
     void findNextCommand();
     void searchField_Click(QAction *item);
     void Form1_MouseDown(const QPoint &globalPosition);
+    // The two pop-ups of the bare window from the keyboard, at the focused box.
+    void popupKey_Activated(QMenu *menu);
 
     // Printing.
     void Command7_Click();
@@ -130,6 +141,7 @@ private:
     platform::Desktop &desktop_;
     std::unique_ptr<catalogue::FilmCounter> counter_;
     std::unique_ptr<printing::RecordCard> form3_;
+    QScrollArea *scroller_ = nullptr; // shows the card, scrolled when the window is smaller
     ClientArea *client_ = nullptr;
     std::array<QGroupBox *, 15> frame_{};     // by number; [0] unused
     std::array<BoundTextBox *, 18> text_{};   // by number; [0] unused

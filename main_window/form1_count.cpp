@@ -29,18 +29,59 @@ constexpr const char16_t *countTableName = u"VIDEOtietokanta";
 
 } // namespace
 
-void Form1::Text1_Change()
+catalogue::FilmCounter *Form1::counter()
 {
     if (!counter_) {
         auto opened = catalogue::FilmCounter::open(data1_->recordset().path(), QString::fromUtf16(countTableName));
         if (!succeeded(catalogue::during(catalogue::StoreError::Action::Opening, opened.status())))
-            return;
+            return nullptr;
         counter_ = std::move(opened.value());
     }
-    auto count = counter_->recordCount();
+    return counter_.get();
+}
+
+void Form1::Text1_Change()
+{
+    catalogue::FilmCounter *films = counter();
+    if (!films)
+        return;
+    auto count = films->recordCount();
     if (succeeded(count.status()))
         setLabel1Caption(QString::number(count.value()));
     form3_->mirror(1, text_[1]->fieldText());
+}
+
+// Read from the file like the count, so that it is right also when another
+// program has added or deleted films meanwhile. A failed read has been
+// reported by the count already; the description is then left as it was.
+void Form1::describeCardPosition()
+{
+    using State = catalogue::CatalogueStore::State;
+    const State state = data1_->state();
+    if (state == State::Closed)
+        return;
+    if (state == State::PendingNew) {
+        data1_->describePosition(QStringLiteral("Uusi elokuva"));
+        return;
+    }
+    catalogue::FilmCounter *films = counter_.get();
+    if (!films)
+        return;
+    const auto count = films->recordCount();
+    if (!count.ok())
+        return;
+    if (count.value() == 0) {
+        data1_->describePosition(QStringLiteral("Ei elokuvia"));
+        return;
+    }
+    if (state != State::OnRow) {
+        data1_->describePosition(QStringLiteral("Elokuvia %1").arg(QString::number(count.value())));
+        return;
+    }
+    const auto place = films->placeOf(data1_->recordset().position());
+    if (!place.ok())
+        return;
+    data1_->describePosition(QStringLiteral("Elokuva %1 / %2").arg(QString::number(place.value()), QString::number(count.value())));
 }
 
 void Form1::mirrorToCard(int textBoxNumber)

@@ -126,6 +126,14 @@ inline constexpr const char16_t *label3DesignCaption = u"mitä etsitään";
 inline constexpr Placement label4Place{8640, 6840, 2535, 255};
 inline constexpr const char16_t *label4DesignCaption = u"mistä etsitään";
 
+// The card's whole extent, its controls with a narrow margin: a smaller
+// client area scrolls the card. The button column reaches farthest to the
+// right, the navigator and Lainattu farthest down.
+inline constexpr int cardMargin = 120;
+inline constexpr struct {
+    int width, height;
+} cardExtent{buttonLeft + buttonWidth + cardMargin, data1Place.top + data1Place.height + cardMargin};
+
 // The Tab order: text boxes by number (0 = Check2 for the other kinds).
 struct FocusStop {
     enum Kind { TextBox, Button, CheckBox } kind;

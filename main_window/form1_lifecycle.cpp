@@ -23,6 +23,7 @@ namespace main_window {
 void Form1::start()
 {
     data1_->showCurrentRow(true);
+    describeCardPosition();
     // The focus goes to the first enabled control of the Tab order.
     for (const FocusStop &stop : focusOrder) {
         QWidget *control = focusStop(stop);

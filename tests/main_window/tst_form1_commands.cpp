@@ -128,7 +128,7 @@ void Form1Commands::styleMenuOnBareSurfaceOnly()
     QFETCH(QPoint, at);
     QFETCH(bool, opens);
     Form1Harness h(withFilms ? QList<catalogue::FilmRecord>{film("Alien")} : QList<catalogue::FilmRecord>{});
-    QWidget *on = control.isEmpty() ? h.window().centralWidget() : h.window().findChild<QWidget *>(control);
+    QWidget *on = control.isEmpty() ? h.window().findChild<QWidget *>(QStringLiteral("Form1ClientArea")) : h.window().findChild<QWidget *>(control);
     QVERIFY(on);
     doubleClickAt(h, on, at);
     QMenu *menu = openPopup();
@@ -143,14 +143,14 @@ void Form1Commands::styleChosenFromTheMenu()
     h.click(h.command(1)); // a new film is being entered
     h.type(1, "Uusi");
     const QColor cardBefore = h.window().recordCard().palette().color(QPalette::Window);
-    doubleClickAt(h, h.window().centralWidget(), QPoint(px(5000), px(6500)));
+    doubleClickAt(h, h.window().findChild<QWidget *>(QStringLiteral("Form1ClientArea")), QPoint(px(5000), px(6500)));
     QMenu *menu = openPopup();
     QVERIFY(menu);
     QAction *tyyli4 = h.item("tyyli4");
     QVERIFY(menu->actions().contains(tyyli4));
     menu->close();
     tyyli4->trigger();
-    QCOMPARE(look::backColour(h.window().centralWidget()), QColor(0, 0, 128));
+    QCOMPARE(look::backColour(h.window().findChild<QWidget *>(QStringLiteral("Form1ClientArea"))), QColor(0, 0, 128));
     auto *frame1 = h.window().findChild<QGroupBox *>("Frame1");
     QCOMPARE(frame1->font().family(), QStringLiteral("courier new"));
     QCOMPARE(h.text(1)->palette().color(QPalette::Base), QColor(0, 0, 0));

@@ -337,7 +337,7 @@ void Form1Layout::windowItself()
     QVERIFY(h.window().isMaximized());
     QCOMPARE(h.window().normalGeometry().topLeft(), QPoint(px(75), px(660)));
     QCOMPARE(h.window().normalGeometry().size(), QSize(px(9660), px(6690)));
-    QCOMPARE(look::backColour(h.window().centralWidget()), QColor(192, 192, 192));
+    QCOMPARE(look::backColour(h.window().findChild<QWidget *>(QStringLiteral("Form1ClientArea"))), QColor(192, 192, 192));
     const QList<QSize> sizes = h.window().windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)));
     QVERIFY(sizes.contains(QSize(16, 16)));

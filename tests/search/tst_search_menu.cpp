@@ -14,7 +14,9 @@
 #include <QTest>
 
 using testing::film;
+using testing::closePopups;
 using testing::Form1Harness;
+using testing::openPopup;
 
 namespace {
 
@@ -71,17 +73,6 @@ void pressAt(Form1Harness &h, QWidget *over, QPoint where, Qt::MouseButton butto
 {
     const QPoint inWindow = over->mapTo(&h.window(), where);
     QTest::mouseClick(h.window().windowHandle(), button, {}, inWindow);
-}
-
-QMenu *openPopup()
-{
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-}
-
-void closePopups()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
 }
 
 } // namespace

@@ -13,6 +13,17 @@
 
 namespace testing {
 
+QMenu *openPopup()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+void closePopups()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
 QStringList windowsLeftOpen()
 {
     QStringList open;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -20,6 +21,10 @@ namespace testing {
 // The names of the top-level windows still shown; a test's cleanup() checks
 // that it is empty.
 QStringList windowsLeftOpen();
+
+// The pop-up menu open now, or null; and closing every open pop-up.
+QMenu *openPopup();
+void closePopups();
 
 class Form1Harness {
 public:
