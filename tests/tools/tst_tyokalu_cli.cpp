@@ -1,7 +1,8 @@
 // Tests of filmikortisto-tyokalu as a user runs it: exit statuses, the
 // Finnish messages on stdout and stderr, the catalogue option, and a whole
-// Access → CSV → catalogue → CSV round trip through the command line; what
-// lies beside or in place of the catalogue (a log or a journal, a pipe, a
+// Access → CSV → catalogue → CSV round trip through the command line; every
+// command on a catalogue named Videotietokanta.MDB, as an old machine wrote
+// it; what lies beside or in place of the catalogue (a log or a journal, a pipe, a
 // name SQLite would take for a URI), two imports at once into a catalogue not
 // there yet, and the backup's file mode.
 
@@ -163,6 +164,8 @@ class tst_TyokaluCli : public QObject {
 private slots:
     void commands_data();
     void commands();
+    void defaultCatalogueInAnyLetterCase_data();
+    void defaultCatalogueInAnyLetterCase();
     void roundTripThroughTheCommandLine();
     void failedImportCreatesNoCatalogue();
     void refusedWithFolderUnchanged_data();
@@ -275,6 +278,90 @@ void tst_TyokaluCli::commands()
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // no progress line when stderr is not a terminal
     else
         QVERIFY(run.err.startsWith(QStringLiteral("filmikortisto-tyokalu: ")));
+}
+
+void tst_TyokaluCli::defaultCatalogueInAnyLetterCase_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");          // {mdb}: the catalogue's full path, {backup}: a backup's
+    QTest::addColumn<QStringList>("titlesAfter"); // empty: the catalogue as it was, byte for byte
+    const QStringList films{QStringLiteral("Amélie"), QStringLiteral("Ääliöt"), QStringLiteral("Sisko")};
+
+    // Reading
+    QTest::newRow("lainat") << QStringList{QStringLiteral("lainat")}
+                            << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa\t05.05.2004\tAmélie\t5\n")
+                            << QStringList();
+    QTest::newRow("vie-csv") << QStringList{QStringLiteral("vie-csv")} << QStringLiteral("\"Ääliöt\"") << QStringList();
+    QTest::newRow("tarkista") << QStringList{QStringLiteral("tarkista")}
+                              << QStringLiteral("Luettelo {mdb} on kunnossa: 3 elokuvaa.\n") << QStringList();
+    QTest::newRow("luettelo") << QStringList{QStringLiteral("luettelo")} << QStringLiteral("Sisko") << QStringList();
+    QTest::newRow("poistetut") << QStringList{QStringLiteral("poistetut")} << QStringLiteral("\tPoistettu\t") << QStringList();
+    QTest::newRow("varmuuskopiot") << QStringList{QStringLiteral("varmuuskopiot")}
+                                   << QStringLiteral("Luettelosta {mdb} ei ole automaattisia varmuuskopioita") << QStringList();
+    QTest::newRow("varmuuskopioi") << QStringList{QStringLiteral("varmuuskopioi"), QStringLiteral("kopio.mdb")}
+                                   << QStringLiteral("Luettelosta {mdb} tehtiin varmuuskopio ") << QStringList();
+    // Writing
+    QTest::newRow("tuo-csv") << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("uusi.csv")}
+                             << QStringLiteral("tuotiin 1 elokuva luetteloon {mdb}.") << films + QStringList{QStringLiteral("Tuotu")};
+    QStringList withAccessFilms = films;
+    for (const catalogue::FilmRecord &imported : legacy_fixtures::expectedFilms())
+        withAccessFilms << imported.shown(Field::Elokuva);
+    QTest::newRow("tuo-access") << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{jet4}")}
+                                << QStringLiteral("tuotiin 8 elokuvaa luetteloon {mdb}.") << withAccessFilms;
+    QTest::newRow("palauta") << QStringList{QStringLiteral("palauta"), QStringLiteral("1")}
+                             << QStringLiteral("Elokuva Poistettu (tunnus 1) palautettiin luettelon {mdb} viimeiseksi elokuvaksi.\n")
+                             << films + QStringList{QStringLiteral("Poistettu")};
+    QTest::newRow("tyhjenna-poistetut") << QStringList{QStringLiteral("tyhjenna-poistetut")}
+                                        << QStringLiteral("Luettelosta {mdb} poistettiin lopullisesti 1 elokuva.\n") << films;
+    QTest::newRow("palauta-varmuuskopio") << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("{backup}")}
+                                          << QStringLiteral("Varmuuskopio {backup} palautettiin luetteloksi {mdb}.\n")
+                                          << QStringList{QStringLiteral("Varmuuskopion elokuva")};
+}
+
+// A folder that holds only Videotietokanta.MDB: every command without
+// --luettelo works on that file and makes no videotietokanta.mdb beside it.
+void tst_TyokaluCli::defaultCatalogueInAnyLetterCase()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QFETCH(QStringList, titlesAfter);
+    if (arguments.join(QString()).contains(QLatin1Char('{')) && !arguments.contains(QStringLiteral("{backup}")))
+        REQUIRE_JET_FIXTURES();
+    QTemporaryDir dir, elsewhere, data;
+    const QString mdb = dir.filePath(QStringLiteral("Videotietokanta.MDB"));
+    QVERIFY(legacy_fixtures::makeCatalogue(mdb, {film(QStringLiteral("Amélie"), {{Field::Lainassa, QStringLiteral("Liisa")},
+                                                                                 {Field::Paivamaara, QStringLiteral("05.05.2004")},
+                                                                                 {Field::Numero, QStringLiteral("5")}}),
+                                                 film(QStringLiteral("Ääliöt")), film(QStringLiteral("Sisko")),
+                                                 film(QStringLiteral("Poistettu"))}));
+    {
+        auto store = fixture::open(mdb);
+        QVERIFY(store && store->moveLast() && store->remove());
+    }
+    const QString backup = elsewhere.filePath(QStringLiteral("varmuuskopio.mdb"));
+    QVERIFY(legacy_fixtures::makeCatalogue(backup, {film(QStringLiteral("Varmuuskopion elokuva"))}));
+    QFile csv(dir.filePath(QStringLiteral("uusi.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write("Elokuva\r\n\"Tuotu\"\r\n") > 0);
+    csv.close();
+    const QByteArray before = legacy_fixtures::fileBytes(mdb);
+
+    // The backups' folder of this run only.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const Run run = runTool(dir.path(), withFixtures(arguments).replaceInStrings(QStringLiteral("{backup}"), backup));
+    qputenv("XDG_DATA_HOME", dataHome);
+    QVERIFY2(run.exitCode == 0, qPrintable(QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err)));
+    QString expected = out;
+    expected.replace(QStringLiteral("{mdb}"), QDir::toNativeSeparators(mdb));
+    expected.replace(QStringLiteral("{backup}"), QDir::toNativeSeparators(backup));
+    QVERIFY2(run.out.contains(expected), qPrintable(run.out));
+
+    const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(!names.contains(catalogueName), qPrintable(names.join(u' ')));
+    if (titlesAfter.isEmpty())
+        QCOMPARE(legacy_fixtures::fileBytes(mdb), before);
+    else
+        QCOMPARE(fixture::titlesOnDisk(mdb), titlesAfter);
 }
 
 void tst_TyokaluCli::roundTripThroughTheCommandLine()
