@@ -2,7 +2,8 @@
 // film count and the enabling rule, the record card following the boxes, and
 // the two ways out. Each case runs a sequence of user actions on a window over
 // a small catalogue and checks the enabled state of every control, the
-// messages shown (with the beep before each), and what the file holds.
+// messages shown (with the beep before each), and what the file holds; and a
+// catalogue removed or moved away while the window has it open.
 
 #include "catalogue_fixture.h"
 #include "form1_harness.h"
@@ -133,6 +134,8 @@ private slots:
     void refusedNewGivesBackWhatItChanged();
     void notesAreStored_data();
     void notesAreStored();
+    void catalogueGoneWhileOpen_data();
+    void catalogueGoneWhileOpen();
 };
 
 void Form1Editing::commands_data()
@@ -445,6 +448,68 @@ void Form1Editing::notesAreStored()
     for (int other = 0; other < saved.size(); ++other)
         if (other != film)
             QCOMPARE(saved[other].shown(Field::Muuta), QString());
+}
+
+void Form1Editing::catalogueGoneWhileOpen_data()
+{
+    QTest::addColumn<QString>("gone"); // removed, renamed, or moved to another folder
+    QTest::addColumn<QString>("command");
+    for (const char *gone : {"removed", "renamed", "moved"}) {
+        for (const char *command : {"edit by a move", "add", "delete"})
+            QTest::addRow("%s, %s", gone, command) << QString::fromLatin1(gone) << QString::fromLatin1(command);
+    }
+}
+
+// The window's next write says the file is gone, not that it is read-only,
+// keeps what was typed, and the file moved away keeps its films.
+void Form1Editing::catalogueGoneWhileOpen()
+{
+    QFETCH(QString, gone);
+    QFETCH(QString, command);
+    Form1Harness h({film("Aaltoja"), film("Bändi")});
+    const QString path = h.catalogue();
+    QTemporaryDir elsewhere;
+    const QString movedTo = gone == u"renamed" ? QFileInfo(path).absoluteDir().filePath(QStringLiteral("vanha.mdb"))
+                                               : elsewhere.filePath(QStringLiteral("videotietokanta.mdb"));
+    if (command == u"edit by a move") {
+        h.type(12, "Scott");
+    } else if (command == u"add") {
+        h.click(h.command(1));
+        h.type(1, "Uusi");
+    } else {
+        h.desktop.messageAnswers.append(platform::AnswerOk);
+    }
+    h.desktop.clear();
+    if (gone == u"removed")
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QFile::rename(path, movedTo));
+
+    if (command == u"edit by a move")
+        h.click(h.navigatorButton("seuraava"));
+    else if (command == u"add")
+        h.click(h.command(4));
+    else
+        h.click(h.command(2));
+
+    QList<DesktopCall> errors;
+    for (const DesktopCall &call : h.desktop.callsOf(DesktopCall::Message)) {
+        if (call.title == u"Filmikortisto")
+            errors << call;
+    }
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(h.desktop.everyBoxAfterBeep());
+    const QStringList lines = errors.first().text.split(u'\r');
+    QVERIFY2(lines.value(0).contains(path), qPrintable(errors.first().text));
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("Tiedostoa ei enää ole: se on poistettu tai siirretty muualle.")),
+             qPrintable(errors.first().text));
+    if (command == u"edit by a move")
+        QCOMPARE(h.textOf(12), QStringLiteral("Scott"));
+    else if (command == u"add")
+        QCOMPARE(h.textOf(1), QStringLiteral("Uusi"));
+    QVERIFY(!QFile::exists(path));
+    if (gone != u"removed")
+        QCOMPARE(testing::readTitles(movedTo), (QStringList{QStringLiteral("Aaltoja"), QStringLiteral("Bändi")}));
 }
 
 QTEST_MAIN(Form1Editing)
