@@ -54,7 +54,7 @@ QVariant FilmListModel::headerData(int section, Qt::Orientation orientation, int
 void FilmListModel::sort(int column, Qt::SortOrder order)
 {
     const catalogue::FilmListSource::Order wanted{column < 0 || column >= catalogue::listColumnCount ? -1 : column,
-                                                  column >= 0 && order == Qt::DescendingOrder};
+                                                  order == Qt::DescendingOrder};
     if (wanted == order_)
         return;
     order_ = wanted;

@@ -5,10 +5,14 @@
 #include "desktop.h"
 #include "film_list_model.h"
 #include "list_export.h"
+#include "list_placement.h"
 #include "list_printout.h"
 #include "list_columns.h"
 
+#include <QGuiApplication>
+#include <QActionGroup>
 #include <QHideEvent>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,13 +20,18 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace film_list {
 
@@ -30,6 +39,7 @@ namespace {
 
 const QString listTitle = QStringLiteral("Elokuvaluettelo");
 const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
+const QString clearFilterName = QStringLiteral("Tyhjennä suodatin");
 
 // The columns' widths in pixels before the user has changed them.
 constexpr std::array<int, catalogue::listColumnCount> defaultWidths{220, 180, 150, 260, 100, 110, 100, 170};
@@ -43,7 +53,11 @@ const QString settingsGroup = QStringLiteral("Elokuvaluettelo");
 
 FilmListWindow::FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source, CardNavigator &card,
                                platform::Desktop &desktop, QWidget *parent)
-    : QWidget(parent, Qt::Window), card_(card), desktop_(desktop)
+    // A window of the card window's own (a dialog to the window manager), so
+    // that it stays above the card; still a window of its own that can be
+    // moved anywhere, minimised and maximised.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), card_(card),
+      desktop_(desktop)
 {
     setObjectName(QStringLiteral("elokuvaluettelo"));
     setWindowTitle(listTitle);
@@ -73,6 +87,15 @@ void FilmListWindow::buildControls()
     filter_->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter_);
     filter_->setAccessibleName(QStringLiteral("Suodatin"));
+    // The clear button is the line edit's own; a screen reader names it by these.
+    for (QAction *clear : filter_->findChildren<QAction *>()) {
+        clear->setText(clearFilterName);
+        clear->setToolTip(clearFilterName);
+    }
+    for (QToolButton *clear : filter_->findChildren<QToolButton *>()) {
+        clear->setAccessibleName(clearFilterName);
+        clear->setToolTip(clearFilterName);
+    }
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
     layout->addLayout(filterRow);
@@ -85,6 +108,9 @@ void FilmListWindow::buildControls()
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
+    // Tab leaves the table for the next control instead of moving between cells.
+    view_->setTabKeyNavigation(false);
+    view_->installEventFilter(this);
     view_->setAlternatingRowColors(true);
     view_->verticalHeader()->hide();
     // One height for every row: the view never measures a million rows.
@@ -116,7 +142,43 @@ void FilmListWindow::buildControls()
     bottomRow->addWidget(tulosta_);
     bottomRow->addWidget(vie_);
     layout->addLayout(bottomRow);
+    layout->setMenuBar(buildMenus());
+    setTabOrder(filter_, view_);
+    setTabOrder(view_, tulosta_);
+    setTabOrder(tulosta_, vie_);
     resize(1000, 600);
+}
+
+// Järjestys: a column by Ctrl and its number (again reverses), the record
+// order by Ctrl+0; the current one checked, and Laskeva checked when reversed.
+QMenuBar *FilmListWindow::buildMenus()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("valikko"));
+    bar->setAccessibleName(QStringLiteral("Elokuvaluettelon valikko"));
+    QMenu *sortMenu = bar->addMenu(QStringLiteral("&Järjestys"));
+    sortMenu->setObjectName(QStringLiteral("jarjestys"));
+    auto *group = new QActionGroup(this);
+    auto addSortItem = [&](int column, const QString &text, int key) {
+        QAction *item = sortMenu->addAction(text);
+        item->setObjectName(QStringLiteral("jarjestys_%1").arg(column < 0 ? u"kirjaus"_s : QString::number(column)));
+        item->setCheckable(true);
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)));
+        item->setShortcutContext(Qt::WindowShortcut);
+        item->setData(column);
+        group->addAction(item);
+        sortItems_.push_back(item);
+        connect(item, &QAction::triggered, this, [this, column] { sortItem_Click(column); });
+    };
+    addSortItem(-1, QStringLiteral("&Kirjausjärjestys"), Qt::Key_0);
+    for (int column = 0; column < catalogue::listColumnCount && column < 9; ++column)
+        addSortItem(column, QString::fromUtf16(catalogue::listColumns[column].caption), Qt::Key_1 + column);
+    sortMenu->addSeparator();
+    laskeva_ = sortMenu->addAction(QStringLiteral("&Laskeva"));
+    laskeva_->setObjectName(QStringLiteral("laskeva"));
+    laskeva_->setCheckable(true);
+    connect(laskeva_, &QAction::triggered, this, [this] { sortItem_Click(model_->order().column); });
+    return bar;
 }
 
 void FilmListWindow::wireHandlers()
@@ -127,6 +189,44 @@ void FilmListWindow::wireHandlers()
     connect(model_, &FilmListModel::failed, this, &FilmListWindow::model_Failed);
     connect(tulosta_, &QPushButton::clicked, this, &FilmListWindow::tulosta_Click);
     connect(vie_, &QPushButton::clicked, this, &FilmListWindow::vie_Click);
+    connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &FilmListWindow::header_SortChange);
+}
+
+// A sort item chosen again, or Laskeva, reverses the order.
+void FilmListWindow::sortItem_Click(int column)
+{
+    const catalogue::FilmListSource::Order now = model_->order();
+    const bool descending = now.column == column ? !now.descending : false;
+    view_->sortByColumn(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FilmListWindow::header_SortChange()
+{
+    const catalogue::FilmListSource::Order now = model_->order();
+    for (QAction *item : sortItems_)
+        item->setChecked(item->data().toInt() == now.column);
+    laskeva_->setChecked(now.descending);
+}
+
+// Home and End go to the first and the last film (not to the row's first and
+// last column), as the keys do in any list.
+bool FilmListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
+            && model_->rowCount() > 0) {
+            const int row = key->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1;
+            const int column = std::max(0, view_->currentIndex().column());
+            view_->setCurrentIndex(model_->index(row, column));
+            view_->scrollTo(model_->index(row, column));
+            followEnd_ = key->key() == Qt::Key_End && !model_->isComplete();
+            return true;
+        }
+        followEnd_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString FilmListWindow::countLine() const
@@ -160,7 +260,20 @@ void FilmListWindow::view_Activate(const QModelIndex &index)
 void FilmListWindow::model_CountChange()
 {
     count_->setText(model_->countText());
-    count_->setAccessibleName(model_->countText());
+    // A screen reader hears the count when the search has found every film,
+    // and while it searches at most once a second (the name's change is the
+    // accessibility event), not at every slice.
+    if (model_->isComplete() || !announced_.isValid() || announced_.elapsed() >= 1000) {
+        announced_.start();
+        count_->setAccessibleName(model_->countText());
+    }
+    // End pressed while the search went on: the last film found stays chosen.
+    if (followEnd_ && model_->rowCount() > 0) {
+        const int last = model_->rowCount() - 1;
+        view_->setCurrentIndex(model_->index(last, std::max(0, view_->currentIndex().column())));
+        view_->scrollTo(model_->index(last, 0));
+        followEnd_ = !model_->isComplete();
+    }
     if (wantedFilm_ != 0) {
         if (const int row = model_->rowOfFilm(wantedFilm_); row >= 0) {
             wantedFilm_ = 0;
@@ -260,12 +373,43 @@ void FilmListWindow::reloadKeepingChoice()
         dataVersion_ = version.value();
 }
 
+// The first time beside the card window; every time within the screen it
+// opens on, whatever size it was left at or the screen's scale now is.
+void FilmListWindow::placeOnScreen()
+{
+    QWidget *cardWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    // The window manager's frame around the card is the frame this window gets.
+    const QMargins frame = cardWindow && cardWindow->isVisible()
+                               ? QMargins(cardWindow->geometry().left() - cardWindow->frameGeometry().left(),
+                                          cardWindow->geometry().top() - cardWindow->frameGeometry().top(),
+                                          cardWindow->frameGeometry().right() - cardWindow->geometry().right(),
+                                          cardWindow->frameGeometry().bottom() - cardWindow->geometry().bottom())
+                               : QMargins();
+    if (!placed_ && cardWindow) {
+        placed_ = true;
+        const QRect room = cardWindow->screen()->availableGeometry();
+        setGeometry(placeBesideCard(cardWindow->geometry(), size(), room, frame));
+        return;
+    }
+    placed_ = true;
+    QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = cardWindow ? cardWindow->screen() : this->screen();
+    const QRect kept = keptOnScreen(geometry(), screen->availableGeometry(), frame);
+    if (kept != geometry())
+        setGeometry(kept);
+}
+
 bool FilmListWindow::event(QEvent *event)
 {
     // Coming back to the window, look whether another program changed the file.
-    if (event->type() == QEvent::Show && stale_) {
-        stale_ = false;
-        reloadKeepingChoice();
+    if (event->type() == QEvent::Show) {
+        // Placed before the window is mapped, so that it never shows elsewhere first.
+        placeOnScreen();
+        if (stale_) {
+            stale_ = false;
+            reloadKeepingChoice();
+        }
     }
     if (event->type() == QEvent::WindowActivate) {
         if (auto version = model_->dataVersion(); version && version.value() != dataVersion_)
@@ -296,8 +440,10 @@ void FilmListWindow::restoreSettings()
 {
     QSettings stored(settingsOwner, settingsOwner);
     stored.beginGroup(settingsGroup);
+    // A place the user chose is kept (within the screen); otherwise the
+    // window opens beside the card.
     if (const QByteArray geometry = stored.value(QStringLiteral("paikka")).toByteArray(); !geometry.isEmpty())
-        restoreGeometry(geometry);
+        placed_ = restoreGeometry(geometry);
     const QVariantList widths = stored.value(QStringLiteral("sarakkeet")).toList();
     for (int column = 0; column < widths.size() && column < catalogue::listColumnCount; ++column) {
         if (const int width = widths[column].toInt(); width > 0)
@@ -305,8 +451,9 @@ void FilmListWindow::restoreSettings()
     }
     const int column = stored.value(QStringLiteral("jarjestys"), -1).toInt();
     const bool descending = stored.value(QStringLiteral("laskeva"), false).toBool();
-    if (column >= 0 && column < catalogue::listColumnCount)
+    if (column >= -1 && column < catalogue::listColumnCount)
         view_->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header_SortChange();
 }
 
 void FilmListWindow::saveSettings() const

@@ -2,7 +2,8 @@
 // The film list window "Elokuvaluettelo": every film of the catalogue in one
 // table, sorted by a click on a column heading (again reverses), filtered as
 // the user types, with the count of films shown under it. Enter or a double
-// click makes the film the card window's current film. The window follows
+// click makes the film the card window's current film. The window belongs to
+// the card window (stays above it) and opens beside it. It follows
 // the card window's writes and remembers its place, size, column widths and
 // sort column between runs. Tulosta… prints the films shown, in the order
 // shown, through the print dialog; Vie… saves them as CSV or as an HTML page.
@@ -11,11 +12,15 @@
 #include "film_list_source.h"
 #include "list_rows.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
+class QAction;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -49,11 +54,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
+    QMenuBar *buildMenus();
     void wireHandlers();
     void restoreSettings();
+    void placeOnScreen();
     void saveSettings() const;
 
     void tulosta_Click();
@@ -62,6 +70,8 @@ private:
     void report(const QString &text);
 
     void filter_Change();
+    void sortItem_Click(int column);
+    void header_SortChange();
     void view_Activate(const QModelIndex &index);
     void model_CountChange();
     void model_Failed(const catalogue::StoreError &error);
@@ -79,6 +89,11 @@ private:
     qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it
     qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
     bool stale_ = false;     // the card window wrote while this window was hidden
+    std::vector<QAction *> sortItems_; // Järjestys: the record order, then the columns
+    QAction *laskeva_ = nullptr;
+    QElapsedTimer announced_; // when a screen reader last heard the count
+    bool followEnd_ = false;  // End was pressed: the last film found stays chosen
+    bool placed_ = false;    // given its place: remembered, or beside the card once
 };
 
 } // namespace film_list

@@ -156,6 +156,17 @@ bool ProgramSession::focus(quint64 window)
     return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
 }
 
+bool ProgramSession::activate(quint64 window)
+{
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+bool ProgramSession::move(quint64 window, QPoint to)
+{
+    return xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window),
+                    QString::number(to.x()), QString::number(to.y())});
+}
+
 bool ProgramSession::fillScreen(quint64 window)
 {
     const QString id = QString::number(window);

@@ -46,6 +46,11 @@ public:
     // Gives the window the keyboard. Without a window manager nobody else
     // does, also not when a dialog closes and its owner comes back.
     bool focus(quint64 window);
+    // Asks the window manager to raise the window and give it the keyboard,
+    // as a click on its task bar entry does (needs a window manager).
+    bool activate(quint64 window);
+    // Moves the window's top left corner to the point on the screen.
+    bool move(quint64 window, QPoint to);
     // Places the main window over the whole screen, as a window manager does
     // for a window that asks to open maximised.
     bool fillScreen(quint64 window);

@@ -5,11 +5,37 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
 
 namespace e2e {
+
+namespace {
+
+// A window's property of 32-bit items (Xlib hands them over as longs); empty
+// when it has none.
+QList<unsigned long> cardinals(::Display *x, quint64 window, const char *name, Atom wanted)
+{
+    QList<unsigned long> items;
+    if (!x)
+        return items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(x, static_cast<::Window>(window), XInternAtom(x, name, False), 0, 1L << 22, False, wanted,
+                           &type, &format, &count, &left, &data) != Success || !data)
+        return items;
+    const auto *values = reinterpret_cast<const unsigned long *>(data);
+    items = QList<unsigned long>(values, values + count);
+    XFree(data);
+    return items;
+}
+
+} // namespace
 
 struct XServerConnection::State {
     ::Display *x = nullptr;
@@ -56,28 +82,39 @@ bool XServerConnection::requestWindowClose(quint64 window)
 QList<QSize> XServerConnection::iconSizes(quint64 window)
 {
     QList<QSize> sizes;
-    if (!display_->x)
-        return sizes;
-    const Atom icon = XInternAtom(display_->x, "_NET_WM_ICON", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display_->x, static_cast<Window>(window), icon, 0, 1L << 22, False, XA_CARDINAL, &type,
-                           &format, &count, &left, &data) != Success || !data)
-        return sizes;
-    // Width, height, then width × height pixels, for each size; Xlib hands
-    // 32-bit items over as longs.
-    const auto *items = reinterpret_cast<const unsigned long *>(data);
-    for (unsigned long at = 0; at + 2 <= count;) {
+    // Width, height, then width × height pixels, for each size.
+    const QList<unsigned long> items = cardinals(display_->x, window, "_NET_WM_ICON", XA_CARDINAL);
+    for (qsizetype at = 0; at + 2 <= items.size();) {
         const unsigned long width = items[at];
         const unsigned long height = items[at + 1];
         sizes.append(QSize(int(width), int(height)));
-        at += 2 + width * height;
+        at += 2 + qsizetype(width * height);
     }
-    XFree(data);
     return sizes;
+}
+
+bool XServerConnection::hasWindowManager()
+{
+    return display_->x && XGetSelectionOwner(display_->x, XInternAtom(display_->x, "WM_S0", False)) != 0;
+}
+
+QList<quint64> XServerConnection::stackingOrder()
+{
+    QList<quint64> windows;
+    if (!display_->x)
+        return windows;
+    for (const unsigned long window :
+         cardinals(display_->x, DefaultRootWindow(display_->x), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+        windows.append(window);
+    return windows;
+}
+
+quint64 XServerConnection::transientFor(quint64 window)
+{
+    ::Window owner = 0;
+    if (!display_->x || !XGetTransientForHint(display_->x, static_cast<::Window>(window), &owner))
+        return 0;
+    return owner;
 }
 
 bool XServerConnection::addFinnishLetterKeys()

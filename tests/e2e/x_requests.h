@@ -35,6 +35,14 @@ public:
     // when it gives none.
     QList<QSize> iconSizes(quint64 window);
 
+    // Whether a window manager runs on the display (one holds WM_S0).
+    bool hasWindowManager();
+    // The windows the window manager manages, bottom first
+    // (_NET_CLIENT_LIST_STACKING); empty without one.
+    QList<quint64> stackingOrder();
+    // The window this one belongs to (WM_TRANSIENT_FOR), or 0.
+    quint64 transientFor(quint64 window);
+
     // Puts ä, ö and å (with Ä, Ö and Å on Shift) on spare keys. Without them
     // xdotool binds each such letter to a spare key just for one keystroke and
     // takes it off at once, and the program, which re-reads the keyboard map

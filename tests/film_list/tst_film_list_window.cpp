@@ -11,7 +11,13 @@
 #include "catalogue_store.h"
 #include "film_list_window.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,6 +120,11 @@ private slots:
     void hiddenListCatchesUpWhenShown();
     void followsOtherProgramsWrites();
     void remembersBetweenRuns();
+    void belongsToTheCardWithinTheScreen();
+    void keyboardOnly();
+    void sortKeys_data();
+    void sortKeys();
+    void countHeardWhenFinal();
 
 private:
     QTemporaryDir settingsDir_;
@@ -373,6 +384,146 @@ void tst_FilmListWindow::remembersBetweenRuns()
     QCOMPARE(column(*list, 6), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9")}));
     // The filter is not remembered.
     QCOMPARE(list->filterBox().text(), QString());
+    closeList(h);
+}
+
+// A dialog of the card window to the window manager (so that it stays above
+// the card), opened within the screen; a size remembered from a larger screen
+// is fitted to this one.
+void tst_FilmListWindow::belongsToTheCardWithinTheScreen()
+{
+    {
+        Form1Harness h(someFilms());
+        FilmListWindow *list = openList(h);
+        QVERIFY(list);
+        QCOMPARE(list->windowType(), Qt::Dialog);
+        QVERIFY(list->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(list->windowHandle());
+        QCOMPARE(list->windowHandle()->transientParent(), h.window().windowHandle());
+        QVERIFY(!list->isModal());
+        const QRect room = list->screen()->availableGeometry();
+        QVERIFY2(room.contains(list->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(list->x()).arg(list->y()).arg(list->width()).arg(list->height())));
+        list->setGeometry(room.adjusted(-200, -100, 900, 700));
+        // Closed on a larger screen than this one.
+    }
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QVERIFY(list->screen()->availableGeometry().contains(list->frameGeometry()));
+    closeList(h);
+}
+
+// Tab and Shift+Tab go round the filter, the table and the buttons; Home and
+// End go to the first and last film; Enter goes to the film.
+void tst_FilmListWindow::keyboardOnly()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    list->filterBox().setFocus();
+    auto *tulosta = list->findChild<QPushButton *>(QStringLiteral("tulosta"));
+    auto *vie = list->findChild<QPushButton *>(QStringLiteral("vie"));
+    const QList<QWidget *> round{&list->view(), tulosta, vie, &list->filterBox()};
+    for (QWidget *next : round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    for (QWidget *previous : {static_cast<QWidget *>(vie), static_cast<QWidget *>(tulosta),
+                              static_cast<QWidget *>(&list->view())}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), previous);
+    }
+    // In the table: End, Home, End again, then Enter.
+    QTest::keyClick(&list->view(), Qt::Key_End);
+    QCOMPARE(list->view().currentIndex().row(), 2);
+    QTest::keyClick(&list->view(), Qt::Key_Home);
+    QCOMPARE(list->view().currentIndex().row(), 0);
+    QTest::keyClick(&list->view(), Qt::Key_PageDown);
+    QCOMPARE(list->view().currentIndex().row(), 2);
+    QTest::keyClick(&list->view(), Qt::Key_Return);
+    QCOMPARE(h.textOf(1), QStringLiteral("Aamu"));
+
+    // Every control is named for a screen reader.
+    QCOMPARE(list->filterBox().accessibleName(), QStringLiteral("Suodatin"));
+    QCOMPARE(list->view().accessibleName(), QStringLiteral("Elokuvaluettelo"));
+    const QList<QToolButton *> clear = list->filterBox().findChildren<QToolButton *>();
+    QVERIFY(!clear.isEmpty());
+    for (QToolButton *button : clear) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Tyhjennä suodatin"));
+    }
+    for (QWidget *control : list->findChildren<QWidget *>()) {
+        if (!control->focusPolicy() || !control->isVisibleTo(list) || control->focusProxy())
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    }
+    closeList(h);
+}
+
+void tst_FilmListWindow::sortKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // Ctrl and these digits, in turn
+    QTest::addColumn<QString>("checked");  // the Järjestys item checked after them
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("titles");
+
+    const QString aamu = QStringLiteral("Aamu"), sotilas = QStringLiteral("Tuntematon sotilas"),
+                  vimma = QStringLiteral("Ääni ja vimma");
+    QTest::newRow("Ctrl+1: by title") << QList<int>{1} << QStringLiteral("jarjestys_0") << false
+                                      << QStringList{aamu, sotilas, vimma};
+    QTest::newRow("Ctrl+1 again: reversed") << QList<int>{1, 1} << QStringLiteral("jarjestys_0") << true
+                                            << QStringList{vimma, sotilas, aamu};
+    QTest::newRow("Ctrl+7: by cassette number") << QList<int>{7} << QStringLiteral("jarjestys_6") << false
+                                                << QStringList{vimma, sotilas, aamu};
+    QTest::newRow("Ctrl+0: the record order") << QList<int>{7, 0} << QStringLiteral("jarjestys_kirjaus") << false
+                                              << QStringList{sotilas, vimma, aamu};
+    QTest::newRow("Ctrl+0 again: the record order reversed")
+        << QList<int>{0} << QStringLiteral("jarjestys_kirjaus") << true << QStringList{aamu, vimma, sotilas};
+}
+
+void tst_FilmListWindow::sortKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, checked);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, titles);
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    list->view().setFocus();
+    for (int digit : keys)
+        QTest::keyClick(&list->view(), Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+    list->model().finishSearch();
+    QCOMPARE(column(*list, 0), titles);
+    QStringList checkedItems;
+    for (QAction *item : list->findChild<QMenu *>(QStringLiteral("jarjestys"))->actions()) {
+        if (item->isChecked() && item->objectName() != QStringLiteral("laskeva"))
+            checkedItems << item->objectName();
+    }
+    QCOMPARE(checkedItems, QStringList{checked});
+    QCOMPARE(list->findChild<QAction *>(QStringLiteral("laskeva"))->isChecked(), descending);
+    closeList(h);
+}
+
+// The count line's accessible name, whose change is the event a screen
+// reader hears, holds the final count once the search has found every film.
+void tst_FilmListWindow::countHeardWhenFinal()
+{
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    auto *count = list->findChild<QLabel *>(QStringLiteral("maara"));
+    QVERIFY(count);
+    QCOMPARE(count->accessibleName(), QStringLiteral("3 / 3 elokuvaa"));
+    QTest::keyClicks(&list->filterBox(), QStringLiteral("vimma"));
+    list->model().finishSearch();
+    QCOMPARE(count->accessibleName(), QStringLiteral("1 / 3 elokuvaa"));
+    QTest::keyClick(&list->filterBox(), Qt::Key_Escape);
+    list->model().finishSearch();
+    QCOMPARE(count->accessibleName(), QStringLiteral("3 / 3 elokuvaa"));
     closeList(h);
 }
 
