@@ -1,7 +1,8 @@
 // Undoing mistakes through filmikortisto-tyokalu, as a user does it: a film
 // deleted in the window is listed and restored by the tool while the window
-// stays open, field by field as it was (null and empty text apart), its
-// deletion time shown in the user's time zone; a purge removes it for good;
+// stays open, field by field as it was (null and empty text apart, and the
+// columns an import added), its deletion time shown in the user's time zone;
+// a purge removes it for good;
 // the daily backups are listed, and one is restored in place of the
 // catalogue, but never while a program has the catalogue open.
 //
@@ -86,6 +87,24 @@ bool execute(const QString &path, const char *script)
     return ok;
 }
 
+// The first column of the first row a query gives, as text; "<null>" for a null, "<none>" for no row.
+QString valueOnDisk(const QString &path, const char *query)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+    QString value = QStringLiteral("<none>");
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_type(statement, 0) == SQLITE_NULL
+                    ? QStringLiteral("<null>")
+                    : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
 QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -110,6 +129,8 @@ class tst_RecoveryCommands : public QObject {
 private slots:
     void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
     void deleteInTheWindowRestoreWithTheTool();
+    void importedColumnComesBackWithTheFilm_data();
+    void importedColumnComesBackWithTheFilm();
     void deletionTimeInTheUsersZone_data();
     void deletionTimeInTheUsersZone();
     void purgeRemovesForGood();
@@ -158,6 +179,49 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
     QCOMPARE(harness.textOf(13), QStringLiteral("Liisa"));
     QVERIFY(harness.check2()->isChecked());
     QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 1); // the delete question only
+}
+
+void tst_RecoveryCommands::importedColumnComesBackWithTheFilm_data()
+{
+    QTest::addColumn<QString>("catalogue"); // what the import goes into
+    QTest::newRow("a catalogue with films") << QStringLiteral("films");
+    QTest::newRow("an empty catalogue") << QStringLiteral("empty");
+    QTest::newRow("no catalogue: the import makes it") << QStringLiteral("missing");
+}
+
+// tuo-csv of a file with a column the program does not know, a film of it
+// deleted in the window, and palauta: the column's value is back.
+void tst_RecoveryCommands::importedColumnComesBackWithTheFilm()
+{
+    QFETCH(QString, catalogue);
+    testing::Form1Harness harness(catalogue == u"films" ? films() : QList<catalogue::FilmRecord>{}, false);
+    const QString path = harness.catalogue();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (catalogue == u"missing")
+        QVERIFY(QFile::remove(path));
+    QTemporaryDir data;
+    QFile csv(QDir(folder).filePath(QStringLiteral("tuonti.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Elokuva,Lähde\r\n\"Zorro\",\"kirjasto\"\r\n\"Tuntematon\",\"VHS-kasetti 3\"\r\n");
+    csv.close();
+    const Run imported = tool(folder, data.path(), {QStringLiteral("tuo-csv"), csv.fileName()});
+    QVERIFY2(imported.exitCode == 0, qPrintable(describeRun(imported)));
+    QVERIFY2(imported.out.contains(QStringLiteral("Lähde")), qPrintable(imported.out));
+
+    harness.restart();
+    harness.desktop.clear();
+    harness.click(harness.navigatorButton("viimeinen"));
+    QCOMPARE(harness.textOf(1), QStringLiteral("Tuntematon"));
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+    QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 1); // the question only
+    QCOMPARE(valueOnDisk(path, "SELECT count(*) FROM VideoTietokanta WHERE Elokuva = 'Tuntematon'"), QStringLiteral("0"));
+
+    const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")});
+    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QCOMPARE(valueOnDisk(path, "SELECT \"Lähde\" FROM VideoTietokanta WHERE Elokuva = 'Tuntematon'"),
+             QStringLiteral("VHS-kasetti 3"));
+    QCOMPARE(valueOnDisk(path, "SELECT \"Lähde\" FROM VideoTietokanta WHERE Elokuva = 'Zorro'"), QStringLiteral("kirjasto"));
 }
 
 void tst_RecoveryCommands::deletionTimeInTheUsersZone_data()
