@@ -88,6 +88,8 @@ private slots:
     void fixtureFilms_data();
     void fixtureFilms();
     void jet3CodePage();
+    void tablesReadWhole_data();
+    void tablesReadWhole();
     void refusedFiles_data();
     void refusedFiles();
     void misbehavingReader_data();
@@ -165,6 +167,43 @@ void tst_JetReader::jet3CodePage()
     }
     QVERIFY(cities.contains(QStringLiteral("Luleå")));
     QVERIFY(cities.contains(QStringLiteral("Oulu")));
+}
+
+void tst_JetReader::tablesReadWhole_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstColumn");
+    QTest::addColumn<QString>("lastColumn");
+    // Every column has a value buffer of its own: the reader's memory bound
+    // must make room for all of them.
+    QTest::newRow("89 columns") << QStringLiteral("testV1997.mdb") << QStringLiteral("Table2") << 89 << 0
+                                << QStringLiteral("column1") << QStringLiteral("column89");
+    QTest::newRow("17 columns with pictures") << QStringLiteral("nwind.mdb") << QStringLiteral("Employees") << 17 << 9
+                                              << QStringLiteral("EmployeeID") << QStringLiteral("ReportsTo");
+    QTest::newRow("14 columns, 830 rows") << QStringLiteral("nwind.mdb") << QStringLiteral("Orders") << 14 << 830
+                                          << QStringLiteral("OrderID") << QStringLiteral("ShipCountry");
+}
+
+void tst_JetReader::tablesReadWhole()
+{
+    REQUIRE_JET_FIXTURES();
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QString, firstColumn);
+    QFETCH(QString, lastColumn);
+    auto got = read(jetFile(file), table);
+    QVERIFY2(got.ok(), qPrintable(got.ok() ? QString() : catalogue::describe(got.error())));
+    QCOMPARE(got.value().columns.size(), columns);
+    QCOMPARE(got.value().columns.first().name, firstColumn);
+    QCOMPARE(got.value().columns.last().name, lastColumn);
+    QCOMPARE(got.value().rows.size(), size_t(rows));
+    for (const legacy::JetRow &row : got.value().rows)
+        QCOMPARE(row.size(), size_t(columns));
 }
 
 void tst_JetReader::refusedFiles_data()
