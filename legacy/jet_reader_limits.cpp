@@ -19,23 +19,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#ifdef FILMIKORTISTO_ADDRESS_SANITIZER
-// AddressSanitizer reserves terabytes of address space for itself, so the
-// address-space bound cannot be used under it. Its allocator bounds the memory
-// instead: past this size the sanitizer ends the reader with the over-limit
-// status, as the address-space bound does. (Failing every allocation past a
-// soft limit instead makes glib's out-of-memory message recurse until the
-// stack overflows.) The sanitizer's one-line notice is the bound at work,
-// which the check script expects; any other report still fails the run. The
-// sanitizer build adds these to the options every executable starts with
-// (tests/sanitizers/sanitizer_defaults.cpp).
-static_assert(static_cast<int>(legacy::ReaderStatus::OverLimit) == 10);
-extern "C" const char *filmikortisto_sanitizer_options()
-{
-    return "hard_rss_limit_mb=1536:abort_on_error=0:exitcode=10";
-}
-#endif
-
 namespace legacy::reader_limits {
 namespace {
 
@@ -47,7 +30,7 @@ constexpr std::uint64_t addressFloor = 256 * mebibyte;
 constexpr std::uint64_t addressPerFileByte = 8;
 constexpr std::uint64_t addressCeiling = 4096 * mebibyte;
 // Room for the value buffers of an Access table's at most 255 columns.
-constexpr std::uint64_t buffersCeiling = 256 * 8 * mebibyte;
+constexpr std::uint64_t buffersCeiling = 256 * std::uint64_t(valueBufferBytes);
 
 // Reading a sound file takes well under a second per mebibyte.
 constexpr std::uint64_t cpuFloorSeconds = 5;
@@ -114,6 +97,7 @@ Limits limitsFor(std::uint64_t fileSize)
 {
     Limits limits;
     limits.addressSpace = within(addressFloor + addressPerFileByte * fileSize, addressFloor, addressCeiling);
+    limits.bufferRoom = buffersCeiling;
     limits.cpuSeconds = within(cpuFloorSeconds + fileSize / mebibyte, cpuFloorSeconds, cpuCeilingSeconds);
     limits.outputBytes = within(outputFloor + outputPerFileByte * fileSize, outputFloor, outputCeiling);
     return limits;
@@ -136,7 +120,7 @@ bool apply(const Limits &limits)
               && setLimit(RLIMIT_FSIZE, limits.outputBytes, limits.outputBytes);
 #ifndef FILMIKORTISTO_ADDRESS_SANITIZER
     // The hard bound leaves room for allowBuffers() to widen the soft one.
-    ok = ok && setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace + buffersCeiling);
+    ok = ok && setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace + limits.bufferRoom);
 #endif
     return ok;
 }

@@ -14,8 +14,14 @@
 
 namespace legacy::reader_limits {
 
+// Room for one value of a column. A memo holds at most 65,535 characters
+// when typed in Access (about 192 KiB in UTF-8); anything reaching the limit
+// is refused rather than cut.
+inline constexpr std::size_t valueBufferBytes = std::size_t(8) << 20;
+
 struct Limits {
     std::uint64_t addressSpace; // bytes of address space before the columns' buffers
+    std::uint64_t bufferRoom;   // most bytes allowBuffers() may add for the columns' value buffers
     std::uint64_t cpuSeconds;   // processor time
     std::uint64_t outputBytes;  // largest file the reader may write (its output, when redirected)
 };

@@ -30,10 +30,7 @@ namespace {
 
 using legacy::ReaderStatus;
 
-// Room for one value. A memo holds at most 65,535 characters when typed in
-// Access (about 192 KiB in UTF-8); anything reaching the limit is refused
-// rather than cut.
-constexpr size_t bindSize = size_t(8) << 20;
+constexpr size_t bindSize = legacy::reader_limits::valueBufferBytes;
 
 int fail(ReaderStatus status, const char *reason)
 {
