@@ -111,6 +111,12 @@ bool journalFits(const QString &path)
     const quint32 sectorSize = bigEndian(journalHeader, 20, 4);
     if (bigEndian(journalHeader, 24, 4) != pageSize || sectorSize < 32 || sectorSize > 65536)
         return false;
+    // Before its commit a write only adds pages to the file (the catalogue
+    // is never vacuumed), so the file holds at least the pages it had when
+    // the write began. A journal of a larger database fails here even when
+    // its pages would roll back into a file that looks sound.
+    if (catalogue.size() / pageSize < qint64(initialPages))
+        return false;
 
     // The journal is written in segments, each with a header of its own like
     // the first; page 1 may be in any of them.
