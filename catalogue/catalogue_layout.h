@@ -34,6 +34,7 @@ struct CatalogueLayout {
     QString id;                                 // the id column, or "rowid"
     std::array<QString, fieldCount> columns{};  // as the file spells them, in Field order
     bool hasDerivedTables = false;              // count, keys, their indexes and triggers
+    bool hasCassetteTables = false;             // the cassettes' tables and triggers
     int version = 0;                            // the schema version (user_version)
 };
 

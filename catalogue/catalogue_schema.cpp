@@ -4,6 +4,7 @@
 
 #include "catalogue_schema.h"
 #include "catalogue_layout.h"
+#include "cassette_schema.h"
 #include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
@@ -153,6 +154,7 @@ void registerFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, foldFunctionName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, foldFunction, nullptr, nullptr, nullptr);
     registerListFunctions(db);
+    registerCassetteFunctions(db);
 }
 
 QString foldForSearch(const QString &text)
@@ -168,6 +170,7 @@ CatalogueLayout createdLayout()
     for (const ColumnInfo &column : columns)
         layout.columns[int(column.field)] = QString::fromUtf16(column.name);
     layout.hasDerivedTables = true;
+    layout.hasCassetteTables = true;
     layout.version = newestSchemaVersion();
     return layout;
 }
@@ -202,6 +205,7 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
         CatalogueLayout made = layout;
         made.version = 0;
         made.hasDerivedTables = false;
+        made.hasCassetteTables = false;
         return upgradeSchema(db, made, path);
     });
 }
@@ -211,6 +215,8 @@ Status dropDerivedTriggers(sqlite3 *db, const QString &path)
     QString script;
     for (const char16_t *trigger : triggerNames)
         script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
+    for (const QString &trigger : cassetteTriggerNames())
+        script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(trigger) + u";\n"_s;
     return sql::exec(db, script, path);
 }
 
@@ -266,7 +272,9 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
               + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films - 1;\n  DELETE FROM "_s + keys
               + u" WHERE id = old."_s + id + u";\n"_s + list.onDelete + u"END;\n"_s;
 
-    return sql::exec(db, script, path);
+    if (Status s = sql::exec(db, script, path); !s)
+        return s;
+    return createCassetteTables(db, layout, path);
 }
 
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
@@ -363,6 +371,9 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
         complete = made.value() == listTextsVersion();
     }
     layout.hasDerivedTables = complete;
+    layout.hasCassetteTables = true;
+    for (const QString &name : cassetteObjectNames())
+        layout.hasCassetteTables = layout.hasCassetteTables && derived.contains(name);
     return layout;
 }
 

@@ -2,6 +2,7 @@
 // upgrade that runs them.
 
 #include "schema_upgrade.h"
+#include "cassette_schema.h"
 #include "deleted_films.h"
 #include "sqlite_support.h"
 
@@ -18,11 +19,12 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 4> upgradeSteps{{
+constexpr std::array<SchemaStep, 5> upgradeSteps{{
     {1, nullptr},          // the film count and the case-folded search keys
     {2, nullptr},          // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms}, // the deleted films kept aside, with their trigger
     {4, nullptr},          // the list's texts: a value of spaces alone is blank
+    {5, keepCassettes},    // what is known of the tapes, and the films by tape
 }};
 
 // The last step that changed what the list's tables hold.
@@ -54,12 +56,15 @@ bool listTablesCurrent(const CatalogueLayout &layout)
 
 bool needsUpgrade(const CatalogueLayout &layout)
 {
-    return layout.version < newestSchemaVersion() || !layout.hasDerivedTables;
+    return layout.version < newestSchemaVersion() || !layout.hasDerivedTables || !layout.hasCassetteTables;
 }
 
 Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
 {
     bool rebuildDerived = !layout.hasDerivedTables;
+    // A file without the cassettes' derived tables (one of an earlier
+    // version) gets them alone, without the film list's being made again.
+    const bool cassettesMissing = !layout.hasCassetteTables;
     for (const SchemaStep &step : upgradeSteps) {
         if (step.version <= layout.version)
             continue;
@@ -73,6 +78,9 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     if (rebuildDerived) {
         if (Status s = createDerivedTables(db, layout, path); !s)
             return s;
+    } else if (cassettesMissing) {
+        if (Status s = createCassetteTables(db, layout, path); !s)
+            return s;
     }
     // PRAGMA takes no bound parameters; the number is the program's own.
     const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
@@ -80,6 +88,7 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
         return s;
     layout.version = newestSchemaVersion();
     layout.hasDerivedTables = true;
+    layout.hasCassetteTables = true;
     return {};
 }
 

@@ -4,6 +4,7 @@
 // Access file, exports to and imports from CSV, lists the films on loan,
 // checks a catalogue and backs it up while the program may be running.
 
+#include "cassette_commands.h"
 #include "recovery_commands.h"
 #include "film_list_command.h"
 #include "tool_commands.h"
@@ -42,7 +43,7 @@ struct Command {
     std::array<CommandOption, 4> options{};
 };
 
-constexpr std::array<Command, 12> commands{{
+constexpr std::array<Command, 14> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat luettelon loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat luettelon loppuun "
@@ -101,6 +102,16 @@ constexpr std::array<Command, 12> commands{{
        {u"jarjestys", u"SARAKE", u"Järjestys sarakkeen SARAKE mukaan (komento luettelo)."},
        {u"laskeva", nullptr, u"Käänteinen järjestys (komento luettelo)."},
        {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komento luettelo)."}}}},
+    {u"kasetit", u"[TIEDOSTO]", u"luettelee kasetit: elokuvat, käytetty ja vapaa aika, nimi ja merkintä",
+     tools::cassettesCommand, tools::cassettesHelp,
+     {{{u"vapaata", u"MIN", u"Vain kasetit, joilla on vähintään MIN minuuttia vapaata (komento kasetit)."},
+       {u"puolinopeus", nullptr, u"Vapaa aika puolinopeudella (komento kasetit)."},
+       {u"muoto", u"teksti|csv|html", u"Tulosteen muoto, oletus teksti (komennot luettelo ja kasetit)."}}}},
+    {u"kasetti", u"NUMERO", u"näyttää kasetin elokuvat ja tiedot ja muuttaa pituuden, nimen tai merkinnän",
+     tools::cassetteCommand, tools::cassetteHelp,
+     {{{u"pituus", u"MIN", u"Kasetin pituus minuutteina normaalinopeudella tai oletus (komento kasetti)."},
+       {u"nimi", u"TEKSTI", u"Kasetin nimi (komento kasetti)."},
+       {u"suojattu", u"kylla|ei", u"Ei saa nauhoittaa päälle: kylla tai ei (komento kasetti)."}}}},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");
@@ -189,10 +200,14 @@ int main(int argc, char **argv)
     parser.addOption(options.help);
     parser.addVersionOption();
     parser.addOption(options.catalogue);
+    // Commands may share an option's name (--muoto); the parser knows each name once.
+    QStringList known;
     for (const Command &command : commands) {
         for (const CommandOption &option : command.options) {
-            if (option.name)
+            if (option.name && !known.contains(QString::fromUtf16(option.name))) {
+                known << QString::fromUtf16(option.name);
                 parser.addOption(commandOption(option));
+            }
         }
     }
     parser.addPositionalArgument(QStringLiteral("komento"), QStringLiteral("Tehtävä työ (katso komennot yllä)."));
@@ -231,13 +246,18 @@ int main(int argc, char **argv)
     const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
                                                               : catalogue::locateCatalogue(QDir::currentPath()).path;
     tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}, {}};
-    // A command's own option belongs to that command only.
+    // A command's own option belongs to the commands that have it only.
+    auto hasOption = [](const Command &which, const QString &optionName) {
+        return std::any_of(which.options.begin(), which.options.end(), [&](const CommandOption &option) {
+            return option.name && optionName == QStringView(option.name);
+        });
+    };
     for (const Command &other : commands) {
         for (const CommandOption &option : other.options) {
             const QString optionName = QString::fromUtf16(option.name);
-            if (!option.name || !parser.isSet(optionName))
+            if (!option.name || !parser.isSet(optionName) || context.options.contains(optionName))
                 continue;
-            if (&other != command) {
+            if (!hasOption(*command, optionName)) {
                 tools::printError(QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
                                       .arg(optionName, QString::fromUtf16(other.name))
                                   + helpHint);

@@ -20,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 4;
+constexpr int newestVersion = 5;
 
 QString fixtureFile(const char *name)
 {

@@ -1,0 +1,233 @@
+// The kasetit and kasetti commands.
+
+#include "cassette_commands.h"
+#include "command_messages.h"
+
+#include <cassette_export.h>
+#include <cassette_schema.h>
+#include <cassette_source.h>
+#include <cassette_texts.h>
+#include <catalogue_connection.h>
+#include <tape_settings.h>
+
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace tools {
+
+namespace {
+
+using catalogue::StoreError;
+
+StoreError missingFile(const QString &path)
+{
+    return StoreError{StoreError::Kind::Other, path, 0, QStringLiteral("Tiedostoa ei ole.")};
+}
+
+// A whole number of minutes from 1 to the longest, or nullopt.
+std::optional<int> minutesArgument(const QString &text, int longest)
+{
+    bool ok = false;
+    const int minutes = text.trimmed().toInt(&ok);
+    if (!ok || minutes < 1 || minutes > longest)
+        return std::nullopt;
+    return minutes;
+}
+
+catalogue::Result<std::vector<qint64>> allFound(catalogue::CassetteSource &source)
+{
+    std::vector<qint64> ids;
+    for (;;) {
+        auto more = source.findMore(ids, 1000);
+        if (!more)
+            return more.error();
+        if (more.value())
+            return ids;
+    }
+}
+
+} // namespace
+
+int cassettesCommand(const CommandContext &context)
+{
+    if (context.arguments.size() > 1)
+        return usage(QStringLiteral("Komennolle kasetit annettiin liikaa argumentteja."));
+    const QString target = context.arguments.value(0) == QLatin1String("-") ? QString() : context.arguments.value(0);
+    const QString format = context.options.value(QStringLiteral("muoto"), QStringLiteral("teksti")).toLower();
+    if (!QStringList{QStringLiteral("teksti"), QStringLiteral("csv"), QStringLiteral("html")}.contains(format))
+        return usage(QStringLiteral("Tuntematon muoto %1: kasettien muoto on teksti, csv tai html.")
+                         .arg(context.options.value(QStringLiteral("muoto"))));
+    std::optional<catalogue::CassetteSource::Room> room;
+    if (context.options.contains(QStringLiteral("vapaata"))) {
+        const auto minutes = minutesArgument(context.options.value(QStringLiteral("vapaata")), 2 * catalogue::longestTapeLength);
+        if (!minutes)
+            return usage(QStringLiteral("Vapaan ajan on oltava minuutteja 1–%1, ei %2.")
+                             .arg(QString::number(2 * catalogue::longestTapeLength),
+                                  context.options.value(QStringLiteral("vapaata"))));
+        room = catalogue::CassetteSource::Room{*minutes, context.options.contains(QStringLiteral("puolinopeus"))
+                                                             ? catalogue::Speed::Half
+                                                             : catalogue::Speed::Normal};
+    } else if (context.options.contains(QStringLiteral("puolinopeus"))) {
+        return usage(QStringLiteral("Valitsin --puolinopeus kuuluu valitsimen --vapaata pariksi."));
+    }
+
+    const QString headline = target.isEmpty()
+                                 ? QStringLiteral("Luettelon %1 kasetteja ei voitu tulostaa.").arg(shown(context.catalogue))
+                                 : QStringLiteral("Luettelon %1 kasetteja ei voitu tulostaa tiedostoon %2.")
+                                       .arg(shown(context.catalogue), shown(target));
+    if (!QFile::exists(context.catalogue))
+        return fail(headline, missingFile(context.catalogue));
+    auto opened = catalogue::CassetteSource::open(context.catalogue);
+    if (!opened)
+        return fail(headline, opened.error());
+    catalogue::CassetteSource &source = *opened.value();
+    source.setDefaultLength(cassettes::defaultTapeLength());
+    if (auto started = source.start({}, {}, room); !started)
+        return fail(headline, started.error());
+    auto ids = allFound(source);
+    if (!ids)
+        return fail(headline, ids.error());
+
+    std::optional<StoreError> readError;
+    cassettes::CassetteRows rows;
+    rows.count = qint64(ids.value().size());
+    rows.defaultLength = source.defaultLength();
+    rows.date = QDate::currentDate();
+    if (room) {
+        rows.roomMinutes = room->minutes;
+        rows.roomSpeed = room->speed;
+    }
+    rows.cassette = [&](qint64 row) {
+        auto cassette = source.cassette(ids.value()[size_t(row)]);
+        if (!cassette && !readError)
+            readError = cassette.error();
+        return cassette && cassette.value() ? *cassette.value() : catalogue::Cassette();
+    };
+    auto write = [&](QIODevice &out) {
+        if (format == QLatin1String("csv"))
+            return cassettes::writeCsv(out, rows);
+        if (format == QLatin1String("html"))
+            return cassettes::writeHtml(out, rows);
+        return cassettes::writeText(out, rows);
+    };
+    if (target.isEmpty()) {
+        QFile out;
+        const bool written = out.open(stdout, QIODevice::WriteOnly) && write(out);
+        out.close();
+        if (readError)
+            return fail(headline, *readError);
+        return written ? Success : fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
+    }
+    // Put in place only when whole, so that a failure leaves no half-written file.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !write(out) || readError) {
+        out.cancelWriting();
+        if (readError)
+            return fail(headline, *readError);
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    }
+    if (!out.commit())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    return Success;
+}
+
+int cassetteCommand(const CommandContext &context)
+{
+    int status = Success;
+    if (!needsArguments(context, 1, QStringLiteral("kasetti"), QStringLiteral("kasetin numeron"), &status))
+        return status;
+    const QString number = context.arguments.first().trimmed();
+    if (number.isEmpty())
+        return usage(QStringLiteral("Kasetin numero ei voi olla tyhjä."));
+
+    catalogue::CassetteChange change;
+    if (context.options.contains(QStringLiteral("pituus"))) {
+        const QString given = context.options.value(QStringLiteral("pituus"));
+        if (given.trimmed().compare(QLatin1String("oletus"), Qt::CaseInsensitive) == 0) {
+            change.length = std::optional<int>();
+        } else {
+            const auto minutes = minutesArgument(given, catalogue::longestTapeLength);
+            if (!minutes)
+                return usage(QStringLiteral("Kasetin pituus on minuutteja 1–%1 tai oletus, ei %2.")
+                                 .arg(QString::number(catalogue::longestTapeLength), given));
+            change.length = std::optional<int>(*minutes);
+        }
+    }
+    if (context.options.contains(QStringLiteral("nimi")))
+        change.label = context.options.value(QStringLiteral("nimi"));
+    if (context.options.contains(QStringLiteral("suojattu"))) {
+        const QString given = context.options.value(QStringLiteral("suojattu")).trimmed().toLower();
+        if (given == QLatin1String("kylla") || given == QStringLiteral("kyllä"))
+            change.noOverwrite = true;
+        else if (given == QLatin1String("ei"))
+            change.noOverwrite = false;
+        else
+            return usage(QStringLiteral("Valitsimen --suojattu arvo on kylla tai ei, ei %1.")
+                             .arg(context.options.value(QStringLiteral("suojattu"))));
+    }
+    const bool changing = change.length || change.label || change.noOverwrite;
+
+    const QString headline =
+        changing ? QStringLiteral("Kasetin %1 tietoja ei voitu tallentaa luetteloon %2. Luettelo on ennallaan.")
+                       .arg(number, shown(context.catalogue))
+                 : QStringLiteral("Kasetin %1 tietoja ei voitu lukea luettelosta %2.").arg(number, shown(context.catalogue));
+    if (!QFile::exists(context.catalogue))
+        return fail(headline, missingFile(context.catalogue));
+    if (changing) {
+        auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
+        if (!db)
+            return fail(headline, db.error());
+        auto changed = catalogue::changeCassette(db.value().handle(), db.value().path(), number, change);
+        if (!changed)
+            return fail(headline, changed.error());
+        if (auto closed = db.value().close(); !closed)
+            return fail(headline, closed.error());
+    }
+
+    auto opened = catalogue::CassetteSource::open(context.catalogue);
+    if (!opened)
+        return fail(headline, opened.error());
+    catalogue::CassetteSource &source = *opened.value();
+    const int defaultLength = cassettes::defaultTapeLength();
+    std::optional<catalogue::Cassette> cassette;
+    {
+        auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
+        if (!db)
+            return fail(headline, db.error());
+        auto found = catalogue::cassetteByNumber(db.value().handle(), db.value().path(), number);
+        if (!found)
+            return fail(headline, found.error());
+        cassette = found.value();
+    }
+    if (!cassette) {
+        printError(QStringLiteral("Luettelossa %1 ei ole kasettia %2.").arg(shown(context.catalogue), number));
+        return Failure;
+    }
+    auto films = source.films(cassette->key);
+    if (!films)
+        return fail(headline, films.error());
+
+    using catalogue::CassetteColumn;
+    QStringList lines;
+    for (CassetteColumn column : {CassetteColumn::Number, CassetteColumn::Label, CassetteColumn::Films,
+                                  CassetteColumn::Used, CassetteColumn::Length, CassetteColumn::FreeNormal,
+                                  CassetteColumn::FreeHalf, CassetteColumn::Unknown}) {
+        lines << QStringLiteral("%1: %2").arg(cassettes::columnCaption(column),
+                                              cassettes::cellText(*cassette, column, defaultLength));
+    }
+    lines << QStringLiteral("%1: %2").arg(cassettes::columnCaption(CassetteColumn::Mark),
+                                          cassette->noOverwrite ? QStringLiteral("kyllä") : QStringLiteral("ei"));
+    if (!films.value().isEmpty()) {
+        lines << QString() << QStringLiteral("Laskuri\tElokuva\tKesto\tNopeus");
+        for (const catalogue::TapeFilm &film : films.value())
+            lines << QStringList{film.counter, film.title, cassettes::runningTimeText(film), cassettes::speedMark(film.sp)}
+                         .join(QLatin1Char('\t'));
+    }
+    printOut(lines.join(QLatin1Char('\n')));
+    return Success;
+}
+
+} // namespace tools

@@ -1,0 +1,30 @@
+#pragma once
+// filmikortisto-tyokalu kasetit and kasetti: the cassettes of the catalogue
+// as the program's Kasetit window shows them, and one cassette's films and
+// what is known of the tape, which kasetti also changes.
+
+#include "tool_commands.h"
+
+namespace tools {
+
+int cassettesCommand(const CommandContext &context);
+int cassetteCommand(const CommandContext &context);
+
+inline constexpr const char16_t *cassettesHelp =
+    u"Tulostaa luettelon kasetit numerojärjestyksessä: kunkin kasetin elokuvien määrän, käytetyn ajan, pituuden, "
+    u"vapaan ajan normaali- ja puolinopeudella, tuntemattomien kestojen määrän, nimen ja merkinnän \"ei saa "
+    u"nauhoittaa päälle\". Kasetti on elokuvat, joiden kasetin numero on sama (välilyönnit alusta ja lopusta ja "
+    u"kirjainkoko eivät merkitse). Valitsimella --vapaata vain kasetit, joilla on vähintään MIN minuuttia vapaata "
+    u"(valitsimella --puolinopeus puolinopeudella), täysin ensin, ilman kasetteja, joille ei saa nauhoittaa. "
+    u"Kasetin pituus on sille annettu tai oletuspituus (180 minuuttia, ellei ohjelman asetuksissa muuta). Muoto "
+    u"teksti (oletus) tasaa sarakkeet päätteelle, csv antaa minuutit lukuina ja html yhden HTML-sivun; pdf "
+    u"tulostaa kasettien hakemiston. Ilman TIEDOSTOA tuloste menee vakiotulosteeseen. Luetteloon ei kirjoiteta.";
+
+inline constexpr const char16_t *cassetteHelp =
+    u"Tulostaa kasetin NUMERO tiedot ja sen elokuvat laskurin mukaisessa järjestyksessä (laskuri, elokuva, kesto, "
+    u"nopeus). Valitsimella --pituus asettaa kasetin pituuden minuutteina normaalinopeudella (E-180 on 180; "
+    u"oletus palauttaa oletuspituuden), valitsimella --nimi kasetin nimen ja valitsimella --suojattu merkinnän "
+    u"\"ei saa nauhoittaa päälle\" (kylla tai ei). Muutokset tallennetaan yhtenä kirjoituksena; ne säilyvät, "
+    u"vaikka kasetin elokuvat poistettaisiin.";
+
+} // namespace tools
