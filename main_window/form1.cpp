@@ -8,6 +8,7 @@
 #include "client_area.h"
 #include "control_look.h"
 #include "data_control.h"
+#include "cassette_window.h"
 #include "film_list_window.h"
 #include "form1_accessible_names.h"
 #include "form1_design.h"
@@ -260,6 +261,8 @@ void Form1::wireHandlers()
     connect(data1_, &DataControl::catalogueWritten, this, [this] {
         if (list_)
             list_->catalogueChanged();
+        if (cassettes_)
+            cassettes_->catalogueChanged();
     });
     connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
     // However the focus moves (Tab, an access key, a command, the mouse),

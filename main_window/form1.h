@@ -32,6 +32,9 @@ class RecordCard;
 namespace film_list {
 class FilmListWindow;
 }
+namespace cassettes {
+class CassetteWindow;
+}
 
 namespace main_window {
 
@@ -60,6 +63,8 @@ public:
 
     // The film list window, once Elokuvaluettelo has opened it (null before).
     film_list::FilmListWindow *filmList() const { return list_; }
+    // The cassette window, once Kasetit has opened it (null before).
+    cassettes::CassetteWindow *cassetteWindow() const { return cassettes_; }
 
     // True once the program has been told to end (Quit, or a close that stored
     // the film).
@@ -124,6 +129,8 @@ private:
 
     // The film list, in form1_list.cpp.
     void elokuvaluettelo_Click();
+    // The cassettes, in form1_cassettes.cpp.
+    void kasetit_Click();
     bool isEnteringNewFilm() const override;
     void goToFilm(qint64 filmId) override;
 
@@ -154,6 +161,7 @@ private:
     QMenu *etsi_ = nullptr;
     QMenu *tyyli_ = nullptr;
     film_list::FilmListWindow *list_ = nullptr;
+    cassettes::CassetteWindow *cassettes_ = nullptr;
     bool ended_ = false;
 };
 
