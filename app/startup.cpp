@@ -67,6 +67,17 @@ std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::Catalo
                                                          platform::Desktop &desktop)
 {
     const QString &path = location.path;
+    // A catalogue is created when it is missing, but never a folder: a name
+    // in a folder that is not there is most likely mistyped.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir()) {
+        desktop.beep();
+        desktop.messageBox(QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                                    QDir::toNativeSeparators(folder.absoluteFilePath())),
+                           platform::WarningOk, messageTitle);
+        return nullptr;
+    }
     if (!location.otherSpellings.isEmpty()) {
         desktop.beep();
         desktop.messageBox(severalSpellingsMessage(location), platform::InformationOk, messageTitle);

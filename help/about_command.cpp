@@ -55,7 +55,9 @@ QString aboutText(const QDateTime &now, const QLocale &locale)
 void aboutCommand(platform::Desktop &desktop)
 {
     desktop.beep();
-    desktop.messageBox(aboutText(QDateTime::currentDateTime(), QLocale::system()), platform::InformationOk,
+    // Finnish, as every text of the program, whatever the user's locale.
+    desktop.messageBox(aboutText(QDateTime::currentDateTime(), QLocale(QLocale::Finnish, QLocale::Finland)),
+                       platform::InformationOk,
                        QString::fromUtf16(aboutTitle));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The About command of the main window (the menu item "Tietoja ohjelmasta"):
 // a beep, then a message box with the program's name and version as its title
-// and the current date and time as its text, written as the system's regional
-// settings write a short date and a time of day with seconds.
+// and the current date and time as its text, written as Finnish regional
+// settings write a short date and a time of day with seconds, whatever the
+// user's own locale.
 
 #include <QString>
 

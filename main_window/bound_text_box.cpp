@@ -68,7 +68,7 @@ QString toBoxForm(QString text)
 } // namespace
 
 BoundLineEdit::BoundLineEdit(int maxTypedLength, QWidget *parent)
-    : QLineEdit(parent)
+    : QLineEdit(parent), maxTypedLength_(maxTypedLength)
 {
     setValidator(new TypingLimit(maxTypedLength, &shownLength_, this));
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -79,10 +79,19 @@ BoundLineEdit::BoundLineEdit(int maxTypedLength, QWidget *parent)
 
 void BoundLineEdit::setFieldText(const QString &text)
 {
+    // The same text again changes nothing, not even where the cursor is.
+    if (text == this->text())
+        return;
     // A value longer than the typing limit is shown whole.
     shownLength_ = std::max(shownLength_, text.size());
-    setText(text); // QLineEdit announces only a real change
+    setText(text);
     shownLength_ = this->text().size();
+    // A value longer than the typing limit (imported from another program)
+    // is shown from its beginning: QLineEdit leaves the cursor at the end and
+    // would show only the end of it. Nothing can be typed into such a full
+    // box anyway; any other value keeps the cursor at its end for typing on.
+    if (text.size() > maxTypedLength_)
+        setCursorPosition(0);
 }
 
 BoundMemoBox::BoundMemoBox(int maxTypedLength, QWidget *parent)

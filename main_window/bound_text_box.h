@@ -37,6 +37,7 @@ signals:
     void changed();
 
 private:
+    int maxTypedLength_;
     qsizetype shownLength_ = 0; // the text's length before the edit in progress
 };
 

@@ -196,6 +196,14 @@ void Form1::buildControls()
     client_->keepFromScreenReaders(label4_);
 }
 
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // A window made smaller keeps the focused control in view, once the
+    // scroll area has laid itself out for the new size.
+    QMetaObject::invokeMethod(this, [this] { scrollIntoView(focusWidget()); }, Qt::QueuedConnection);
+}
+
 void Form1::scrollIntoView(QWidget *control)
 {
     if (!control || !client_->isAncestorOf(control))

@@ -19,6 +19,7 @@ namespace platform {
 // sum of a button set, an icon and a default button.
 enum MessageCode : int {
     InformationOk = 64,          // information icon, one OK button
+    WarningOk = 48,              // warning (exclamation) icon, one OK button
     StopOkCancelDefaultCancel = 273, // stop icon, OK and Cancel, Cancel default
 };
 

@@ -63,7 +63,7 @@ int QtDesktop::messageBox(const QString &text, int code, const QString &title)
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
-        box.setIcon(QMessageBox::Information);
+        box.setIcon(code == WarningOk ? QMessageBox::Warning : QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);

@@ -75,6 +75,12 @@ void printCommand(const QString &filmCountCaption, Qt::CheckState check2, Record
         card.setSpeedMark(QString::fromUtf16(longPlayMark));
     if (check2 == Qt::Unchecked)
         card.setSpeedMark(QString::fromUtf16(standardPlayMark));
+    // A film whose speed is not known (the box greyed: added with Uusi and
+    // never clicked, or imported without a value) carries no mark; neither
+    // the slot's design text "Laskuri" nor the mark of another film printed
+    // before it.
+    if (check2 == Qt::PartiallyChecked)
+        card.setSpeedMark(QString());
 
     showWholeCard(card);
     const QString failure = desktop.printWindow(card);

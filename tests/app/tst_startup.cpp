@@ -21,6 +21,8 @@ class Startup : public QObject {
     Q_OBJECT
 private slots:
     void missingFileBecomesNewCatalogue();
+    void fileInAMissingFolderIsRefused_data();
+    void fileInAMissingFolderIsRefused();
     void existingCatalogueOpensSilently();
     void unusableFileIsRefusedUntouched_data();
     void unusableFileIsRefusedUntouched();
@@ -71,6 +73,33 @@ void Startup::missingFileBecomesNewCatalogue()
     QVERIFY(messages[0].text.contains(QFileInfo(path).absoluteFilePath()));
     QCOMPARE(messages[0].code, 64);
     QVERIFY(desktop.everyBoxAfterBeep());
+}
+
+void Startup::fileInAMissingFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("named"); // under the test's folder
+    QTest::addColumn<QString>("missingFolder");
+    QTest::newRow("a folder missing") << "puuttuu/kortisto.mdb" << "puuttuu";
+    QTest::newRow("two folders missing") << "ei/ole/videotietokanta.mdb" << "ei/ole";
+}
+
+// Not "the file has been removed": the folder is not there, said with a
+// warning, and nothing is created.
+void Startup::fileInAMissingFolderIsRefused()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, missingFolder);
+    QTemporaryDir dir;
+    testing::FakeDesktop desktop;
+    QVERIFY(!app::openCatalogue(catalogue::catalogueAt(dir.filePath(named)), desktop));
+    const auto messages = desktop.callsOf(DesktopCall::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
+                                   .arg(dir.filePath(named), dir.filePath(missingFolder)));
+    QCOMPARE(messages[0].code, 48);
+    QCOMPARE(messages[0].title, QStringLiteral("Filmikortisto"));
+    QVERIFY(desktop.everyBoxAfterBeep());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void Startup::existingCatalogueOpensSilently()

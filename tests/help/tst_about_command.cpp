@@ -77,11 +77,12 @@ void TestAboutCommand::beepThenBox()
     QCOMPARE(box.kind, DesktopCall::Message);
     QCOMPARE(box.code, 64);
     QCOMPARE(box.title, QStringLiteral("Filmikortisto Versio 1.1"));
-    // The system's settings are Finnish here (set in main).
+    // Finnish, though the user's locale is C here (set in main): not "20 Dec 2026".
+    QCOMPARE(QLocale::system().name(), QStringLiteral("C"));
     static const QRegularExpression finnish(QStringLiteral("^  \\d{1,2}\\.\\d{1,2}\\.\\d{4}   \\d{1,2}\\.\\d\\d\\.\\d\\d$"));
     QVERIFY2(finnish.match(box.text).hasMatch(), qPrintable(box.text));
-    const QLocale system = QLocale::system();
-    QVERIFY2(box.text == help::aboutText(before, system) || box.text == help::aboutText(after, system),
+    const QLocale fi(QStringLiteral("fi_FI"));
+    QVERIFY2(box.text == help::aboutText(before, fi) || box.text == help::aboutText(after, fi),
              qPrintable(box.text));
 }
 
@@ -97,9 +98,10 @@ void TestAboutCommand::eachUseShowsItsOwnBox()
 
 int main(int argc, char *argv[])
 {
-    // The regional settings the box follows; set before Qt first reads them.
-    qputenv("LC_ALL", "fi_FI.UTF-8");
-    qputenv("LANG", "fi_FI.UTF-8");
+    // A user whose regional settings are not Finnish; set before Qt first
+    // reads them. The box is Finnish all the same.
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
     QCoreApplication app(argc, argv);
     TestAboutCommand test;
     return QTest::qExec(&test, argc, argv);

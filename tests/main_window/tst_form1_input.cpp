@@ -33,6 +33,8 @@ private slots:
     void otherHalfSpeedValuesStayUnlessClicked_data();
     void otherHalfSpeedValuesStayUnlessClicked();
     void longValuesAreNeverCut();
+    void longValueShownFromItsBeginning_data();
+    void longValueShownFromItsBeginning();
 };
 
 void Form1Input::shortcutsWinInTextBoxes_data()
@@ -257,6 +259,8 @@ void Form1Input::longValuesAreNeverCut()
     // The box is full: typing adds nothing, but the value may shrink.
     h.type(1, "y");
     QCOMPARE(h.textOf(1), longTitle);
+    // A value over the limit is shown from its beginning, the cursor there.
+    QTest::keyClick(h.text(11), Qt::Key_End);
     QTest::keyClick(h.text(11), Qt::Key_Backspace);
     QCOMPARE(h.textOf(11), QStringLiteral("1999-200"));
     h.type(11, "7");
@@ -270,6 +274,45 @@ void Form1Input::longValuesAreNeverCut()
     // The untouched notes, lone line breaks included, went back byte for byte.
     QCOMPARE(stored.shown(Field::Muuta), longNotes);
     QCOMPARE(h.textOf(1), longTitle);
+}
+
+void Form1Input::longValueShownFromItsBeginning_data()
+{
+    QTest::addColumn<int>("editedBox"); // another box typed into before the move
+    QTest::newRow("nothing else edited") << 0;
+    QTest::newRow("the running time edited") << 2;
+    QTest::newRow("the notes edited") << 14;
+    QTest::newRow("the director edited") << 12;
+}
+
+// An imported title longer than the box lets the user type, and wider than
+// the box: it shows from its first letter, on the first film and on a film
+// the navigator moves to, and an edit elsewhere on the card stores it whole.
+void Form1Input::longValueShownFromItsBeginning()
+{
+    QFETCH(int, editedBox);
+    const QString longTitle = QStringLiteral("Alku: ") + QString(70, QLatin1Char('x')) + QStringLiteral(" :loppu");
+    Form1Harness h({film(longTitle, {{Field::Alkuperainen, longTitle}}), film("B"), film(longTitle)});
+    auto *title = qobject_cast<QLineEdit *>(h.text(1));
+    QVERIFY(title);
+    QVERIFY(title->fontMetrics().horizontalAdvance(longTitle) > title->width());
+    QCOMPARE(title->text(), longTitle);
+    QCOMPARE(title->cursorPosition(), 0);
+    QCOMPARE(qobject_cast<QLineEdit *>(h.text(16))->cursorPosition(), 0);
+
+    if (editedBox)
+        h.type(editedBox, "7");
+    h.click(h.navigatorButton("seuraava"));
+    QCOMPARE(h.textOf(1), QStringLiteral("B"));
+    h.click(h.navigatorButton("viimeinen"));
+    QCOMPARE(title->text(), longTitle);
+    QCOMPARE(title->cursorPosition(), 0);
+
+    const catalogue::FilmRecord stored = testing::readCatalogue(h.catalogue()).value(0);
+    QCOMPARE(stored.shown(Field::Elokuva), longTitle);
+    QCOMPARE(stored.shown(Field::Alkuperainen), longTitle);
+    if (editedBox)
+        QVERIFY(stored.shown(catalogue::Field(editedBox == 2 ? Field::Kesto : editedBox == 12 ? Field::Ohjaaja : Field::Muuta)).contains(u'7'));
 }
 
 QTEST_MAIN(Form1Input)

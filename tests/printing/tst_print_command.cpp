@@ -109,9 +109,11 @@ void TestPrintCommand::speedMark_data()
     const int on = Qt::Checked, off = Qt::Unchecked, grey = Qt::PartiallyChecked;
     QTest::newRow("ticked prints LP") << QList<int>{on} << QStringList{"LP"};
     QTest::newRow("unticked prints SP") << QList<int>{off} << QStringList{"SP"};
-    QTest::newRow("greyed on first print keeps Laskuri") << QList<int>{grey} << QStringList{"Laskuri"};
-    QTest::newRow("greyed keeps LP of last print") << QList<int>{on, grey} << QStringList{"LP", "LP"};
-    QTest::newRow("greyed keeps SP of last print") << QList<int>{off, grey} << QStringList{"SP", "SP"};
+    // A speed not known prints no mark: not the slot's design text, not another film's mark.
+    QTest::newRow("greyed on first print, no mark") << QList<int>{grey} << QStringList{""};
+    QTest::newRow("greyed after LP, no mark") << QList<int>{on, grey} << QStringList{"LP", ""};
+    QTest::newRow("greyed after SP, no mark") << QList<int>{off, grey} << QStringList{"SP", ""};
+    QTest::newRow("ticked after greyed") << QList<int>{grey, on} << QStringList{"", "LP"};
     QTest::newRow("ticked after unticked") << QList<int>{off, on} << QStringList{"SP", "LP"};
 }
 

@@ -105,6 +105,8 @@ void TestRealPrinting::cardIntoPdf_data()
     QTest::addColumn<QString>("mark");
     QTest::newRow("half speed card carries LP") << int(Qt::Checked) << QStringLiteral("LP");
     QTest::newRow("standard speed card carries SP") << int(Qt::Unchecked) << QStringLiteral("SP");
+    // A speed not known: no mark, and not the slot's design text either.
+    QTest::newRow("greyed card carries no mark") << int(Qt::PartiallyChecked) << QString();
 }
 
 // The PDF holds the card's texts as texts, on one page.
@@ -134,11 +136,14 @@ void TestRealPrinting::cardIntoPdf()
     }
     for (const char *caption : {"Ohjaaja :", "Näyttelijät :", "Muuta tietoa :", "Lainannut :", "Kuvan laatu :"})
         QVERIFY2(text.contains(QString::fromUtf8(caption)), qPrintable(QString::fromUtf8(caption) + QStringLiteral(" missing from:\n") + text));
-    const QRegularExpression markAlone(QStringLiteral("(^|\\s)%1(\\s|$)").arg(mark));
-    QVERIFY2(text.contains(markAlone), qPrintable(text));
+    for (const QString &each : {QStringLiteral("LP"), QStringLiteral("SP")}) {
+        const QRegularExpression markAlone(QStringLiteral("(^|\\s)%1(\\s|$)").arg(each));
+        QVERIFY2(text.contains(markAlone) == (each == mark), qPrintable(text));
+    }
     QVERIFY(!text.contains(QStringLiteral("Laskuri")));
 
-    if (const QString png = testing::artefactPath(QStringLiteral("printed_card_%1.png").arg(mark)); !png.isEmpty())
+    const QString name = mark.isEmpty() ? QStringLiteral("no-mark") : mark;
+    if (const QString png = testing::artefactPath(QStringLiteral("printed_card_%1.png").arg(name)); !png.isEmpty())
         QVERIFY(testing::pdfToPng(pdf, png));
 }
 
