@@ -13,6 +13,7 @@
 #include "catalogue_store.h"
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
+#include "deleted_films.h"
 #include "opening_checks.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
@@ -86,7 +87,7 @@ struct CatalogueStore::Impl {
     // Kept statements, each prepared when first used (so that opening costs
     // little more than reading the first film) and then bound each time. The
     // row readers return the id and then the eighteen columns in Field order.
-    enum Which { FirstRow, LastRow, NextRow, PreviousRow, RowById, InsertRow, UpdateRow, DeleteRow, FindFirst };
+    enum Which { FirstRow, LastRow, NextRow, PreviousRow, RowById, InsertRow, UpdateRow, DeleteRow, KeepCancelled, FindFirst };
     static constexpr int statementCount = FindFirst + searchableCount;
     std::array<QString, statementCount> sqlTexts;
     std::array<sql::Statement, statementCount> statements;
@@ -109,6 +110,7 @@ struct CatalogueStore::Impl {
 
     static Result<std::unique_ptr<CatalogueStore>> openFile(const QString &givenPath, Opened *how);
     Status removeCurrent();
+    Status keepCancelledFilm();
 };
 
 // ---- open ---------------------------------------------------------------
@@ -250,6 +252,7 @@ void CatalogueStore::Impl::writeStatements()
     sqlTexts[UpdateRow] = u"UPDATE "_s + plainTable + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
                           + plainId + u" = ?19"_s;
     sqlTexts[DeleteRow] = u"DELETE FROM "_s + plainTable + u" WHERE "_s + plainId + u" = ?1"_s;
+    sqlTexts[KeepCancelled] = keepCancelledFilmSql(layout);
     const auto fields = searchableFields();
     for (int i = 0; i < searchableCount; ++i) {
         if (layout.hasDerivedTables) {
@@ -667,9 +670,38 @@ Status CatalogueStore::close()
     return {};
 }
 
+// A new film cancelled with something typed into it goes among the deleted
+// films, so that what was typed can be had back. A file that may not be
+// written could not have stored the film either: it is dropped as before.
+Status CatalogueStore::Impl::keepCancelledFilm()
+{
+    if (state != State::PendingNew || shown.isBlank() || readOnly)
+        return {};
+    sql::WriteTransaction transaction(db.get(), path);
+    if (!transaction.begun())
+        return transaction.begun();
+    auto prepared = statement(KeepCancelled);
+    if (!prepared)
+        return prepared.status();
+    {
+        sql::StatementUse use(prepared.value());
+        for (int i = 0; i < textFieldCount; ++i)
+            sql::bindText(use.get(), i + 1, shown.texts[i]);
+        sql::bindInt(use.get(), int(Field::Sp) + 1, shown.sp);
+        if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
+            return sql::errorFrom(db.get(), rc, path);
+    }
+    if (Status s = transaction.commit(); !s)
+        return s;
+    ++writes;
+    return {};
+}
+
 Status CatalogueStore::refresh()
 {
     if (Status s = d->usable(); !s)
+        return s;
+    if (Status s = during(StoreError::Action::Storing, d->keepCancelledFilm()); !s)
         return s;
     auto row = d->readRow(Impl::FirstRow, std::nullopt);
     if (!row)

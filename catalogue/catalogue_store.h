@@ -24,7 +24,9 @@
 //                           moveTo() a stored film, findNext() on a hit
 //                           (each leaves the current row first)
 //   OnRow    -> NoRow       remove()
-//   any      -> OnRow/NoRow refresh()  (discards a pending row and the edits)
+//   any      -> OnRow/NoRow refresh()  (discards the edits and a pending row;
+//                           a pending row with anything typed is kept
+//                           among the deleted films, marked cancelled)
 //   OnRow/PendingNew -> OnRow  update()  (stores what is shown; a blank
 //                           pending row is dropped and the cursor goes back
 //                           to position(): OnRow there, or NoRow if it is gone)
@@ -110,7 +112,9 @@ public:
     // with edit() and update()). Closing a closed store does nothing.
     Status close();
     // Discards a pending row and unsaved edits, reads the table again and makes
-    // its first row current.
+    // its first row current. A pending row that is not blank is kept among
+    // the deleted films as a cancelled new film first (unless the file may
+    // not be written); when that fails, nothing changes.
     Status refresh();
 
     // Makes current the first row after position() whose column (named

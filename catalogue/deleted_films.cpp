@@ -19,6 +19,17 @@ namespace {
 constexpr char16_t deletedId[] = u"filmikortisto_deleted_id";
 constexpr char16_t deletedAt[] = u"filmikortisto_deleted_at";
 constexpr char16_t filmId[] = u"filmikortisto_film_id";
+constexpr char16_t reason[] = u"filmikortisto_reason";
+
+// The values of the reason column; a film kept before the column was there
+// was deleted.
+constexpr char16_t reasonDeleted[] = u"deleted";
+constexpr char16_t reasonCancelled[] = u"cancelled";
+
+QString quotedValue(const char16_t *value)
+{
+    return u'\'' + QString::fromUtf16(value) + u'\'';
+}
 
 // SQLite's time of now, UTC with milliseconds, as the deletion time is kept.
 constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now'";
@@ -61,7 +72,8 @@ Result<QStringList> keptColumns(sqlite3 *db, const CatalogueLayout &layout, cons
     QStringList kept;
     for (const QString &name : names.value()) {
         if (!sameColumn(name, layout.id) && !sameColumn(name, QString::fromUtf16(deletedId))
-            && !sameColumn(name, QString::fromUtf16(deletedAt)) && !sameColumn(name, QString::fromUtf16(filmId)))
+            && !sameColumn(name, QString::fromUtf16(deletedAt)) && !sameColumn(name, QString::fromUtf16(filmId))
+            && !sameColumn(name, QString::fromUtf16(reason)))
             kept << name;
     }
     return kept;
@@ -97,6 +109,11 @@ StoreError noSuchDeletedFilm(qint64 id, const QString &path)
     return error;
 }
 
+QString reasonDefinition()
+{
+    return quotedName(reason) + u" TEXT NOT NULL DEFAULT "_s + quotedValue(reasonDeleted);
+}
+
 } // namespace
 
 Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
@@ -105,7 +122,8 @@ Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QStrin
     if (Status s = sql::exec(db,
                              u"CREATE TABLE IF NOT EXISTS "_s + table + u" ("_s + quotedName(deletedId)
                                  + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s + quotedName(deletedAt)
-                                 + u" TEXT NOT NULL, "_s + quotedName(filmId) + u" INTEGER)"_s,
+                                 + u" TEXT NOT NULL, "_s + quotedName(filmId) + u" INTEGER, "_s + reasonDefinition()
+                                 + u')',
                              path);
         !s)
         return s;
@@ -130,6 +148,30 @@ Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QStrin
     return sql::exec(db, script, path);
 }
 
+Status markWhyFilmsAreKept(sqlite3 *db, const CatalogueLayout &, const QString &path)
+{
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    if (!kept)
+        return kept.error();
+    if (containsColumn(kept.value(), QString::fromUtf16(reason)))
+        return {};
+    return sql::exec(db, u"ALTER TABLE "_s + quotedName(deletedFilmsTable) + u" ADD COLUMN "_s + reasonDefinition(),
+                     path);
+}
+
+QString keepCancelledFilmSql(const CatalogueLayout &layout)
+{
+    // The copies bear the film table's spelling of the columns.
+    const QStringList names(layout.columns.begin(), layout.columns.end());
+    QStringList places;
+    for (int i = 1; i <= fieldCount; ++i)
+        places << QStringLiteral("?%1").arg(i);
+    return u"INSERT INTO "_s + quotedName(deletedFilmsTable) + u" ("_s + quotedName(deletedAt) + u", "_s
+           + quotedName(reason) + u", "_s + quotedAll(names).join(u", "_s) + u") VALUES ("_s
+           + QString::fromUtf16(nowSql) + u"), "_s + quotedValue(reasonCancelled) + u", "_s + places.join(u", "_s)
+           + u')';
+}
+
 Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
 {
     auto exists = hasDeletedFilmsTable(db, path);
@@ -142,9 +184,16 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
         return layout.error();
     // The copies bear the film table's spelling of the columns.
     const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
+    // A file that may not be written is read as its version made it.
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    if (!kept)
+        return kept.error();
+    const QString why = containsColumn(kept.value(), QString::fromUtf16(reason)) ? quotedName(reason)
+                                                                                 : quotedValue(reasonDeleted);
     auto select = sql::prepare(db,
                                u"SELECT "_s + quotedName(deletedId) + u", "_s + quotedName(deletedAt) + u", "_s
-                                   + quotedAll(names).join(u", "_s) + u" FROM "_s + quotedName(deletedFilmsTable)
+                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
+                                   + quotedName(deletedFilmsTable)
                                    + u" ORDER BY "_s + quotedName(deletedId) + u" DESC"_s,
                                path);
     if (!select)
@@ -160,9 +209,11 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
         const QString stored = sql::columnText(use.get(), 1).value_or(QString());
         film.deletedAt = QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
                                    QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
+        film.reason = sql::columnText(use.get(), 2) == QString::fromUtf16(reasonCancelled) ? KeptBecause::CancelledNew
+                                                                                            : KeptBecause::Deleted;
         for (int i = 0; i < textFieldCount; ++i)
-            film.record.texts[i] = sql::columnText(use.get(), i + 2);
-        film.record.sp = sql::columnInt(use.get(), int(Field::Sp) + 2);
+            film.record.texts[i] = sql::columnText(use.get(), i + 3);
+        film.record.sp = sql::columnInt(use.get(), int(Field::Sp) + 3);
         films << film;
     }
     if (rc != SQLITE_DONE)

@@ -32,9 +32,26 @@ inline constexpr char16_t deletedFilmsTrigger[] = u"filmikortisto_keep_deleted";
 // the film table has, and makes its trigger anew. The caller holds the transaction.
 Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 
+// Gives a table of deleted films made before films were kept for more than
+// one reason the column that says why; every film it held was deleted. The
+// caller holds the transaction.
+Status markWhyFilmsAreKept(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+// Why a film is among the deleted films.
+enum class KeptBecause {
+    Deleted,      // removed from the catalogue
+    CancelledNew, // a new film cancelled in the window before it was added
+};
+
+// The INSERT that keeps a cancelled new film among the deleted films, with
+// the time of now; the eighteen columns are bound in Field order (?1 =
+// Elokuva ... ?18 = sp).
+QString keepCancelledFilmSql(const CatalogueLayout &layout);
+
 struct DeletedFilm {
     qint64 id = 0;        // the deleted film's number, for restoring it
     QDateTime deletedAt;  // UTC
+    KeptBecause reason = KeptBecause::Deleted;
     FilmRecord record;
 };
 

@@ -19,12 +19,13 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 5> upgradeSteps{{
-    {1, nullptr},          // the film count and the case-folded search keys
-    {2, nullptr},          // the film list's record order, sort keys and filter index
-    {3, keepDeletedFilms}, // the deleted films kept aside, with their trigger
-    {4, nullptr},          // the list's texts: a value of spaces alone is blank
-    {5, keepCassettes},    // what is known of the tapes, and the films by tape
+constexpr std::array<SchemaStep, 6> upgradeSteps{{
+    {1, nullptr},             // the film count and the case-folded search keys
+    {2, nullptr},             // the film list's record order, sort keys and filter index
+    {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
+    {4, nullptr},             // the list's texts: a value of spaces alone is blank
+    {5, keepCassettes},       // what is known of the tapes, and the films by tape
+    {6, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
 }};
 
 // The last step that changed what the list's tables hold.

@@ -196,6 +196,8 @@ bool DataControl::NoMatch() const
 
 Status DataControl::Refresh()
 {
+    // What was typed into a cancelled new film is kept, so the store sees it.
+    collectShownValues();
     return afterOperation(store_->refresh());
 }
 

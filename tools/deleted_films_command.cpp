@@ -1,5 +1,7 @@
 // poistetut: the films deleted from the catalogue and kept aside, newest
-// first, as tab-separated lines with the number that palauta takes.
+// first, as tab-separated lines with the number that palauta takes; the last
+// field says whether the film was deleted or was a new film cancelled in the
+// window.
 
 #include "command_messages.h"
 #include "recovery_commands.h"
@@ -28,12 +30,15 @@ int deletedFilmsCommand(const CommandContext &context)
         return Success;
     }
     using catalogue::Field;
-    QStringList lines{QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja")};
+    QStringList lines{QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy")};
     for (const catalogue::DeletedFilm &film : films.value()) {
+        const QString reason = film.reason == catalogue::KeptBecause::CancelledNew
+                                   ? QStringLiteral("peruttu uusi elokuva")
+                                   : QStringLiteral("poistettu");
         lines << QStringList{QString::number(film.id),
                              film.deletedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")),
                              film.record.shown(Field::Elokuva), film.record.shown(Field::Numero),
-                             film.record.shown(Field::Ohjaaja)}
+                             film.record.shown(Field::Ohjaaja), reason}
                      .join(QLatin1Char('\t'));
     }
     printOut(lines.join(QLatin1Char('\n')));

@@ -81,10 +81,11 @@ constexpr std::array<Command, 14> commands{{
      u"Palauttaa varmuuskopion TIEDOSTO luettelon tilalle. Nykyinen luettelo säilytetään ensin uudella nimellä "
      u"(videotietokanta.mdb.ennen-palautusta) samassa kansiossa. Ei palauta, kun luettelo on avoinna ohjelmassa: "
      u"sulje Filmikortisto ensin."},
-    {u"poistetut", u"", u"luettelee poistetut elokuvat uusin ensin (tunnus, poistoaika, nimi, kasetti, ohjaaja)",
+    {u"poistetut", u"", u"luettelee poistetut elokuvat uusin ensin (tunnus, poistoaika, nimi, kasetti, ohjaaja, syy)",
      tools::deletedFilmsCommand,
      u"Luettelee luettelosta poistetut elokuvat, jotka on säilytetty palauttamista varten, sarkaimin erotettuina "
-     u"riveinä uusin ensin: tunnus, poistoaika, elokuva, kasetin numero ja ohjaaja. Luetteloon ei kirjoiteta."},
+     u"riveinä uusin ensin: tunnus, poistoaika, elokuva, kasetin numero, ohjaaja ja syy (poistettu, tai peruttu "
+     u"uusi elokuva, kun uuden elokuvan lisääminen peruttiin ikkunassa). Luetteloon ei kirjoiteta."},
     {u"palauta", u"TUNNUS...", u"palauttaa poistetut elokuvat luettelon viimeisiksi elokuviksi",
      tools::restoreDeletedCommand,
      u"Palauttaa poistetut elokuvat, joiden tunnukset (komento poistetut) annetaan, luettelon viimeisiksi "

@@ -5,6 +5,7 @@
 // operation succeeds.
 
 #include "catalogue_fixture.h"
+#include "deleted_films.h"
 #include "catalogue_schema.h"
 
 #include <QDir>
@@ -30,6 +31,21 @@ namespace {
 bool runningAsRoot()
 {
     return geteuid() == 0;
+}
+
+// The titles of the films kept aside as deleted or cancelled, newest first.
+QStringList keptTitles(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QStringList titles;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (auto kept = catalogue::deletedFilms(db, path)) {
+            for (const catalogue::DeletedFilm &film : kept.value())
+                titles << film.record.shown(Field::Elokuva);
+        }
+    }
+    sqlite3_close(db);
+    return titles;
 }
 
 bool sqlExec(const QString &path, const char *script)
@@ -162,7 +178,7 @@ struct ReadOnlyGuard {
 };
 
 // The operation that meets the fault, with what is typed before it.
-enum class Operation { EditThenNext, EditThenUpdate, EditThenFind, Delete, PendingThenFirst, PendingThenNew };
+enum class Operation { EditThenNext, EditThenUpdate, EditThenFind, Delete, PendingThenFirst, PendingThenNew, PendingThenCancel };
 
 struct OperationRow {
     Operation operation;
@@ -177,6 +193,7 @@ constexpr OperationRow operations[] = {
     {Operation::Delete, "delete", u"Elokuvaa ei voitu poistaa elokuvaluettelosta %1."},
     {Operation::PendingThenFirst, "new film then first", storing},
     {Operation::PendingThenNew, "new film then another", storing},
+    {Operation::PendingThenCancel, "new film cancelled", storing},
 };
 
 struct CauseRow {
@@ -208,6 +225,7 @@ bool prepare(CatalogueStore &store, Operation operation)
         return true;
     case Operation::PendingThenFirst:
     case Operation::PendingThenNew:
+    case Operation::PendingThenCancel:
         if (!store.addNew())
             return false;
         store.setShownText(Field::Elokuva, QStringLiteral("Uusi"));
@@ -231,6 +249,8 @@ Status perform(CatalogueStore &store, Operation operation)
         return store.moveFirst();
     case Operation::PendingThenNew:
         return store.addNew();
+    case Operation::PendingThenCancel:
+        return store.refresh();
     }
     return {};
 }
@@ -248,6 +268,8 @@ QStringList titlesAfter(Operation operation)
     case Operation::PendingThenFirst:
     case Operation::PendingThenNew:
         return {"A", "B", "C", "Uusi"};
+    case Operation::PendingThenCancel:
+        return {"A", "B", "C"}; // and Uusi among the deleted films
     }
     return {};
 }
@@ -278,6 +300,7 @@ private slots:
     void twoOpeningsOfAMissingCatalogue();
     void failedWrites_data();
     void failedWrites();
+    void cancelInAReadOnlyFile();
     void readOnlyFileFromAnotherTool();
 };
 
@@ -384,6 +407,10 @@ void tst_CatalogueFaults::failedWrites_data()
     QTest::addColumn<QString>("reason");
     for (const CauseRow &cause : causes) {
         for (const OperationRow &operation : operations) {
+            // A file that may not be written could not have taken the
+            // cancelled film either; the cancel drops it (failedWriteCancel).
+            if (cause.cause == Cause::ReadOnly && operation.operation == Operation::PendingThenCancel)
+                continue;
             QTest::addRow("%s: %s", cause.name, operation.name)
                 << cause.cause << cause.kind << operation.operation << QString::fromUtf16(operation.headline)
                 << QString::fromUtf16(cause.reason);
@@ -463,7 +490,32 @@ void tst_CatalogueFaults::failedWrites()
     if (operation == Operation::PendingThenNew)
         QVERIFY(store->refresh());
     QCOMPARE(fixture::titlesOnDisk(path), titlesAfter(operation));
+    if (operation == Operation::PendingThenCancel)
+        QCOMPARE(keptTitles(path), QStringList{"Uusi"});
     store.reset();
+}
+
+// A new film cancelled in a file that may not be written is dropped, as a
+// cancel always dropped it, and the file stays byte for byte as it was.
+void tst_CatalogueFaults::cancelInAReadOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {"A", "B"}));
+    ReadOnlyGuard readOnly;
+    if (!makeReadOnly(path, true))
+        QSKIP("The file cannot be made read-only here (chattr refused).");
+    readOnly.path = path;
+    const QByteArray before = fixture::fileBytes(path);
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QVERIFY(store->isReadOnly());
+    QVERIFY(prepare(*store, Operation::PendingThenCancel));
+    QVERIFY(perform(*store, Operation::PendingThenCancel));
+    QCOMPARE(store->state(), CatalogueStore::State::OnRow);
+    QCOMPARE(store->shown().shown(Field::Elokuva), QStringLiteral("A"));
+    store.reset();
+    QCOMPARE(fixture::fileBytes(path), before);
 }
 
 // A read-only file that another tool made, without the count and search keys:

@@ -1,7 +1,9 @@
 // Films deleted through the store are kept aside whole, in the same
 // transaction, and come back exactly as they were (nulls and empty texts
 // apart, sp as it was, extra columns too) as new last films; a restore is
-// all or nothing, and a purge leaves no trace of a name in the file.
+// all or nothing, and a purge leaves no trace of a name in the file. A new
+// film cancelled with something typed into it is kept beside them, marked as
+// cancelled, and comes back the same way.
 
 #include "catalogue_fixture.h"
 
@@ -75,6 +77,22 @@ bool makeCatalogue(const QString &path, const QByteArray &middle)
                      + insertFilm("'Loppu', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1"));
 }
 
+// The kept films as a reader that may not write sees them.
+QList<DeletedFilm> keptFilms(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QList<DeletedFilm> films;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        auto read = deletedFilms(db, path);
+        if (read)
+            films = read.value();
+        else
+            qWarning() << describe(read.error());
+    }
+    sqlite3_close(db);
+    return films;
+}
+
 QList<qint64> idsOf(const QList<DeletedFilm> &films)
 {
     QList<qint64> ids;
@@ -95,6 +113,9 @@ private slots:
     void purge_data();
     void purge();
     void upgradedFileKeepsDeletedFilms();
+    void cancelledNewFilmIsKept_data();
+    void cancelledNewFilmIsKept();
+    void versionThreeFileKeepsItsDeletedFilmsAsDeleted();
 };
 
 void tst_DeletedFilms::deletedFilmComesBackExactly_data()
@@ -275,6 +296,110 @@ void tst_DeletedFilms::upgradedFileKeepsDeletedFilms()
     QVERIFY(deleted);
     QCOMPARE(deleted.value().size(), 1);
     QCOMPARE(deleted.value().first().record.shown(Field::Elokuva), first);
+}
+
+void tst_DeletedFilms::cancelledNewFilmIsKept_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "Column=text", or "sp=1"
+    // The row kept aside: reason, film id, then the eighteen columns; empty for none.
+    QTest::addColumn<QString>("kept");
+
+    const QString untouched = QStringLiteral("null|null|null|null|null|null|null|null|null|null|null|null|null|null|null|null");
+    QTest::newRow("title and cassette typed")
+        << QStringList{"Elokuva=Yökylä", "Numero=12"}
+        << QStringLiteral("text:cancelled|null|text:Yökylä|null|null|null|null|null|null|null|null|null|text:12|null|"
+                          "null|null|null|null|null|null");
+    QTest::newRow("notes alone, no title")
+        << QStringList{"Muuta=rivi 1\r\nrivi 2"}
+        << QStringLiteral("text:cancelled|null|null|null|null|null|null|null|null|null|null|null|null|null|null|null|"
+                          "null|null|text:rivi 1\r\nrivi 2|null");
+    QTest::newRow("half speed clicked, nothing typed")
+        << QStringList{"sp=1"} << QStringLiteral("text:cancelled|null|null|") + untouched + QStringLiteral("|integer:1");
+    QTest::newRow("title of spaces") << QStringList{"Elokuva=   "}
+                                     << QStringLiteral("text:cancelled|null|text:   |") + untouched + QStringLiteral("|null");
+    // Blank: nothing to keep.
+    QTest::newRow("nothing typed") << QStringList{} << QString();
+    QTest::newRow("typed and erased") << QStringList{"Elokuva=Yö", "Elokuva="} << QString();
+}
+
+void tst_DeletedFilms::cancelledNewFilmIsKept()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, kept);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(makeCatalogue(path, "'Keskellä', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                                "NULL, NULL, NULL, NULL, NULL"));
+    const QStringList filmsBefore = fixture::titlesOnDisk(path);
+
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QVERIFY(store->moveLast());
+    QVERIFY(store->addNew());
+    for (const QString &entry : typed) {
+        const QString column = entry.section(u'=', 0, 0);
+        const QString text = entry.section(u'=', 1);
+        if (column == u"sp")
+            store->setShownSpeed(text.toInt());
+        else
+            store->setShownText(*fieldByName(column), text);
+    }
+    const FilmRecord cancelled = store->shown();
+    QVERIFY(store->refresh());
+    // Cancel as before: no film added, the first film shown.
+    QCOMPARE(store->state(), CatalogueStore::State::OnRow);
+    QCOMPARE(store->shown().shown(Field::Elokuva), QStringLiteral("Alku"));
+    QCOMPARE(fixture::titlesOnDisk(path), filmsBefore);
+    QCOMPARE(fixture::countOnDisk(path), 3);
+
+    Connection file(path);
+    const QStringList rows = file.dump("SELECT filmikortisto_reason, filmikortisto_film_id, " + allColumns
+                                       + " FROM filmikortisto_deleted");
+    QCOMPARE(rows, kept.isEmpty() ? QStringList() : QStringList{kept});
+    if (kept.isEmpty())
+        return;
+    auto listed = deletedFilms(file.db, path);
+    QVERIFY(listed);
+    QCOMPARE(listed.value().size(), 1);
+    QCOMPARE(listed.value().first().reason, KeptBecause::CancelledNew);
+    QCOMPARE(listed.value().first().record, cancelled);
+    QVERIFY(qAbs(listed.value().first().deletedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+
+    // Back as the last film, as it was typed.
+    QVERIFY(restoreDeletedFilms(file.db, path, idsOf(listed.value())));
+    QVERIFY(store->moveLast());
+    QCOMPARE(store->loaded(), cancelled);
+    QCOMPARE(fixture::countOnDisk(path), 4);
+    QCOMPARE(file.dump("SELECT count(*) FROM filmikortisto_deleted"), QStringList{QStringLiteral("integer:0")});
+}
+
+// A file of the version before cancelled films were kept: its deleted films
+// stay deleted films, also when it is only read (as the tool's poistetut
+// reads it), and a cancelled film goes in beside them once it is upgraded.
+void tst_DeletedFilms::versionThreeFileKeepsItsDeletedFilmsAsDeleted()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(QFile::copy(QStringLiteral(SCHEMA_FIXTURES "/versio-3.mdb"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto asRead = keptFilms(path);
+    QCOMPARE(asRead.size(), 1);
+    QCOMPARE(asRead.first().reason, KeptBecause::Deleted);
+    QCOMPARE(asRead.first().record.shown(Field::Elokuva), QStringLiteral("Poistettu elokuva"));
+
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QVERIFY(store->addNew());
+    store->setShownText(Field::Elokuva, QStringLiteral("Peruttu"));
+    QVERIFY(store->refresh());
+    store.reset();
+    const auto kept = keptFilms(path);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).record.shown(Field::Elokuva), QStringLiteral("Peruttu"));
+    QCOMPARE(kept.at(0).reason, KeptBecause::CancelledNew);
+    QCOMPARE(kept.at(1).record.shown(Field::Elokuva), QStringLiteral("Poistettu elokuva"));
+    QCOMPARE(kept.at(1).reason, KeptBecause::Deleted);
+    QCOMPARE(fixture::titlesOnDisk(path), (QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Åsa-Nisse")}));
 }
 
 QTEST_GUILESS_MAIN(tst_DeletedFilms)

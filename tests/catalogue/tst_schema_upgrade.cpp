@@ -20,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 5;
+constexpr int newestVersion = 6;
 
 QString fixtureFile(const char *name)
 {
@@ -113,6 +113,10 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded_data()
                        QStringLiteral("Åsa-Nisse"), QStringLiteral("Zorro"), QStringLiteral("Örkkien yö")}
         << QStringLiteral("KAUHU") << QStringLiteral("Örkkien yö") << QStringLiteral("VIMMA")
         << QStringList{QStringLiteral("Ääni ja vimma")};
+    QTest::newRow("written by the version that kept deleted films")
+        << fixtureFile("versio-3.mdb") << QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Åsa-Nisse")}
+        << QStringLiteral("komedia") << QStringLiteral("Åsa-Nisse") << QStringLiteral("sotilas")
+        << QStringList{QStringLiteral("Tuntematon sotilas")};
     QTest::newRow("made by another tool")
         << QString() << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}
         << QStringLiteral("ÄLY") << QStringLiteral("B") << QStringLiteral("äly")

@@ -18,6 +18,7 @@
 
 using catalogue::Field;
 using faulty_vfs::Operation;
+using namespace Qt::StringLiterals;
 using testing::DesktopCall;
 using testing::film;
 using testing::Form1Harness;
@@ -26,12 +27,15 @@ Q_DECLARE_METATYPE(faulty_vfs::Fault)
 
 namespace {
 
-// The films of the catalogue as "title/director", in record order.
+// The films of the catalogue as "title/director", in record order, then
+// those kept aside as "kept: title/director", newest first.
 QStringList filmsIn(const QString &path)
 {
     QStringList films;
     for (const catalogue::FilmRecord &record : testing::readCatalogue(path))
         films.append(record.shown(Field::Elokuva) + u'/' + record.shown(Field::Ohjaaja));
+    for (const catalogue::DeletedFilm &kept : testing::readDeletedFilms(path))
+        films.append(u"kept: "_s + kept.record.shown(Field::Elokuva) + u'/' + kept.record.shown(Field::Ohjaaja));
     return films;
 }
 
@@ -71,7 +75,12 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping_data()
             << QStringList{QStringLiteral("1 Aaltoja"), QStringLiteral("12 Muutettu ohjaaja")};
         QTest::addRow("delete, %s", fault.name)
             << QStringLiteral("delete") << fault
-            << QStringList{filmsBefore[0], filmsBefore[2]} << QStringList{QStringLiteral("1 Bändi")};
+            << QStringList{filmsBefore[0], filmsBefore[2], QStringLiteral("kept: Bändi/Ohjaaja B")}
+            << QStringList{QStringLiteral("1 Bändi")};
+        QTest::addRow("cancel of a typed new film, %s", fault.name)
+            << QStringLiteral("cancel") << fault
+            << (filmsBefore + QStringList{QStringLiteral("kept: Dyyni/Uusi ohjaaja")})
+            << QStringList{QStringLiteral("1 Dyyni"), QStringLiteral("12 Uusi ohjaaja")};
     }
 }
 
@@ -98,7 +107,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
                             film(QStringLiteral("Bändi"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja B")}}),
                             film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})},
                            false);
-            if (command == u"add") {
+            if (command == u"add" || command == u"cancel") {
                 h.click(h.command(1));
                 h.type(1, QStringLiteral("Dyyni"));
                 h.type(12, QStringLiteral("Uusi ohjaaja"));
@@ -114,6 +123,8 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
             if (command == u"add")
                 h.click(h.command(4));
+            else if (command == u"cancel")
+                h.click(h.command(6));
             else if (command == u"edit by a move")
                 h.click(h.navigatorButton("seuraava"));
             else

@@ -68,6 +68,21 @@ QStringList readTitles(const QString &path)
     return titles;
 }
 
+QList<catalogue::DeletedFilm> readDeletedFilms(const QString &path)
+{
+    QList<catalogue::DeletedFilm> films;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        auto read = catalogue::deletedFilms(db, path);
+        if (read.ok())
+            films = read.value();
+        else
+            qWarning() << catalogue::describe(read.error());
+    }
+    sqlite3_close(db);
+    return films;
+}
+
 QString integrityCheck(const QString &path)
 {
     sqlite3 *db = nullptr;

@@ -2,6 +2,7 @@
 // Small catalogues for tests, written through the store itself, and a way to
 // read a catalogue's films back in record order.
 
+#include "deleted_films.h"
 #include "film_record.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ QList<catalogue::FilmRecord> readCatalogue(const QString &path);
 
 // The titles of readCatalogue(path).
 QStringList readTitles(const QString &path);
+
+// The films kept aside as deleted (or cancelled), newest first, read-only.
+QList<catalogue::DeletedFilm> readDeletedFilms(const QString &path);
 
 // SQLite's integrity check of the file at path, read-only: "ok" when sound.
 QString integrityCheck(const QString &path);

@@ -1,10 +1,11 @@
 // Undoing mistakes through filmikortisto-tyokalu, as a user does it: a film
 // deleted in the window is listed and restored by the tool while the window
 // stays open, field by field as it was (null and empty text apart, and the
-// columns an import added), its deletion time shown in the user's time zone;
-// a purge removes it for good;
-// the daily backups are listed, and one is restored in place of the
-// catalogue, but never while a program has the catalogue open.
+// columns an import added), its deletion time shown in the user's time zone,
+// and so is a new film cancelled with Esc after something was typed into it;
+// a purge removes it for good; the daily backups are listed, and one is
+// restored in place of the catalogue, but never while a program has the
+// catalogue open.
 //
 // The suite runs under TZ=UTC and again under TZ=Europe/Helsinki.
 
@@ -133,6 +134,8 @@ private slots:
     void importedColumnComesBackWithTheFilm();
     void deletionTimeInTheUsersZone_data();
     void deletionTimeInTheUsersZone();
+    void cancelledNewFilmComesBack_data();
+    void cancelledNewFilmComesBack();
     void purgeRemovesForGood();
     void backupsListedAndRestored();
     void backupNotRestoredWhileOpen_data();
@@ -160,8 +163,8 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
     QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0), QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja"));
-    const auto match = QRegularExpression(QStringLiteral("^(\\d+)\t(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d)\tAlien\t7\tRidley Scott$"))
+    QCOMPARE(lines.at(0), QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy"));
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)\t(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d)\tAlien\t7\tRidley Scott\tpoistettu$"))
                            .match(lines.at(1));
     QVERIFY2(match.hasMatch(), qPrintable(lines.at(1)));
     QCOMPARE(match.captured(2), QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")));
@@ -266,9 +269,73 @@ void tst_RecoveryCommands::deletionTimeInTheUsersZone()
 
     const Run listed = tool(dir.path(), data.path(), {QStringLiteral("poistetut")});
     QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
-    QCOMPARE(listed.out, QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\n"
-                                        "1\t%1\tAlien\t7\tRidley Scott\n")
+    QCOMPARE(listed.out, QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy\n"
+                                        "1\t%1\tAlien\t7\tRidley Scott\tpoistettu\n")
                              .arg(zone == "UTC" ? utc : helsinki));
+}
+
+void tst_RecoveryCommands::cancelledNewFilmComesBack_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "N text": typed into TextN after Uusi
+    QTest::addColumn<bool>("clickHalfSpeed");
+    QTest::addColumn<QString>("listed"); // poistetut's line after the number and the time; empty: none
+
+    QTest::newRow("title and cassette number")
+        << QStringList{"1 Yökylä", "3 12"} << false << "Yökylä\t12\t\tperuttu uusi elokuva";
+    QTest::newRow("director alone, half speed")
+        << QStringList{"12 Aki Kaurismäki"} << true << "\t\tAki Kaurismäki\tperuttu uusi elokuva";
+    QTest::newRow("nothing typed") << QStringList{} << false << "";
+}
+
+// Esc after Uusi does what it always did, and what was typed is not lost.
+void tst_RecoveryCommands::cancelledNewFilmComesBack()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, clickHalfSpeed);
+    QFETCH(QString, listed);
+    testing::Form1Harness harness(films());
+    const QStringList before = rowsOnDisk(harness.catalogue());
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    QTemporaryDir data;
+
+    harness.click(harness.navigatorButton("viimeinen"));
+    harness.click(harness.command(1));
+    for (const QString &entry : typed)
+        harness.type(entry.section(u' ', 0, 0).toInt(), entry.section(u' ', 1));
+    if (clickHalfSpeed)
+        harness.click(harness.check2());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // As before: no film added, the first film shown, the entry state ended.
+    QCOMPARE(harness.textOf(1), QStringLiteral("Alku"));
+    QCOMPARE(harness.label(1)->text(), QStringLiteral("3"));
+    QVERIFY(!harness.command(6)->isEnabled());
+    QVERIFY(harness.command(1)->isEnabled());
+    QCOMPARE(rowsOnDisk(harness.catalogue()), before);
+    QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 0);
+
+    const Run list = tool(folder, data.path(), {QStringLiteral("poistetut")});
+    QVERIFY2(list.exitCode == 0, qPrintable(describeRun(list)));
+    if (listed.isEmpty()) {
+        QCOMPARE(list.out, QStringLiteral("Poistettuja elokuvia ei ole.\n"));
+        return;
+    }
+    const QStringList lines = list.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)\t\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d\t(.*)$"))
+                           .match(lines.at(1));
+    QVERIFY2(match.hasMatch(), qPrintable(lines.at(1)));
+    QCOMPARE(match.captured(2), listed);
+
+    // Back as the last film, as it was typed, while the window is open.
+    const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), match.captured(1)});
+    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    harness.click(harness.navigatorButton("viimeinen"));
+    QCOMPARE(harness.label(1)->text(), QStringLiteral("4"));
+    for (const QString &entry : typed)
+        QCOMPARE(harness.textOf(entry.section(u' ', 0, 0).toInt()), entry.section(u' ', 1));
+    // Greyed when it was not clicked: the new film had no speed.
+    QCOMPARE(harness.check2()->checkState(), clickHalfSpeed ? Qt::Checked : Qt::PartiallyChecked);
+    QCOMPARE(rowsOnDisk(harness.catalogue()).mid(0, 3), before);
 }
 
 void tst_RecoveryCommands::purgeRemovesForGood()

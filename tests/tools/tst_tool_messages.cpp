@@ -109,7 +109,7 @@ void tst_ToolMessages::textsKeptAsTyped_data()
                .arg(percents);
     QTest::newRow("poistetut") << QByteArray("DELETE FROM VideoTietokanta")
                                << QStringList{QStringLiteral("poistetut")} << 0
-                               << QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\n1\t{time}\t{title}\t%1\t\n")
+                               << QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy\n1\t{time}\t{title}\t%1\t\tpoistettu\n")
                                       .arg(percents);
     QTest::newRow("palauta") << QByteArray("DELETE FROM VideoTietokanta")
                              << QStringList{QStringLiteral("palauta"), QStringLiteral("1")} << 0
