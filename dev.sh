@@ -60,8 +60,9 @@ apt_get() {
   done
 }
 
+# Configures and builds; the arguments are more cache settings.
 build_all() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$build"
 }
 
@@ -80,7 +81,8 @@ case ${1:-} in
     ;;
   test)
     need_packages "$here/scripts/debian-packages.txt" "$here/scripts/debian-test-packages.txt"
-    build_all
+    # The tests' build is CI's: a warning fails it (and stays so in this folder).
+    build_all -DFILMIKORTISTO_WERROR=ON
     exec "$here/scripts/run-tests.sh" "$build"
     ;;
   checks)

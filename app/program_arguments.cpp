@@ -30,24 +30,6 @@ QString description()
         "komentorivi oli virheellinen."));
 }
 
-// The toolkit's own options, which the window's application object takes out
-// of the command line itself: accepted here unlisted, so that they are not
-// taken for mistakes. The first ones take a value.
-void acceptToolkitOptions(QCommandLineParser &parser)
-{
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
-                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style", "stylesheet"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("arvo"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char *name : {"reverse", "widgetcount"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-}
-
 } // namespace
 
 ProgramArguments readProgramArguments(int argc, char **argv)
@@ -70,7 +52,7 @@ ProgramArguments readProgramArguments(int argc, char **argv)
         QStringLiteral("KORTISTO"),
         QStringLiteral("Kansio, jonka kortisto videotietokanta.mdb avataan, tai avattava kortistotiedosto."),
         QStringLiteral("[KORTISTO]"));
-    acceptToolkitOptions(parser);
+    command_line::acceptToolkitOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText() + helpHint);

@@ -77,15 +77,15 @@ bool writeCsv(QIODevice &out, const CassetteRows &rows)
         if (column > 0)
             pending.append(',');
         const QByteArray name = names[column].toUtf8();
-        tools::csv::appendMinimal(pending, name.constData(), name.size());
+        csv::appendMinimal(pending, name.constData(), name.size());
     }
-    tools::csv::endRecord(pending);
+    csv::endRecord(pending);
     for (qint64 row = 0; row < rows.count; ++row) {
         const Cassette cassette = rows.cassette(row);
         const bool tape = !cassette.key.isEmpty();
         const QByteArray number = cassette.number.toUtf8();
         const QByteArray label = cassette.label.toUtf8();
-        tools::csv::appendQuoted(pending, number.constData(), number.size());
+        csv::appendQuoted(pending, number.constData(), number.size());
         pending += ',' + QByteArray::number(cassette.films) + ',' + QByteArray::number(cassette.usedMinutes()) + ',';
         if (tape) {
             pending += QByteArray::number(cassette.lengthOr(rows.defaultLength)) + ','
@@ -95,9 +95,9 @@ bool writeCsv(QIODevice &out, const CassetteRows &rows)
             pending += ",,";
         }
         pending += ',' + QByteArray::number(cassette.unknown) + ',';
-        tools::csv::appendQuoted(pending, label.constData(), label.size());
+        csv::appendQuoted(pending, label.constData(), label.size());
         pending += cassette.noOverwrite ? ",1" : ",0";
-        tools::csv::endRecord(pending);
+        csv::endRecord(pending);
         if (!flush(out, pending))
             return false;
     }

@@ -24,6 +24,10 @@ imports Access and CSV files, exports to CSV, lists the films on loan,
 checks a catalogue and backs it up.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# ...and without the compilers' .comment sections, as dh_strip leaves them.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/FilmikortistoPackageSections.cmake)
+set(CPACK_FILMIKORTISTO_STRIP ${CMAKE_STRIP})
+set(CPACK_FILMIKORTISTO_LINTIAN_OVERRIDES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian-overrides)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

@@ -25,6 +25,12 @@ QString usageLine(const QString &rest);
 // parser's help text, its usage line naming the program by name.
 QString helpText(const QCommandLineParser &parser);
 
+// The toolkit's own options, which a window's application object takes out of
+// the command line itself: added to parser unlisted, so that a program that
+// reads its command line first does not take them for mistakes. The first
+// ones take a value (-platform offscreen), the last two none.
+void acceptToolkitOptions(QCommandLineParser &parser);
+
 // text broken into lines of at most width characters at blanks (a longer
 // word stands on a line of its own); line breaks in text are kept.
 QString wrapped(const QString &text, qsizetype width = 79);

@@ -141,9 +141,7 @@ void FilmListModel::findMore(qsizetype enough)
     }
     complete_ = done.value();
     emit countChanged();
-    if (complete_)
-        emit searchFinished();
-    else
+    if (!complete_)
         next_->start();
 }
 

@@ -42,7 +42,6 @@ public:
     // A shown film's values (empty when it is no longer in the file).
     catalogue::FilmRecord film(int row) const;
     bool isComplete() const { return complete_; }
-    qint64 totalFilms() const { return total_; }
     // Runs the search to its end at once (printing and exporting need every row).
     void finishSearch();
     // Changes when the file was written by another connection since the last call.
@@ -58,7 +57,6 @@ public:
 signals:
     // More films found, or a new search begun: the count line follows.
     void countChanged();
-    void searchFinished();
     void failed(const catalogue::StoreError &error);
 
 private:

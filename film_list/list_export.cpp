@@ -73,9 +73,9 @@ bool writeCsv(QIODevice &out, const ListRows &rows)
         if (column.field != catalogue::Field::Elokuva)
             pending.append(',');
         const QByteArray name = QString::fromUtf16(column.name).toUtf8();
-        tools::csv::appendMinimal(pending, name.constData(), name.size());
+        csv::appendMinimal(pending, name.constData(), name.size());
     }
-    tools::csv::endRecord(pending);
+    csv::endRecord(pending);
     for (qint64 row = 0; row < rows.count; ++row) {
         const catalogue::FilmRecord film = rows.film(row);
         for (int i = 0; i < catalogue::textFieldCount; ++i) {
@@ -83,13 +83,13 @@ bool writeCsv(QIODevice &out, const ListRows &rows)
                 pending.append(',');
             if (film.texts[i]) {
                 const QByteArray value = film.texts[i]->toUtf8();
-                tools::csv::appendQuoted(pending, value.constData(), value.size());
+                csv::appendQuoted(pending, value.constData(), value.size());
             }
         }
         pending.append(',');
         if (film.sp)
             pending.append(QByteArray::number(*film.sp));
-        tools::csv::endRecord(pending);
+        csv::endRecord(pending);
         if (!flush(out, pending))
             return false;
     }

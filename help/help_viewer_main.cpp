@@ -2,10 +2,12 @@
 // with the path of its help file as the only argument and does not wait for
 // it; the viewer lives on its own until the user closes it.
 //
+// --help and --version print and end before the window system is touched.
 // With --check before the file, the viewer shows the file, writes its window
 // title, the document's title and its text to the standard output and quits;
 // the build's tests use this to see that the viewer really shows the file.
 
+#include "help_viewer_arguments.h"
 #include "help_viewer_window.h"
 #include "program_icon.h"
 
@@ -35,15 +37,17 @@ int refuse(bool check, const QString &text)
 
 int main(int argc, char *argv[])
 {
+    const help::HelpViewerArguments arguments = help::readHelpViewerArguments(argc, argv);
+    if (arguments.exitNow)
+        return *arguments.exitNow;
+    const bool check = arguments.check;
+
     QApplication app(argc, argv);
     QApplication::setWindowIcon(desktop::programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(FILMIKORTISTO_APP_ID));
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
-
-    if (arguments.size() != 1)
+    if (arguments.files.size() != 1)
         return refuse(check, QStringLiteral("Anna ohjetiedosto: filmikortisto-ohje TIEDOSTO"));
-    const QString path = QFileInfo(arguments.first()).absoluteFilePath();
+    const QString path = QFileInfo(arguments.files.first()).absoluteFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(check, QStringLiteral("Ohjetiedostoa %1 ei voitu avata.").arg(path));

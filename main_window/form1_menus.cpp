@@ -30,7 +30,7 @@ constexpr QKeyCombination noKey{};
 
 void Form1::buildMenus()
 {
-    auto addItem = [this](QMenu *menu, const MenuItemDesign &row) -> QAction * {
+    auto addItem = [](QMenu *menu, const MenuItemDesign &row) -> QAction * {
         QAction *item = nullptr;
         if (QStringView(row.caption) == u"-")
             item = menu->addSeparator();

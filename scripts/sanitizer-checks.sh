@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The checks beyond the test suite, in a build folder of their own:
 #   1. the whole project built with clang, AddressSanitizer and
-#      UndefinedBehaviorSanitizer (with asserts, -O1), and every test run there;
+#      UndefinedBehaviorSanitizer (with asserts, -O1, every warning an error),
+#      and every test run there;
 #   2. each fuzz target run for FUZZ_SECONDS (default 60) on its seed corpus.
 # Every instrumented process, helpers started by the program and by the tests
 # included, writes its sanitizer reports to <build>/sanitizer-reports/ (the
@@ -16,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source=$(dirname "$here")
 
 CXX=clang++ cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DFILMIKORTISTO_SANITIZE=ON -DFILMIKORTISTO_FUZZ=ON -DFILMIKORTISTO_BENCHMARKS=OFF >/dev/null
+  -DFILMIKORTISTO_SANITIZE=ON -DFILMIKORTISTO_FUZZ=ON -DFILMIKORTISTO_BENCHMARKS=OFF -DFILMIKORTISTO_WERROR=ON >/dev/null
 cmake --build "$build"
 
 reports=$build/sanitizer-reports

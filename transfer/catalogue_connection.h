@@ -60,8 +60,6 @@ public:
     // closed whatever the outcome.
     catalogue::Status close();
 
-    // True when this opening made the file (CreateIfMissing found none).
-    bool createdFile() const { return createdFile_.has_value(); }
     // For an import that failed: closes the connection and, when this opening
     // made the file and it is still that file and holds no film, removes it,
     // so that the folder is as it was. A file another program made, or has

@@ -3,10 +3,11 @@
 // a message and left as it was, an old Access catalogue converted first, in
 // whatever letter case its name is written.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "catalogue_location.h"
 #include "catalogue_store.h"
 #include "fake_desktop.h"
+#include "fixture_folders.h"
 #include "startup.h"
 
 #include <QDir>
@@ -45,16 +46,14 @@ QByteArray bytesOf(const QString &path)
 
 QString jetFixture(const QString &name)
 {
-    const QString folder = qEnvironmentVariable("FILMIKORTISTO_FIXTURES") + QStringLiteral("/jet");
-    return QDir(folder).filePath(name);
+    return QDir(testing::fixtureFolder("jet")).filePath(name);
 }
 
 // Copies an Access fixture to path; skips the test where the fixtures are absent.
-#define copyFixture(fixture, path)                                                                 \
-    do {                                                                                           \
-        if (!QFile::exists(fixture))                                                               \
-            QSKIP("The Access fixtures are not beside the project (FILMIKORTISTO_FIXTURES/jet)."); \
-        QVERIFY(QFile::copy(fixture, path));                                                       \
+#define copyFixture(fixture, path)            \
+    do {                                      \
+        REQUIRE_FIXTURES("jet");              \
+        QVERIFY(QFile::copy(fixture, path));  \
     } while (false)
 
 } // namespace

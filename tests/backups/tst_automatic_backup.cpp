@@ -5,7 +5,7 @@
 #include "automatic_backup.h"
 #include "backup_files.h"
 #include "backup_test_folders.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 
 #include "backup_files.h"
 #include "backup_test_folders.h"
-#include "catalogue_fixture.h"
 #include "catalogue_schema.h"
+#include "written_catalogues.h"
 #include "catalogue_store.h"
 #include "daily_backup.h"
 

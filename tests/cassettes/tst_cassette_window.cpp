@@ -6,7 +6,7 @@
 
 #include "form1_harness.h"
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 
 #include "cassette_model.h"
 #include "cassette_window.h"

@@ -3,7 +3,7 @@
 // says of a tape, and the file's cassette tables following the films as they
 // are added, moved and deleted, and through the upgrade of an older file.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include <cassette_schema.h>
 #include <cassette_source.h>

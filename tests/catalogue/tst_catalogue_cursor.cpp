@@ -3,7 +3,7 @@
 // after deletes and restarts, nulls kept apart from empty texts, and the film
 // count read through the second, independent opening.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 #include "catalogue_schema.h"
 
 #include <QtTest>

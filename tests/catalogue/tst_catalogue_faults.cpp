@@ -4,8 +4,8 @@
 // that nothing the user typed is lost. After the cause is gone the same
 // operation succeeds.
 
-#include "catalogue_fixture.h"
 #include "deleted_films.h"
+#include "store_fixture.h"
 #include "catalogue_schema.h"
 
 #include <QDir>

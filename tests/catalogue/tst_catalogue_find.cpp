@@ -4,7 +4,7 @@
 // current row and never wrapping; a miss leaves the cursor and what it shows
 // as they were.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 #include "catalogue_schema.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 // name that SQLite would take for a URI. A catalogue that is refused stays
 // byte for byte as it was, and so does what lies beside it.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 // The run makes 50 trials (kills); FILMIKORTISTO_KILL_TRIALS asks for another
 // number (tests/kill-trials.sh runs 2,000).
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 #include "catalogue_schema.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // second opening, and now and then every value in the file. Fixed seeds make
 // every failure repeatable.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -5,7 +5,7 @@
 // film cancelled with something typed into it is kept beside them, marked as
 // cancelled, and comes back the same way.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"

@@ -7,7 +7,7 @@
 // the index's tokenizer takes for one another, white space other than a
 // space between words, and filters of thousands of words.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include "catalogue_schema.h"
 #include "film_list_source.h"

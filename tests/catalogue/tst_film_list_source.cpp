@@ -3,7 +3,7 @@
 // one value among them), the same answers from a file that lacks the list's
 // tables, and the list's tables following every write.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include "catalogue_schema.h"
 #include "film_list_source.h"

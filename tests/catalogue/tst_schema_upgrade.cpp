@@ -3,7 +3,7 @@
 // up to the newest at their first opening, all in one transaction or not at
 // all; a file of a newer version is refused and left as it was.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include "catalogue_store.h"
 #include "film_counter.h"

@@ -4,7 +4,7 @@
 // the cause, prefixed "Tekninen syy:". Then the same through a real store
 // whose file another program holds locked.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 #include "store_error.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 // Each case starts the program afresh in a folder of its own.
 
 #include "card_points.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "program_session.h"
 #include "x_requests.h"
 

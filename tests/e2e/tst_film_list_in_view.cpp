@@ -6,7 +6,7 @@
 // file afterwards.
 
 #include "card_points.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "program_session.h"
 #include "x_requests.h"
 

@@ -4,7 +4,7 @@
 // The main window's screenshot for the README is taken here.
 
 #include "accessibility_bus.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "program_session.h"
 #include "x_requests.h"
 

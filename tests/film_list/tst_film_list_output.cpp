@@ -5,7 +5,7 @@
 
 #include "form1_harness.h"
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "film_list_model.h"
 #include "film_list_window.h"
 #include "pdf_tools.h"

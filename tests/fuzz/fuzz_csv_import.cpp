@@ -57,15 +57,15 @@ void readWhole(const QByteArray &csv)
     QByteArray copy = csv;
     QBuffer input(&copy);
     input.open(QIODevice::ReadOnly);
-    tools::csv::Reader reader(input);
-    tools::csv::Record record;
+    csv::Reader reader(input);
+    csv::Record record;
     for (qsizetype records = 0;; ++records) {
         if (records > csv.size() + 1)
             broken("the reader gives no more records than the file has bytes");
         const auto outcome = reader.next(record);
-        if (outcome == tools::csv::Reader::Outcome::End)
+        if (outcome == csv::Reader::Outcome::End)
             return;
-        if (outcome == tools::csv::Reader::Outcome::Error) {
+        if (outcome == csv::Reader::Outcome::Error) {
             if (reader.errorText().isEmpty())
                 broken("a refused CSV file is refused with a reason");
             return;

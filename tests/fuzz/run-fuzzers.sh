@@ -20,7 +20,8 @@ build=$(cd "$1" && pwd)
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-fixtures=${FILMIKORTISTO_FIXTURES:-$(cd "$here/../../.." && pwd)/shared/fixtures}
+# The legacy Access fixtures, where the build folder was told they are.
+fixtures=$(sed -n 's/^FILMIKORTISTO_FIXTURES:PATH=//p' "$build/CMakeCache.txt")
 bin=$build/bin
 work=$build/fuzz
 mkdir -p "$work"

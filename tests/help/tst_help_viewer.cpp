@@ -1,6 +1,6 @@
 // The real help viewer, run as the program runs it: it opens the help file
 // that the build put among the program's data, shows it under a Finnish title, and
-// refuses a file it cannot read. The help file itself must cover what the
+// refuses a file it cannot read; its --help and --version need no display. The help file itself must cover what the
 // user does with the program.
 
 #include <QCoreApplication>
@@ -60,6 +60,8 @@ private slots:
     void helpAvoids();
     void refusesWhatItCannotOpen_data();
     void refusesWhatItCannotOpen();
+    void commandLineWithoutADisplay_data();
+    void commandLineWithoutADisplay();
 
 private:
     Run shown_;
@@ -174,6 +176,49 @@ void TestHelpViewer::refusesWhatItCannotOpen()
         QVERIFY2(run.err.contains(QStringLiteral("Ohjetiedostoa %1 ei voitu avata.").arg(missing)), qPrintable(run.err));
     else
         QVERIFY2(run.err.contains(QLatin1String("Anna ohjetiedosto")), qPrintable(run.err));
+}
+
+void TestHelpViewer::commandLineWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // the first line of stdout
+    QTest::addColumn<QString>("err"); // the first line of stderr
+
+    const QString usage = QStringLiteral("Käyttö: filmikortisto-ohje [valitsimet] TIEDOSTO");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "";
+    QTest::newRow("-h with a file") << QStringList{"-h", "ohje.html"} << 0 << usage << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "filmikortisto-ohje 1.1" << "";
+    QTest::newRow("a toolkit option and --version") << QStringList{"-platform", "xcb", "--version"} << 0
+                                                    << "filmikortisto-ohje 1.1" << "";
+    QTest::newRow("unknown option") << QStringList{"--hups", "ohje.html"} << 2 << ""
+                                    << "filmikortisto-ohje: Tuntematon valitsin ”hups”.";
+}
+
+// Run from a terminal with no display, as a user may run it: no window
+// system is touched before these are answered.
+void TestHelpViewer::commandLineWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    viewer.setProcessEnvironment(env);
+    viewer.start(binFile("filmikortisto-ohje"), arguments);
+    QVERIFY(viewer.waitForFinished(30'000));
+    const QString stdOut = QString::fromUtf8(viewer.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(viewer.readAllStandardError());
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(viewer.exitCode() == exitCode, qPrintable(stdErr));
+    QCOMPARE(stdOut.section(QLatin1Char('\n'), 0, 0), out);
+    QCOMPARE(stdErr.section(QLatin1Char('\n'), 0, 0), err);
+    if (exitCode == 2)
+        QCOMPARE(stdErr.section(QLatin1Char('\n'), 1, 1), QStringLiteral("Ohje: filmikortisto-ohje --help"));
 }
 
 QTEST_GUILESS_MAIN(TestHelpViewer)

@@ -6,7 +6,8 @@
 // the Debian package is made with cpack and unpacked with dpkg-deb; the
 // installed programs are run there: the tool finds its reader, the viewer
 // shows the installed help file, the program prints its help. The package
-// itself: its dependencies, stripped programs, and lintian without errors.
+// itself: its dependencies, stripped programs hardened as Debian's own, and
+// lintian without errors (and, in a release build, without a hardening tag).
 
 #include "installed_files.h"
 #include "legacy_fixtures.h"
@@ -156,35 +157,40 @@ void TestInstallation::installedUnder()
     }
     QVERIFY2(installed.exitCode == 0, qPrintable(installed.out + installed.err));
 
-    QCOMPARE(filesUnder(root), (QStringList{
-                                   "bin/filmikortisto",
-                                   "bin/filmikortisto-ohje",
-                                   "bin/filmikortisto-tyokalu",
-                                   "libexec/filmikortisto/filmikortisto-jet-lukija",
-                                   "libexec/filmikortisto/filmikortisto-luettelo-pdf",
-                                   "share/applications/fi.filmikortisto.filmikortisto.desktop",
-                                   "share/bash-completion/completions/filmikortisto",
-                                   "share/bash-completion/completions/filmikortisto-tyokalu",
-                                   "share/doc/filmikortisto/changelog.Debian.gz",
-                                   "share/doc/filmikortisto/copyright",
-                                   "share/filmikortisto/filmikortisto.html",
-                                   "share/icons/hicolor/128x128/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/16x16/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/22x22/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/24x24/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/256x256/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/32x32/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/48x48/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/64x64/apps/fi.filmikortisto.filmikortisto.png",
-                                   "share/icons/hicolor/scalable/apps/fi.filmikortisto.filmikortisto.svg",
-                                   "share/man/fi/man1/filmikortisto-ohje.1.gz",
-                                   "share/man/fi/man1/filmikortisto-tyokalu.1.gz",
-                                   "share/man/fi/man1/filmikortisto.1.gz",
-                                   "share/man/man1/filmikortisto-ohje.1.gz",
-                                   "share/man/man1/filmikortisto-tyokalu.1.gz",
-                                   "share/man/man1/filmikortisto.1.gz",
-                                   "share/metainfo/fi.filmikortisto.filmikortisto.metainfo.xml",
-                               }));
+    QStringList expected{
+        "bin/filmikortisto",
+        "bin/filmikortisto-ohje",
+        "bin/filmikortisto-tyokalu",
+        "libexec/filmikortisto/filmikortisto-jet-lukija",
+        "libexec/filmikortisto/filmikortisto-luettelo-pdf",
+        "share/applications/fi.filmikortisto.filmikortisto.desktop",
+        "share/bash-completion/completions/filmikortisto",
+        "share/bash-completion/completions/filmikortisto-tyokalu",
+        "share/doc/filmikortisto/changelog.Debian.gz",
+        "share/doc/filmikortisto/copyright",
+        "share/filmikortisto/filmikortisto.html",
+        "share/icons/hicolor/128x128/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/16x16/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/22x22/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/24x24/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/256x256/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/32x32/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/48x48/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/64x64/apps/fi.filmikortisto.filmikortisto.png",
+        "share/icons/hicolor/scalable/apps/fi.filmikortisto.filmikortisto.svg",
+        "share/man/fi/man1/filmikortisto-ohje.1.gz",
+        "share/man/fi/man1/filmikortisto-tyokalu.1.gz",
+        "share/man/fi/man1/filmikortisto.1.gz",
+        "share/man/man1/filmikortisto-ohje.1.gz",
+        "share/man/man1/filmikortisto-tyokalu.1.gz",
+        "share/man/man1/filmikortisto.1.gz",
+        "share/metainfo/fi.filmikortisto.filmikortisto.metainfo.xml",
+    };
+    // The package's own lintian overrides, where dh_lintian puts them.
+    if (how == QLatin1String("deb"))
+        expected.insert(expected.indexOf(QStringLiteral("share/man/fi/man1/filmikortisto-ohje.1.gz")),
+                        QStringLiteral("share/lintian/overrides/filmikortisto"));
+    QCOMPARE(filesUnder(root), expected);
 
     const QDir bin(root + QStringLiteral("/bin"));
     // The installed tool runs the installed reader.
@@ -210,6 +216,11 @@ void TestInstallation::installedUnder()
                          noDisplay);
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith(QStringLiteral("Käyttö: filmikortisto [valitsimet] [KORTISTO]\n")));
+    noDisplay.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const Run viewerHelp = run(bin.filePath(QStringLiteral("filmikortisto-ohje")), {QStringLiteral("--help")},
+                               scratch.path(), noDisplay);
+    QVERIFY2(viewerHelp.exitCode == 0, qPrintable(viewerHelp.err));
+    QVERIFY(viewerHelp.out.startsWith(QStringLiteral("Käyttö: filmikortisto-ohje [valitsimet] TIEDOSTO\n")));
 }
 
 void TestInstallation::debianPackage()
@@ -234,7 +245,9 @@ void TestInstallation::debianPackage()
                                 "libmdb3 (", "qt6-qpa-plugins", "fonts-liberation", "fonts-dejavu-core"})
         QVERIFY2(depends.contains(QString::fromLatin1(package)), qPrintable(depends));
 
-    // Every program in it is stripped of its symbol table.
+    // Every program in it is stripped of its symbol table and of the
+    // compilers' .comment, as dh_strip leaves a program; in a release build
+    // it has read-only relocations bound at start.
     QTemporaryDir unpacked;
     QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked.path()}, unpacked.path()).exitCode, 0);
     for (const char *program : {"usr/bin/filmikortisto", "usr/bin/filmikortisto-ohje", "usr/bin/filmikortisto-tyokalu",
@@ -246,14 +259,35 @@ void TestInstallation::debianPackage()
         QCOMPARE(sections.exitCode, 0);
         QVERIFY2(!sections.out.contains(QStringLiteral(".symtab")) && !sections.out.contains(QStringLiteral(".debug_info")),
                  program);
+        QVERIFY2(!sections.out.contains(QStringLiteral(" .comment ")), program);
+        if (FILMIKORTISTO_HARDENED) {
+            const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral("--program-headers"),
+                                                                unpacked.filePath(QString::fromLatin1(program))},
+                                    unpacked.path());
+            QVERIFY2(dynamic.out.contains(QStringLiteral("GNU_RELRO")), program);
+            QVERIFY2(dynamic.out.contains(QStringLiteral("BIND_NOW")) || dynamic.out.contains(QStringLiteral("Flags: NOW")),
+                     program);
+        }
     }
 
     if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         QSKIP("lintian is not installed");
-    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), deb},
+    // Every tag down to the informational and pedantic ones, so that a
+    // hardening tag (hardening-no-fortify-functions, -no-bindnow...) shows.
+    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                                        QStringLiteral("-I"), QStringLiteral("--pedantic"), deb},
                             package_.path());
     QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.out + lintian.err));
     QVERIFY2(!lintian.out.contains(QStringLiteral("E: ")), qPrintable(lintian.out));
+    if (FILMIKORTISTO_HARDENED) {
+        QVERIFY2(!lintian.out.contains(QStringLiteral(" hardening-")), qPrintable(lintian.out));
+        // The one override the package has (the program's calls leave nothing
+        // to check) stands on a build that fortifies: the tool's calls are checked.
+        const Run symbols = run(QStringLiteral("nm"), {QStringLiteral("--dynamic"), QStringLiteral("--undefined-only"),
+                                                       unpacked.filePath(QStringLiteral("usr/bin/filmikortisto-tyokalu"))},
+                                unpacked.path());
+        QVERIFY2(symbols.out.contains(QStringLiteral("_chk@")), qPrintable(symbols.out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)

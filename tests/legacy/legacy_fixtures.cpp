@@ -17,14 +17,7 @@
 
 namespace legacy_fixtures {
 
-QString jetFolder()
-{
-    const QString root = qEnvironmentVariable("FILMIKORTISTO_FIXTURES");
-    const QString folder = QDir(root).filePath(QStringLiteral("jet"));
-    return !root.isEmpty() && QFile::exists(QDir(folder).filePath(QStringLiteral("videotietokanta-jet4.mdb")))
-               ? folder
-               : QString();
-}
+QString jetFolder() { return testing::fixtureFolder("jet"); }
 
 QString jetFile(const QString &name) { return QDir(jetFolder()).filePath(name); }
 
@@ -65,13 +58,13 @@ std::vector<catalogue::FilmRecord> expectedFilms()
     QFile file(jetFile(QStringLiteral("videotietokanta-jet4.csv")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    tools::csv::Reader reader(file);
-    tools::csv::Record header;
-    if (reader.next(header) != tools::csv::Reader::Outcome::Record)
+    csv::Reader reader(file);
+    csv::Record header;
+    if (reader.next(header) != csv::Reader::Outcome::Record)
         return {};
     std::vector<catalogue::FilmRecord> films;
-    tools::csv::Record record;
-    while (reader.next(record) == tools::csv::Reader::Outcome::Record) {
+    csv::Record record;
+    while (reader.next(record) == csv::Reader::Outcome::Record) {
         catalogue::FilmRecord film;
         for (size_t i = 0; i < record.size() && i < header.size(); ++i) {
             const auto field = catalogue::fieldByName(QString::fromUtf8(*header[i]));

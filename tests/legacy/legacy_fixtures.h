@@ -6,6 +6,7 @@
 // the store presents them.
 
 #include <film_record.h>
+#include <fixture_folders.h>
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +18,8 @@
 
 namespace legacy_fixtures {
 
-// The folder of the Jet fixtures, or the empty text when it is absent.
+// The folder of the Jet fixtures, or the empty text when it is absent
+// (REQUIRE_FIXTURES("jet") skips a test then).
 QString jetFolder();
 // A fixture file's path (in jetFolder()).
 QString jetFile(const QString &name);
@@ -51,10 +53,3 @@ catalogue::FilmRecord film(const QString &title, std::initializer_list<std::pair
 QStringList folderListing(const QString &dir);
 
 } // namespace legacy_fixtures
-
-// Skips the test when the Jet fixtures are not there.
-#define REQUIRE_JET_FIXTURES()                                                                                  \
-    do {                                                                                                        \
-        if (legacy_fixtures::jetFolder().isEmpty())                                                             \
-            QSKIP("The Jet fixture files are absent ($FILMIKORTISTO_FIXTURES/jet); nothing to read.");          \
-    } while (false)

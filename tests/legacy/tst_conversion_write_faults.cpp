@@ -10,7 +10,7 @@
 // the reader's stream is taken once from the real reader, and a stand-in that
 // prints it serves every run.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "faulty_vfs.h"
 #include "legacy_fixtures.h"
 
@@ -42,7 +42,7 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal_data()
 
 void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(faulty_vfs::Fault, fault);
     const QString name = QStringLiteral("videotietokanta.mdb");
     const QByteArray original = legacy_fixtures::fileBytes(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")));

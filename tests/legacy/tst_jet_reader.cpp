@@ -56,7 +56,7 @@ QByteArray sampleStream()
 
 QString hostileFile(const QString &name)
 {
-    return QDir(qEnvironmentVariable("FILMIKORTISTO_FIXTURES")).filePath(QStringLiteral("hostile/") + name);
+    return QDir(testing::fixtureFolder("hostile")).filePath(name);
 }
 
 // The most memory this process has held at once, in KiB; resetPeakMemory()
@@ -115,7 +115,7 @@ void tst_JetReader::fixtureFilms_data()
 
 void tst_JetReader::fixtureFilms()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(QString, file);
     QFETCH(Speeds, speeds);
 
@@ -154,7 +154,7 @@ void tst_JetReader::fixtureFilms()
 
 void tst_JetReader::jet3CodePage()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     // Access 97 text is in code page 1252; the table name is matched without regard to case.
     auto table = read(jetFile(QStringLiteral("nwind.mdb")), QStringLiteral("customers"));
     QVERIFY(table.ok());
@@ -251,7 +251,7 @@ void tst_JetReader::refusedFiles_data()
 
 void tst_JetReader::refusedFiles()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(QString, fixture);
     QFETCH(int, cutAt);
     QFETCH(qint64, garbageAt);
@@ -296,12 +296,14 @@ void tst_JetReader::misbehavingReader_data()
 
 void tst_JetReader::misbehavingReader()
 {
-    REQUIRE_JET_FIXTURES();
     QFETCH(QByteArray, script);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString reader = legacy_fixtures::fakeReader(dir, script);
-    auto table = read(jetFile(QStringLiteral("videotietokanta-jet4.mdb")), QStringLiteral("VideoTietokanta"), reader, 500);
+    // The stand-in reader reads no file: any file will do.
+    const QString file = dir.filePath(QStringLiteral("vanha.mdb"));
+    QVERIFY(legacy_fixtures::writeBytes(file, "Standard Jet DB"));
+    auto table = read(file, QStringLiteral("VideoTietokanta"), reader, 500);
     QVERIFY(!table.ok());
     QCOMPARE(table.error().kind, StoreError::Kind::Corrupt);
     QVERIFY2(table.error().detail.contains(reason), qPrintable(table.error().detail));
@@ -323,9 +325,8 @@ void tst_JetReader::hostileFiles()
 {
     QFETCH(QString, file);
     QFETCH(QString, reason);
+    REQUIRE_FIXTURES("hostile");
     const QString path = hostileFile(file);
-    if (!QFile::exists(path))
-        QSKIP("The hostile fixture files are absent ($FILMIKORTISTO_FIXTURES/hostile).");
     const QByteArray before = legacy_fixtures::fileBytes(path);
 
     auto table = read(path);
@@ -346,10 +347,12 @@ void tst_JetReader::endlessErrorOutputIsNotKept()
     const QString reader = legacy_fixtures::fakeReader(
         dir, "yes 'Warning: mdb_col_to_string called on unsupported data type 0.' | head -c 268435456 >&2\n"
              "echo 'viimeinen ilmoitus' >&2\nexit 42\n");
+    // The stand-in reader reads no file: any file will do.
+    const QString file = dir.filePath(QStringLiteral("vanha.mdb"));
+    QVERIFY(legacy_fixtures::writeBytes(file, "Standard Jet DB"));
     QVERIFY(resetPeakMemory());
     const qint64 before = peakMemoryKiB();
-    auto table = read(legacy_fixtures::jetFile(QStringLiteral("videotietokanta-jet4.mdb")),
-                      QStringLiteral("VideoTietokanta"), reader, 120'000);
+    auto table = read(file, QStringLiteral("VideoTietokanta"), reader, 120'000);
     const qint64 grown = peakMemoryKiB() - before;
     // Keeping it all would take the whole 256 MiB.
     QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));

@@ -108,7 +108,7 @@ void tst_LegacyConversion::convertsFixture_data()
 
 void tst_LegacyConversion::convertsFixture()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(QString, fixture);
     QTemporaryDir dir;
     const QString path = legacy_fixtures::copyFixture(dir, fixture, catalogueName);
@@ -138,7 +138,7 @@ void tst_LegacyConversion::convertsFixture()
 
 void tst_LegacyConversion::convertedCatalogueSearchesFinnishTitles()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QTemporaryDir dir;
     const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
     QVERIFY(legacy::convertLegacyCatalogue(path, legacy_fixtures::readerPath()).ok());
@@ -156,7 +156,7 @@ void tst_LegacyConversion::convertedCatalogueSearchesFinnishTitles()
 
 void tst_LegacyConversion::keptNameNeverReplacesAFile()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QTemporaryDir dir;
     const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
     const QByteArray original = fileBytes(path);
@@ -173,7 +173,7 @@ void tst_LegacyConversion::keptNameNeverReplacesAFile()
 
 void tst_LegacyConversion::newCatalogueKeepsTheOriginalsAccess()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QTemporaryDir dir;
     const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -185,7 +185,7 @@ void tst_LegacyConversion::newCatalogueKeepsTheOriginalsAccess()
 
 void tst_LegacyConversion::killedAnywhereLeavesOriginalOrWholeCatalogue()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     // The conversion is killed at moments spread over its run. Whenever it
     // stops, the catalogue's name holds the original, byte for byte, or the
     // complete new catalogue with the original kept beside it.
@@ -245,7 +245,7 @@ void tst_LegacyConversion::refusedLeavesOnlyTheOriginal_data()
 
 void tst_LegacyConversion::refusedLeavesOnlyTheOriginal()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(QString, fixture);
     QFETCH(int, cutAt);
     QFETCH(QString, stream);
@@ -278,7 +278,7 @@ void tst_LegacyConversion::refusedLeavesOnlyTheOriginal()
 
 void tst_LegacyConversion::extraColumnsKeptAndNamed()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QTemporaryDir dir;
     QTemporaryDir readerDir;
     const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), catalogueName);

@@ -6,7 +6,7 @@
 // the hidden labels that hold the last search. Read through QAccessible, the
 // interface the desktop's accessibility bridge reads.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QAccessible>

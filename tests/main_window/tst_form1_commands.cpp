@@ -3,7 +3,7 @@
 // it, printing the current film from Tulosta, help and About from the Ohje
 // menu.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "control_look.h"
 #include "form1_design.h"
 #include "form1_harness.h"

@@ -5,7 +5,7 @@
 // messages shown (with the beep before each), and what the file holds; and a
 // catalogue removed or moved away while the window has it open.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 #include "record_card.h"
 

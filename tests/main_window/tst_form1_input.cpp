@@ -3,7 +3,7 @@
 // navigator with its write-on-leave rule, the half-speed box, and typing
 // limits that never cut a longer value already in the file.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 #include "record_card.h"
 

@@ -3,7 +3,7 @@
 // buttons do, and nothing while the navigator is disabled), and the bare
 // window's two pop-up menus opened by keys at the corner of the focused box.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "control_look.h"
 #include "form1_design.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QDir>

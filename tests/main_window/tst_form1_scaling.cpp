@@ -3,7 +3,7 @@
 // inside the window, and every control that Tab reaches is scrolled into
 // view when it gets the focus.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QApplication>

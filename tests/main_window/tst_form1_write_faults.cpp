@@ -8,7 +8,7 @@
 //   - what the user typed and the command did not store is still in the boxes;
 //   - a command that said nothing stored its change.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "faulty_vfs.h"
 #include "form1_harness.h"
 

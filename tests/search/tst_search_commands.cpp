@@ -4,7 +4,7 @@
 // labels that carry the last search (Label4 its key, Label3 its text), the
 // enabled state of the find-next controls, and what the file holds at the end.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "search_steps.h"
 
 #include <QApplication>

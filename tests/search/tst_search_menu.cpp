@@ -3,7 +3,7 @@
 // right-button press on the window's bare surface opens the Etsi menu at the
 // pointer, a press over any of the window's controls does not.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "search_steps.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "form1_harness.h"
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "catalogue_store.h"
 #include "record_card.h"
 #include "startup.h"

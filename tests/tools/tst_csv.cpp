@@ -105,19 +105,19 @@ void tst_Csv::fieldsRoundTrip()
             if (i > 0)
                 text.append(',');
             if (fields[i])
-                tools::csv::appendQuoted(text, fields[i]->constData(), fields[i]->size());
+                csv::appendQuoted(text, fields[i]->constData(), fields[i]->size());
         }
-        tools::csv::endRecord(text);
+        csv::endRecord(text);
     }
     QBuffer in(&text);
     in.open(QIODevice::ReadOnly);
-    tools::csv::Reader reader(in);
-    tools::csv::Record record;
+    csv::Reader reader(in);
+    csv::Record record;
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::Record);
+        QCOMPARE(reader.next(record), csv::Reader::Outcome::Record);
         QCOMPARE(record, fields);
     }
-    QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::End);
+    QCOMPARE(reader.next(record), csv::Reader::Outcome::End);
 }
 
 void tst_Csv::readsOtherWriters_data()
@@ -136,9 +136,9 @@ void tst_Csv::readsOtherWriters()
     QFETCH(Fields, first);
     QBuffer in(&text);
     in.open(QIODevice::ReadOnly);
-    tools::csv::Reader reader(in);
-    tools::csv::Record record;
-    QCOMPARE(reader.next(record), tools::csv::Reader::Outcome::Record);
+    csv::Reader reader(in);
+    csv::Record record;
+    QCOMPARE(reader.next(record), csv::Reader::Outcome::Record);
     QCOMPARE(record, first);
 }
 
@@ -162,12 +162,12 @@ void tst_Csv::brokenFiles()
     QFETCH(QString, error);
     QBuffer in(&text);
     in.open(QIODevice::ReadOnly);
-    tools::csv::Reader reader(in);
-    tools::csv::Record record;
-    tools::csv::Reader::Outcome outcome;
-    while ((outcome = reader.next(record)) == tools::csv::Reader::Outcome::Record) {
+    csv::Reader reader(in);
+    csv::Record record;
+    csv::Reader::Outcome outcome;
+    while ((outcome = reader.next(record)) == csv::Reader::Outcome::Record) {
     }
-    QCOMPARE(outcome, tools::csv::Reader::Outcome::Error);
+    QCOMPARE(outcome, csv::Reader::Outcome::Error);
     QCOMPARE(reader.errorText(), error);
 }
 
@@ -190,7 +190,7 @@ void tst_Csv::catalogueRoundTripIsByteExact()
 
 void tst_Csv::importsFixtureCsv()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     // Written by another program: LF between records, CR LF inside memos.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));

@@ -8,7 +8,7 @@
 // The run makes 30 trials; FILMIKORTISTO_KILL_TRIALS asks for another number
 // (tests/kill-trials.sh runs 500).
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "legacy_fixtures.h"
 
 #include <QElapsedTimer>

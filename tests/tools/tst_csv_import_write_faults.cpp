@@ -10,7 +10,7 @@
 //     and passes SQLite's integrity check;
 //   - an import that exits with 0 added every film.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "faulty_vfs.h"
 #include "legacy_fixtures.h"
 
@@ -117,8 +117,11 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
 
         OutputCapture out(stdout, dir.filePath(QStringLiteral("stdout.txt")));
         OutputCapture err(stderr, dir.filePath(QStringLiteral("stderr.txt")));
+        tools::CommandContext context;
+        context.catalogue = catalogue;
+        context.arguments = {source};
         faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
-        const int status = tools::importCsvCommand({catalogue, QString(), {source}});
+        const int status = tools::importCsvCommand(context);
         const bool fired = faulty_vfs::fired();
         faulty_vfs::disarm();
         const QString errors = err.finish();

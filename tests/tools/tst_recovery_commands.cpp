@@ -13,7 +13,7 @@
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "daily_backup.h"
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "form1_harness.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // is, also when it holds %1, %2 or %%, which a message built by chained
 // QString::arg() calls would take for its own places.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 #include "catalogue_schema.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include "legacy_fixtures.h"
 
-#include <catalogue/catalogue_fixture.h>
+#include <catalogue/store_fixture.h>
 
 #include <QDir>
 #include <QProcess>
@@ -266,7 +266,7 @@ void tst_TyokaluCli::commands()
     QFETCH(QString, out);
     QFETCH(QString, err);
     if (folder == Folder::AccessCatalogue || arguments.join(QString()).contains(QLatin1Char('{')))
-        REQUIRE_JET_FIXTURES();
+        REQUIRE_FIXTURES("jet");
 
     QTemporaryDir dir;
     QVERIFY(prepare(dir, folder));
@@ -366,7 +366,7 @@ void tst_TyokaluCli::defaultCatalogueInAnyLetterCase()
 
 void tst_TyokaluCli::roundTripThroughTheCommandLine()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QTemporaryDir dir;
     QCOMPARE(runTool(dir.path(), withFixtures({QStringLiteral("tuo-access"), QStringLiteral("{jet4}")})).exitCode, 0);
     QCOMPARE(runTool(dir.path(), {QStringLiteral("vie-csv"), QStringLiteral("eka.csv")}).exitCode, 0);

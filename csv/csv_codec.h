@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace tools::csv {
+namespace csv {
 
 // Appends one field, quoted.
 void appendQuoted(QByteArray &out, const char *utf8, qsizetype length);
@@ -56,4 +56,4 @@ private:
     QString error_;
 };
 
-} // namespace tools::csv
+} // namespace csv

@@ -1,6 +1,6 @@
 // The catalogue tests' shared helpers.
 
-#include "catalogue_fixture.h"
+#include "store_fixture.h"
 
 #include <catalogue_schema.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 
 #include "catalogue_store.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace tools::csv {
+namespace csv {
 namespace {
 
 bool needsQuotes(const char *utf8, qsizetype length)
@@ -189,4 +189,4 @@ Reader::Outcome Reader::next(Record &record)
     return Outcome::Record;
 }
 
-} // namespace tools::csv
+} // namespace csv
