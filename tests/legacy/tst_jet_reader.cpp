@@ -189,7 +189,7 @@ void tst_JetReader::tablesReadWhole_data()
 
 void tst_JetReader::tablesReadWhole()
 {
-    REQUIRE_JET_FIXTURES();
+    REQUIRE_FIXTURES("jet");
     QFETCH(QString, file);
     QFETCH(QString, table);
     QFETCH(int, columns);

@@ -326,7 +326,7 @@ void tst_TyokaluCli::defaultCatalogueInAnyLetterCase()
     QFETCH(QString, out);
     QFETCH(QStringList, titlesAfter);
     if (arguments.join(QString()).contains(QLatin1Char('{')) && !arguments.contains(QStringLiteral("{backup}")))
-        REQUIRE_JET_FIXTURES();
+        REQUIRE_FIXTURES("jet");
     QTemporaryDir dir, elsewhere, data;
     const QString mdb = dir.filePath(QStringLiteral("Videotietokanta.MDB"));
     QVERIFY(legacy_fixtures::makeCatalogue(mdb, {film(QStringLiteral("Amélie"), {{Field::Lainassa, QStringLiteral("Liisa")},
