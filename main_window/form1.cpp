@@ -65,6 +65,7 @@ Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop
     setTabOrder();
     data1_->setRecordset(std::move(store));
     wireHandlers();
+    watchKeys();
 }
 
 Form1::~Form1() = default;

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace platform {
 class Desktop;
@@ -138,6 +139,10 @@ private:
     // Ending.
     void lopeta_Click();
     bool storeOnTheWayOut();
+    // A close asked by the window manager waits until the keys typed before it
+    // have reached the boxes (see form1_lifecycle.cpp); true when it may go on.
+    bool keysHaveSettled();
+    void watchKeys(); // in the constructor: from the first key on
 
     // Reports a failed store operation in Finnish; returns status.ok().
     bool succeeded(const catalogue::Status &status);
@@ -164,6 +169,9 @@ private:
     film_list::FilmListWindow *list_ = nullptr;
     cassettes::CassetteWindow *cassettes_ = nullptr;
     bool ended_ = false;
+    QObject *keyTraffic_ = nullptr;   // notes when the last key reached the program
+    QTimer *closeWhenSettled_ = nullptr;
+    qint64 closeAskedAtMs_ = -1;      // on the monotonic clock; -1 when no close waits
 };
 
 } // namespace main_window

@@ -9,6 +9,8 @@
 #include "x_requests.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +57,7 @@ private slots:
     void init();
 
     void screenReaderHearsNames();
+    void closeRightAfterTypingWithAScreenReader();
     void everyWindowShowsTheIcon();
     void opensTheCatalogueNamedOnTheCommandLine();
 
@@ -140,6 +143,48 @@ void OnTheDesktop::screenReaderHearsNames()
     // drawn at full size.
     QVERIFY(program.screenshot(e2e::artefactPath(QStringLiteral("filmikortisto.png")), QRect(0, 0, 800, 545)));
     program.quit();
+}
+
+// With a screen reader listening to the keyboard and reading the boxes, a
+// window manager's close sent at once after typing ends the program every
+// time, and the typed text is stored every time.
+void OnTheDesktop::closeRightAfterTypingWithAScreenReader()
+{
+    e2e::AccessibilityBus bus;
+    if (!bus.failure().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no accessibility bus: ") + bus.failure()));
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    reader.setProcessEnvironment(environment);
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SCREEN_READER_SCRIPT)});
+    QVERIFY(reader.waitForStarted());
+    const auto stopReader = qScopeGuard([&reader] {
+        reader.kill();
+        reader.waitForFinished();
+    });
+
+    constexpr int tries = 50;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("videotietokanta.mdb"));
+        testing::writeCatalogue(path, {testing::film(QStringLiteral("Alien")), testing::film(QStringLiteral("Brazil"))});
+        ProgramSession program(folder.path());
+        program.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        program.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        const quint64 window = openMainWindow(program);
+        QVERIFY2(window, qPrintable(program.output()));
+        QVERIFY(program.key({QStringLiteral("End")}));
+        QVERIFY(program.type(QStringLiteral(" %1").arg(attempt)));
+        QVERIFY(x_->requestWindowClose(window));
+        QVERIFY2(program.waitForExit(),
+                 qPrintable(QStringLiteral("try %1: the close was ignored\n%2").arg(QString::number(attempt), program.output())));
+        QVERIFY2(program.endedNormally(), qPrintable(program.output()));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(testing::readTitles(path), (QStringList{QStringLiteral("Alien %1").arg(attempt), "Brazil"}));
+    }
 }
 
 void OnTheDesktop::everyWindowShowsTheIcon()
