@@ -18,6 +18,8 @@ struct FilmCounter::Impl {
     sql::Connection db;
     sql::Statement count;
     sql::Statement place;
+    sql::Statement between;
+    sql::Statement ends;
 };
 
 Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath, const QString &table)
@@ -57,13 +59,18 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
     // The record order is the id's order; the ids of a table are its row
     // keys, so the count walks one range of the table's own tree.
     const QString id = sql::quoted(layout.value().id);
-    auto place = sql::prepare(d->db.get(),
-                              u"SELECT count(*) FROM "_s + sql::quoted(layout.value().table) + u" WHERE "_s + id
-                                  + u" <= ?1"_s,
-                              d->path);
-    if (!place)
-        return place.error();
-    d->place = std::move(place.value());
+    const QString films = sql::quoted(layout.value().table);
+    const std::pair<sql::Statement *, QString> others[] = {
+        {&d->place, u"SELECT count(*) FROM "_s + films + u" WHERE "_s + id + u" <= ?1"_s},
+        {&d->between, u"SELECT count(*) FROM "_s + films + u" WHERE "_s + id + u" > ?1 AND "_s + id + u" <= ?2"_s},
+        {&d->ends, u"SELECT min("_s + id + u"), max("_s + id + u") FROM "_s + films},
+    };
+    for (const auto &[kept, text] : others) {
+        auto prepared = sql::prepare(d->db.get(), text, d->path);
+        if (!prepared)
+            return prepared.error();
+        *kept = std::move(prepared.value());
+    }
     return std::unique_ptr<FilmCounter>(new FilmCounter(std::move(d)));
 }
 
@@ -73,6 +80,8 @@ FilmCounter::~FilmCounter()
 {
     d->count.reset();
     d->place.reset();
+    d->between.reset();
+    d->ends.reset();
 }
 
 Result<qint64> FilmCounter::recordCount()
@@ -88,6 +97,22 @@ Result<qint64> FilmCounter::placeOf(qint64 id)
 {
     sqlite3_bind_int64(d->place.get(), 1, id);
     return sql::readNumber(d->db.get(), d->place.get(), d->path);
+}
+
+Result<qint64> FilmCounter::filmsBetween(qint64 after, qint64 upTo)
+{
+    sqlite3_bind_int64(d->between.get(), 1, after);
+    sqlite3_bind_int64(d->between.get(), 2, upTo);
+    return sql::readNumber(d->db.get(), d->between.get(), d->path);
+}
+
+Result<std::pair<qint64, qint64>> FilmCounter::firstAndLastId()
+{
+    sql::StatementUse use(d->ends.get());
+    const int rc = sqlite3_step(d->ends.get());
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(d->db.get(), rc, d->path);
+    return std::pair<qint64, qint64>(sqlite3_column_int64(d->ends.get(), 0), sqlite3_column_int64(d->ends.get(), 1));
 }
 
 } // namespace catalogue

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace catalogue {
 
@@ -25,9 +26,16 @@ public:
     // The number of films stored at this moment; a pending new film does not count.
     Result<qint64> recordCount();
     // Where the stored film with that id stands in the record order, counted
-    // from 1: the number of films stored up to and including it. Read only
-    // when the card moves, not at every keystroke.
+    // from 1: the number of films stored up to and including it. The count
+    // walks the films before it, so its cost grows with the catalogue; the
+    // window reads it only when asked (filmsBetween() serves a short step).
     Result<qint64> placeOf(qint64 id);
+    // The number of films stored with an id above after and at most upTo:
+    // what a move from one film to another passes, at a cost that grows
+    // with the films passed alone.
+    Result<qint64> filmsBetween(qint64 after, qint64 upTo);
+    // The ids of the first and the last film (0 and 0 with no films).
+    Result<std::pair<qint64, qint64>> firstAndLastId();
 
 private:
     struct Impl;

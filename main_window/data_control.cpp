@@ -5,6 +5,8 @@
 #include "bound_text_box.h"
 #include "half_speed_box.h"
 
+#include <QAccessibleWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -30,10 +32,36 @@ constexpr std::array<NavigatorButton, 4> navigatorButtons{{
     {"viimeinen", u"▶|", u"Viimeinen elokuva", &DataControl::MoveLast},
 }};
 
+// The navigator as assistive technology sees it: its description is worked
+// out when asked for, when it was left for then.
+class DataControlAccessible final : public QAccessibleWidget {
+public:
+    explicit DataControlAccessible(DataControl *navigator) : QAccessibleWidget(navigator) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return static_cast<DataControl *>(widget())->positionDescription();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *dataControlAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(DataControl::staticMetaObject.className()))
+        return new DataControlAccessible(static_cast<DataControl *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 DataControl::DataControl(const QString &caption, QWidget *parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(dataControlAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -208,8 +236,35 @@ void DataControl::press(Button button)
 
 void DataControl::describePosition(const QString &text)
 {
+    pendingDescription_ = nullptr;
     setToolTip(text);
     setAccessibleDescription(text);
+}
+
+void DataControl::describePositionWhenAsked(std::function<QString()> exact)
+{
+    pendingDescription_ = std::move(exact);
+    // Until then nothing stale: a screen reader that reads the description
+    // on its change asks for the new one.
+    setToolTip(QString());
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString DataControl::positionDescription()
+{
+    if (pendingDescription_) {
+        const std::function<QString()> exact = std::move(pendingDescription_);
+        describePosition(exact());
+    }
+    return accessibleDescription();
+}
+
+bool DataControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        positionDescription();
+    return QWidget::event(event);
 }
 
 void DataControl::navigate(Status (DataControl::*move)())

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -65,6 +66,11 @@ public:
     // Where the card is in the catalogue, for a screen reader (the
     // accessible description) and the mouse (the tooltip).
     void describePosition(const QString &text);
+    // The same, worked out by exact only when a screen reader or the
+    // tooltip asks for it (it costs too much to work out at every move).
+    void describePositionWhenAsked(std::function<QString()> exact);
+    // The description, worked out now if it was left for when asked.
+    QString positionDescription();
 
     const catalogue::CatalogueStore &recordset() const { return *store_; }
     catalogue::CatalogueStore::State state() const;
@@ -78,6 +84,9 @@ signals:
     // that moves the cursor, whether it succeeded or not.
     void cursorMoved();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void collectShownValues();
     catalogue::Status afterOperation(const catalogue::Status &status);
@@ -90,6 +99,7 @@ private:
     QLabel *caption_;
     std::array<QToolButton *, 4> buttons_{};
     qint64 writesSeen_ = 0;
+    std::function<QString()> pendingDescription_;
 };
 
 } // namespace main_window

@@ -98,6 +98,10 @@ private:
     catalogue::FilmCounter *counter();
     // The navigator's "Elokuva 25 / 493", after every move of the cursor.
     void describeCardPosition();
+    // The film's place counted from the nearest film whose place is known
+    // (the first, the last, the film described before), or -1 when all of
+    // them are too far for a count at every move.
+    qint64 nearbyPlace(catalogue::FilmCounter &films, qint64 id, qint64 count);
 
     // Editing commands.
     void Command1_Click(); // Uusi
@@ -169,6 +173,11 @@ private:
     film_list::FilmListWindow *list_ = nullptr;
     cassettes::CassetteWindow *cassettes_ = nullptr;
     bool ended_ = false;
+    struct KnownPlace {
+        qint64 id = 0;
+        qint64 place = 0;
+        qint64 count = -1; // the films when it was counted; -1: nothing known
+    } knownPlace_;
     QObject *keyTraffic_ = nullptr;   // notes when the last key reached the program
     QTimer *closeWhenSettled_ = nullptr;
     qint64 closeAskedAtMs_ = -1;      // on the monotonic clock; -1 when no close waits

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdlib>
+
 namespace main_window {
 
 namespace {
@@ -71,17 +73,66 @@ void Form1::describeCardPosition()
     if (!count.ok())
         return;
     if (count.value() == 0) {
+        knownPlace_ = {};
         data1_->describePosition(QStringLiteral("Ei elokuvia"));
         return;
     }
+    const auto described = [](qint64 place, qint64 films) {
+        return QStringLiteral("Elokuva %1 / %2").arg(QString::number(place), QString::number(films));
+    };
     if (state != State::OnRow) {
         data1_->describePosition(QStringLiteral("Elokuvia %1").arg(QString::number(count.value())));
         return;
     }
-    const auto place = films->placeOf(data1_->recordset().position());
-    if (!place.ok())
+    const qint64 id = data1_->recordset().position();
+    if (const qint64 place = nearbyPlace(*films, id, count.value()); place > 0) {
+        knownPlace_ = {id, place, count.value()};
+        data1_->describePosition(described(place, count.value()));
         return;
-    data1_->describePosition(QStringLiteral("Elokuva %1 / %2").arg(QString::number(place.value()), QString::number(count.value())));
+    }
+    // A jump far into a large catalogue (a search, the film list): counted
+    // only when a screen reader or the tooltip asks.
+    knownPlace_ = {};
+    data1_->describePositionWhenAsked([this, id, described]() -> QString {
+        catalogue::FilmCounter *films = counter_.get();
+        const auto place = films->placeOf(id);
+        const auto count = films->recordCount();
+        if (!place.ok() || !count.ok())
+            return QString();
+        knownPlace_ = {id, place.value(), count.value()};
+        return described(place.value(), count.value());
+    });
+}
+
+qint64 Form1::nearbyPlace(catalogue::FilmCounter &films, qint64 id, qint64 count)
+{
+    // Films counted one by one at a move: a few milliseconds at most.
+    constexpr qint64 nearIds = 20000;
+    const auto ends = films.firstAndLastId();
+    if (!ends.ok())
+        return -1;
+    const auto [firstId, lastId] = ends.value();
+    const auto between = [&films](qint64 after, qint64 upTo) -> qint64 {
+        const auto passed = films.filmsBetween(after, upTo);
+        return passed.ok() ? passed.value() : -1;
+    };
+    if (id - firstId <= nearIds) {
+        const qint64 passed = between(firstId, id);
+        return passed < 0 ? -1 : 1 + passed;
+    }
+    if (lastId - id <= nearIds) {
+        const qint64 passed = between(id, lastId);
+        return passed < 0 ? -1 : count - passed;
+    }
+    // Films added since are at the end and move no film before them; a film
+    // deleted moves those after it, so a count that fell tells nothing.
+    const KnownPlace known = knownPlace_;
+    if (known.count < 0 || count < known.count || std::abs(id - known.id) > nearIds)
+        return -1;
+    const qint64 passed = id > known.id ? between(known.id, id) : between(id, known.id);
+    if (passed < 0)
+        return -1;
+    return id > known.id ? known.place + passed : known.place - passed;
 }
 
 void Form1::mirrorToCard(int textBoxNumber)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Prints what a screen reader finds in a running application through AT-SPI:
-# one "role<TAB>name" line for each accessible object, depth first.
+# one "role<TAB>name" line for each accessible object, depth first, with
+# "<TAB>description" after it for an object that has a description.
 # Usage: accessible_tree.py APPLICATION SECONDS
 # Waits up to SECONDS for the application to show a window (frame); exits 1
 # when it does not.
@@ -26,7 +27,10 @@ def has_frame(application):
 
 
 def walk(accessible, lines):
-    lines.append(f"{accessible.getRoleName()}\t{accessible.name}")
+    line = f"{accessible.getRoleName()}\t{accessible.name}"
+    if accessible.description:
+        line += f"\t{accessible.description}"
+    lines.append(line)
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is not None:

@@ -113,6 +113,10 @@ void OnTheDesktop::screenReaderHearsNames()
 
     const QStringList heard = bus.accessibleTree(QStringLiteral("Filmikortisto"));
     QVERIFY2(!heard.isEmpty(), "the program did not show itself on the accessibility bus");
+    // Each object's role and name, without its description.
+    QStringList named;
+    for (const QString &line : heard)
+        named << line.section(u'\t', 0, 1);
     for (const char *line : {"frame\tFilmikortisto Versio 1.1",
                              "text\tElokuva",
                              "text\tNäyttelijä 1",
@@ -129,15 +133,31 @@ void OnTheDesktop::screenReaderHearsNames()
                              "push button\tUusi",
                              "check box\tPuolinopeus",
                              "label\tElokuvia yhteensä: 3"})
-        QVERIFY2(heard.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + heard.join(u'\n')));
+        QVERIFY2(named.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + heard.join(u'\n')));
     // No control is left nameless, and no button is read out as an arrow.
     for (const QString &line : heard) {
         const QString role = line.section(u'\t', 0, 0);
-        const QString name = line.section(u'\t', 1);
+        const QString name = line.section(u'\t', 1, 1);
         if (role == u"text" || role == u"push button" || role == u"check box")
             QVERIFY2(!name.trimmed().isEmpty(), qPrintable(line));
         QVERIFY2(!name.contains(u'◀') && !name.contains(u'▶'), qPrintable(line));
     }
+
+    // Where the card is: the navigator's description, after a move too; the
+    // hidden labels of the last search are not heard.
+    const auto describedAs = [](const QStringList &lines, const QString &description) {
+        for (const QString &line : lines)
+            if (line.section(u'\t', 2) == description)
+                return true;
+        return false;
+    };
+    QVERIFY2(describedAs(heard, QStringLiteral("Elokuva 1 / 3")), qPrintable(heard.join(u'\n')));
+    for (const QString &line : heard)
+        QVERIFY2(!line.contains(QStringLiteral("etsitään")), qPrintable(line));
+    QVERIFY(program.key({QStringLiteral("ctrl+Next")}));
+    QVERIFY2(describedAs(bus.accessibleTree(QStringLiteral("Filmikortisto")), QStringLiteral("Elokuva 2 / 3")),
+             "the description did not follow the move");
+    QVERIFY(program.key({QStringLiteral("alt+Home")}));
 
     // The README's picture of the window, its card and menu bar; by now it is
     // drawn at full size.
