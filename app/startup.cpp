@@ -31,7 +31,7 @@ QString nativeList(const QStringList &paths)
 // one the program works on, and that the others are left alone.
 QString severalSpellingsMessage(const catalogue::CatalogueLocation &location)
 {
-    return QStringLiteral("Kansiossa on useita elokuvaluettelon nimisiä tiedostoja, joiden nimet eroavat vain "
+    return QStringLiteral("Kansiossa on useita kortiston nimisiä tiedostoja, joiden nimet eroavat vain "
                           "isojen ja pienten kirjainten osalta.\rOhjelma käyttää tiedostoa\r%1\r"
                           "Seuraaviin tiedostoihin ei kosketa:\r%2")
         .arg(QDir::toNativeSeparators(location.path), nativeList(location.otherSpellings));
@@ -72,7 +72,7 @@ std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::Catalo
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir()) {
         desktop.beep();
-        desktop.messageBox(QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
+        desktop.messageBox(QStringLiteral("Kortistoa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
                                     QDir::toNativeSeparators(folder.absoluteFilePath())),
                            platform::WarningOk, messageTitle);

@@ -50,7 +50,7 @@ void runBackup(const std::stop_token &stop, const QString &cataloguePath, const 
         return;
     QString reason = catalogue::describe(made.error());
     reason.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    log(QStringLiteral("Luettelosta %1 ei voitu tehdä varmuuskopiota kansioon %2: %3 "
+    log(QStringLiteral("Kortistosta %1 ei voitu tehdä varmuuskopiota kansioon %2: %3 "
                        "Varmuuskopiota yritetään uudelleen, kun ohjelma seuraavan kerran käynnistetään.")
             .arg(QDir::toNativeSeparators(cataloguePath), QDir::toNativeSeparators(folder), reason));
 }

@@ -573,7 +573,7 @@ Status CatalogueStore::moveTo(qint64 id)
     if (result.ok() && !found)
         return during(StoreError::Action::Reading,
                       fileError(StoreError::Kind::NoCurrentRow, d->path,
-                                QStringLiteral("Elokuvaa ei enää ole luettelossa.")));
+                                QStringLiteral("Elokuvaa ei enää ole kortistossa.")));
     return result;
 }
 

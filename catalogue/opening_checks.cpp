@@ -277,8 +277,8 @@ Status rollBackHotJournal(const QString &givenPath)
     if (std::rename(QFile::encodeName(catalogueCopy->fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         journalCopy->setAutoRemove(false);
         return openingError(StoreError::Kind::Other, path,
-                            QStringLiteral("Luettelon vieressä ollut keskeytyneen kirjoituksen päiväkirja ei sopinut "
-                                           "siihen, eikä luetteloa voitu palauttaa: %1. Alkuperäinen luettelo on "
+                            QStringLiteral("Kortiston vieressä ollut keskeytyneen kirjoituksen päiväkirja ei sopinut "
+                                           "siihen, eikä kortistoa voitu palauttaa: %1. Alkuperäinen kortisto on "
                                            "tallessa nimellä %2.")
                                 .arg(systemWords(errno), QDir::toNativeSeparators(catalogueCopy->fileName())));
     }

@@ -22,7 +22,7 @@ QString cause(Kind kind, const QString &other)
 {
     switch (kind) {
     case Kind::NotACatalogue:
-        return QStringLiteral("Tiedosto ei ole Filmikortiston elokuvaluettelo.");
+        return QStringLiteral("Tiedosto ei ole Filmikortiston kortisto.");
     case Kind::LegacyJet:
         return QStringLiteral("Tiedosto on vanhan Access-ohjelman (Jet/ACE) tietokanta, ja se on muunnettava "
                               "ennen käyttöä.");
@@ -33,15 +33,15 @@ QString cause(Kind kind, const QString &other)
                               "avannut sitä.");
     case Kind::WriteAheadLog:
         return QStringLiteral("Sen vieressä on tiedosto %1, SQLiten kirjoitusloki, jota Filmikortisto ei käytä: se on "
-                              "toisen ohjelman jättämä, ja sen käyttäminen voisi hävittää luettelon elokuvat.")
+                              "toisen ohjelman jättämä, ja sen käyttäminen voisi hävittää kortiston elokuvat.")
             .arg(other);
     case Kind::HotJournal:
-        return QStringLiteral("Sen vieressä on keskeytyneen kirjoituksen päiväkirja %1: luettelon kirjoittaminen "
+        return QStringLiteral("Sen vieressä on keskeytyneen kirjoituksen päiväkirja %1: kortiston kirjoittaminen "
                               "keskeytyi, kun ohjelma tai tietokone pysähtyi kesken.")
             .arg(other);
     case Kind::ForeignJournal:
         return QStringLiteral("Sen vieressä oli keskeytyneen kirjoituksen päiväkirja, joka ei sopinut tähän "
-                              "luetteloon.");
+                              "kortistoon.");
     case Kind::NotReadable:
         return QStringLiteral("Tiedostoa ei saa lukea: käyttöoikeudet eivät salli sitä.");
     case Kind::ReadOnly:
@@ -63,9 +63,9 @@ QString cause(Kind kind, const QString &other)
     case Kind::NoCurrentRow:
         return QStringLiteral("Mikään elokuva ei ole valittuna.");
     case Kind::Closed:
-        return QStringLiteral("Luettelo on jo suljettu.");
+        return QStringLiteral("Kortisto on jo suljettu.");
     case Kind::UnknownColumn:
-        return QStringLiteral("Luettelossa ei ole haettavaa saraketta sillä nimellä.");
+        return QStringLiteral("Kortistossa ei ole haettavaa saraketta sillä nimellä.");
     case Kind::Other:
         break;
     }
@@ -78,10 +78,10 @@ QString advice(Kind kind, const QString &other)
     case Kind::WriteAheadLog:
         return QStringLiteral("Siirrä tiedosto %1 muualle ja yritä uudelleen.").arg(other);
     case Kind::HotJournal:
-        return QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla (tiedostoon ja sen kansioon on saatava "
+        return QStringLiteral("Kortisto korjautuu, kun sen avaa Filmikortistolla (tiedostoon ja sen kansioon on saatava "
                               "kirjoittaa); tarkista se sen jälkeen uudelleen.");
     case Kind::ForeignJournal:
-        return QStringLiteral("Luettelon voi nyt avata uudelleen.");
+        return QStringLiteral("Kortiston voi nyt avata uudelleen.");
     case Kind::Locked:
         return QStringLiteral("Yritä hetken kuluttua uudelleen.");
     case Kind::TooNew:
@@ -122,17 +122,17 @@ QString headline(Action action, const QString &path)
 {
     switch (action) {
     case Action::Opening:
-        return QStringLiteral("Elokuvaluetteloa %1 ei voi avata.").arg(path);
+        return QStringLiteral("Kortistoa %1 ei voi avata.").arg(path);
     case Action::Reading:
-        return QStringLiteral("Elokuvaluettelosta %1 ei voitu lukea.").arg(path);
+        return QStringLiteral("Kortistosta %1 ei voitu lukea.").arg(path);
     case Action::Storing:
-        return QStringLiteral("Elokuvaluetteloon %1 ei voitu tallentaa.").arg(path);
+        return QStringLiteral("Kortistoon %1 ei voitu tallentaa.").arg(path);
     case Action::Deleting:
-        return QStringLiteral("Elokuvaa ei voitu poistaa elokuvaluettelosta %1.").arg(path);
+        return QStringLiteral("Elokuvaa ei voitu poistaa kortistosta %1.").arg(path);
     case Action::Unknown:
         break;
     }
-    return QStringLiteral("Elokuvaluettelon %1 käsittely epäonnistui.").arg(path);
+    return QStringLiteral("Kortiston %1 käsittely epäonnistui.").arg(path);
 }
 
 QString outcome(Action action, Kind kind, const QString &other)
@@ -140,11 +140,11 @@ QString outcome(Action action, Kind kind, const QString &other)
     // Beside the catalogue lay a second file; what became of both.
     switch (kind) {
     case Kind::WriteAheadLog:
-        return QStringLiteral("Luetteloa ja lokia ei muutettu.");
+        return QStringLiteral("Kortistoa ja lokia ei muutettu.");
     case Kind::HotJournal:
-        return QStringLiteral("Luetteloa ja päiväkirjaa ei muutettu.");
+        return QStringLiteral("Kortistoa ja päiväkirjaa ei muutettu.");
     case Kind::ForeignJournal:
-        return QStringLiteral("Luettelo on sellaisena kuin se oli, ja päiväkirja on tallessa nimellä %1.").arg(other);
+        return QStringLiteral("Kortisto on sellaisena kuin se oli, ja päiväkirja on tallessa nimellä %1.").arg(other);
     default:
         break;
     }
@@ -152,14 +152,14 @@ QString outcome(Action action, Kind kind, const QString &other)
     case Action::Opening:
         return QStringLiteral("Tiedostoa ei muutettu.");
     case Action::Storing:
-        return QStringLiteral("Muutosta ei tallennettu, ja luettelo on ennallaan.");
+        return QStringLiteral("Muutosta ei tallennettu, ja kortisto on ennallaan.");
     case Action::Deleting:
-        return QStringLiteral("Elokuvaa ei poistettu, ja luettelo on ennallaan.");
+        return QStringLiteral("Elokuvaa ei poistettu, ja kortisto on ennallaan.");
     case Action::Reading:
     case Action::Unknown:
         break;
     }
-    return QStringLiteral("Luettelo on ennallaan.");
+    return QStringLiteral("Kortisto on ennallaan.");
 }
 
 // The last line: the program's or the system's own words as they are,

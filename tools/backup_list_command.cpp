@@ -19,11 +19,11 @@ int backupListCommand(const CommandContext &context)
     const QString folder = backups::backupFolder();
     const auto stored = backups::storedBackups(folder, backups::catalogueKey(context.catalogue));
     if (stored.empty()) {
-        printOut(QStringLiteral("Luettelosta %1 ei ole automaattisia varmuuskopioita kansiossa %2.")
+        printOut(QStringLiteral("Kortistosta %1 ei ole automaattisia varmuuskopioita kansiossa %2.")
                      .arg(shown(context.catalogue), QDir::toNativeSeparators(folder)));
         return Success;
     }
-    QStringList lines{QStringLiteral("Luettelon %1 varmuuskopiot kansiossa %2:")
+    QStringList lines{QStringLiteral("Kortiston %1 varmuuskopiot kansiossa %2:")
                           .arg(shown(context.catalogue), QDir::toNativeSeparators(folder)),
                       QStringLiteral("Päivä\tKoko (tavua)\tTiedosto")};
     for (const backups::StoredBackup &backup : stored) {

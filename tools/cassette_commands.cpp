@@ -75,8 +75,8 @@ int cassettesCommand(const CommandContext &context)
     }
 
     const QString headline = target.isEmpty()
-                                 ? QStringLiteral("Luettelon %1 kasetteja ei voitu tulostaa.").arg(shown(context.catalogue))
-                                 : QStringLiteral("Luettelon %1 kasetteja ei voitu tulostaa tiedostoon %2.")
+                                 ? QStringLiteral("Kortiston %1 kasetteja ei voitu tulostaa.").arg(shown(context.catalogue))
+                                 : QStringLiteral("Kortiston %1 kasetteja ei voitu tulostaa tiedostoon %2.")
                                        .arg(shown(context.catalogue), shown(target));
     if (!QFile::exists(context.catalogue))
         return fail(headline, missingFile(context.catalogue));
@@ -171,9 +171,9 @@ int cassetteCommand(const CommandContext &context)
     const bool changing = change.length || change.label || change.noOverwrite;
 
     const QString headline =
-        changing ? QStringLiteral("Kasetin %1 tietoja ei voitu tallentaa luetteloon %2. Luettelo on ennallaan.")
+        changing ? QStringLiteral("Kasetin %1 tietoja ei voitu tallentaa kortistoon %2. Kortisto on ennallaan.")
                        .arg(number, shown(context.catalogue))
-                 : QStringLiteral("Kasetin %1 tietoja ei voitu lukea luettelosta %2.").arg(number, shown(context.catalogue));
+                 : QStringLiteral("Kasetin %1 tietoja ei voitu lukea kortistosta %2.").arg(number, shown(context.catalogue));
     if (!QFile::exists(context.catalogue))
         return fail(headline, missingFile(context.catalogue));
     if (changing) {
@@ -203,7 +203,7 @@ int cassetteCommand(const CommandContext &context)
         cassette = found.value();
     }
     if (!cassette) {
-        printError(QStringLiteral("Luettelossa %1 ei ole kasettia %2.").arg(shown(context.catalogue), number));
+        printError(QStringLiteral("Kortistossa %1 ei ole kasettia %2.").arg(shown(context.catalogue), number));
         return Failure;
     }
     auto films = source.films(cassette->key);

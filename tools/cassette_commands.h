@@ -11,14 +11,14 @@ int cassettesCommand(const CommandContext &context);
 int cassetteCommand(const CommandContext &context);
 
 inline constexpr const char16_t *cassettesHelp =
-    u"Tulostaa luettelon kasetit numerojärjestyksessä: kunkin kasetin elokuvien määrän, käytetyn ajan, pituuden, "
+    u"Tulostaa kortiston kasetit numerojärjestyksessä: kunkin kasetin elokuvien määrän, käytetyn ajan, pituuden, "
     u"vapaan ajan normaali- ja puolinopeudella, tuntemattomien kestojen määrän, nimen ja merkinnän \"ei saa "
     u"nauhoittaa päälle\". Kasetti on elokuvat, joiden kasetin numero on sama (välilyönnit alusta ja lopusta ja "
     u"kirjainkoko eivät merkitse). Valitsimella --vapaata vain kasetit, joilla on vähintään MIN minuuttia vapaata "
     u"(valitsimella --puolinopeus puolinopeudella), täysin ensin, ilman kasetteja, joille ei saa nauhoittaa. "
     u"Kasetin pituus on sille annettu tai oletuspituus (180 minuuttia, ellei ohjelman asetuksissa muuta). Muoto "
     u"teksti (oletus) tasaa sarakkeet päätteelle, csv antaa minuutit lukuina ja html yhden HTML-sivun; pdf "
-    u"tulostaa kasettien hakemiston. Ilman TIEDOSTOA tuloste menee vakiotulosteeseen. Luetteloon ei kirjoiteta.";
+    u"tulostaa kasettien hakemiston. Ilman TIEDOSTOA tuloste menee vakiotulosteeseen. Kortistoon ei kirjoiteta.";
 
 inline constexpr const char16_t *cassetteHelp =
     u"Tulostaa kasetin NUMERO tiedot ja sen elokuvat laskurin mukaisessa järjestyksessä (laskuri, elokuva, kesto, "

@@ -51,12 +51,12 @@ catalogue::Result<QStringList> quickCheck(const transfer::CatalogueConnection &d
 
 QString damageWarning(const QString &catalogue, const QString &result, const QStringList &problems, bool cutShort)
 {
-    QStringList lines{QStringLiteral("Luettelo %1 on vahingoittunut, joten kaikkia elokuvia ei ehkä voitu lukea. %2")
+    QStringList lines{QStringLiteral("Kortisto %1 on vahingoittunut, joten kaikkia elokuvia ei ehkä voitu lukea. %2")
                           .arg(catalogue, result)};
     if (cutShort)
         lines << QStringLiteral("Lukeminen päättyi tiedoston vahingoittuneeseen kohtaan; sen jälkeisiä elokuvia ei ole mukana.");
     lines << problems.mid(0, 3);
-    lines << QStringLiteral("Ota luettelosta varmuuskopio ja tarkista se komennolla filmikortisto-tyokalu tarkista.");
+    lines << QStringLiteral("Ota kortistosta varmuuskopio ja tarkista se komennolla filmikortisto-tyokalu tarkista.");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -18,7 +18,7 @@ int deletedFilmsCommand(const CommandContext &context)
     int status = Success;
     if (!needsArguments(context, 0, QStringLiteral("poistetut"), QString(), &status))
         return status;
-    const QString headline = QStringLiteral("Luettelon %1 poistettuja elokuvia ei voitu lukea.").arg(shown(context.catalogue));
+    const QString headline = QStringLiteral("Kortiston %1 poistettuja elokuvia ei voitu lukea.").arg(shown(context.catalogue));
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());

@@ -104,8 +104,8 @@ int filmListCommand(const CommandContext &context)
     const QString filter = context.options.value(QStringLiteral("suodatin"));
 
     const QString headline = target.isEmpty()
-                                 ? QStringLiteral("Luetteloa %1 ei voitu tulostaa.").arg(shown(context.catalogue))
-                                 : QStringLiteral("Luetteloa %1 ei voitu tulostaa tiedostoon %2.")
+                                 ? QStringLiteral("Kortiston %1 luetteloa ei voitu tulostaa.").arg(shown(context.catalogue))
+                                 : QStringLiteral("Kortiston %1 luetteloa ei voitu tulostaa tiedostoon %2.")
                                        .arg(shown(context.catalogue), shown(target));
     if (!QFile::exists(context.catalogue))
         return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0,

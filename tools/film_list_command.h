@@ -11,7 +11,7 @@ namespace tools {
 int filmListCommand(const CommandContext &context);
 
 inline constexpr const char16_t *filmListHelp =
-    u"Tulostaa luettelon elokuvat samoin kuin ohjelman Elokuvaluettelo-ikkuna: valitsimella --suodatin vain "
+    u"Tulostaa kortiston elokuvat samoin kuin ohjelman Elokuvaluettelo-ikkuna: valitsimella --suodatin vain "
     u"elokuvat, joiden jossakin luettelon sarakkeessa on jokainen annetuista sanoista (kirjainkoosta "
     u"välittämättä), valitsimella --jarjestys sarakkeen mukaan suomalaisessa aakkosjärjestyksessä (numerot "
     u"arvonsa mukaan) ja valitsimella --laskeva käänteisessä järjestyksessä; muuten luettelon järjestyksessä. "
@@ -19,6 +19,6 @@ inline constexpr const char16_t *filmListHelp =
     u"(Elokuva, Alkuperäinen, Ohjaaja, Näyttelijät1, Kategoria, ValmVuosi, Numero, Lainassa ...) kirjainkoosta "
     u"välittämättä. Muoto teksti (oletus) tasaa sarakkeet päätteelle ja katkaisee pitkät arvot merkkiin …, csv on "
     u"vie-csv:n muoto, html yksi itsenäinen HTML-sivu ja pdf tulosteen muoto. Ilman TIEDOSTOA tuloste menee "
-    u"vakiotulosteeseen (PDF ei päätteelle). Luetteloon ei kirjoiteta.";
+    u"vakiotulosteeseen (PDF ei päätteelle). Kortistoon ei kirjoiteta.";
 
 } // namespace tools

@@ -24,8 +24,8 @@ int purgeDeletedCommand(const CommandContext &context)
                                         "ei %1.")
                              .arg(*context.option));
     }
-    const QString headline = QStringLiteral("Poistettuja elokuvia ei voitu poistaa lopullisesti luettelosta %1. "
-                                            "Luettelo on ennallaan.")
+    const QString headline = QStringLiteral("Poistettuja elokuvia ei voitu poistaa lopullisesti kortistosta %1. "
+                                            "Kortisto on ennallaan.")
                                  .arg(shown(context.catalogue));
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
@@ -40,7 +40,7 @@ int purgeDeletedCommand(const CommandContext &context)
         printOut(days ? QStringLiteral("Yli %1 päivää sitten poistettuja elokuvia ei ollut.").arg(*days)
                       : QStringLiteral("Poistettuja elokuvia ei ollut."));
     else
-        printOut(QStringLiteral("Luettelosta %1 poistettiin lopullisesti %2%3.")
+        printOut(QStringLiteral("Kortistosta %1 poistettiin lopullisesti %2%3.")
                      .arg(shown(context.catalogue), filmCount(purged.value()), which));
     return Success;
 }

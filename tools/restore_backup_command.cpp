@@ -50,7 +50,7 @@ int restoreBackupCommand(const CommandContext &context)
         return status;
     const QString backup = context.arguments.first();
     const QString catalogue = QFileInfo(context.catalogue).absoluteFilePath();
-    const QString headline = QStringLiteral("Varmuuskopiota %1 ei voitu palauttaa luetteloksi %2. Luettelo on ennallaan.")
+    const QString headline = QStringLiteral("Varmuuskopiota %1 ei voitu palauttaa kortistoksi %2. Kortisto on ennallaan.")
                                  .arg(shown(backup), shown(catalogue));
 
     auto source = transfer::CatalogueConnection::open(backup, transfer::OpenMode::ReadOnly);
@@ -58,16 +58,16 @@ int restoreBackupCommand(const CommandContext &context)
         return fail(headline, source.error());
     const QFileInfo current(catalogue);
     if (current.exists() && QFileInfo(backup).canonicalFilePath() == current.canonicalFilePath())
-        return refuse(headline, QStringLiteral("Varmuuskopio ja luettelo ovat sama tiedosto."));
+        return refuse(headline, QStringLiteral("Varmuuskopio ja kortisto ovat sama tiedosto."));
     if (const QList<qint64> holders = programsHolding(catalogue); !holders.isEmpty())
-        return refuse(headline, QStringLiteral("Luettelo on avoinna toisessa ohjelmassa (prosessi %1). "
+        return refuse(headline, QStringLiteral("Kortisto on avoinna toisessa ohjelmassa (prosessi %1). "
                                                "Sulje Filmikortisto ja yritä uudelleen.")
                                     .arg(joined(holders)));
     for (const char *suffix : {"-journal", "-wal"}) {
         const QString journal = catalogue + QLatin1String(suffix);
         if (QFileInfo::exists(journal))
-            return refuse(headline, QStringLiteral("Luettelon vieressä on keskeytyneen kirjoituksen tiedosto %1. Avaa "
-                                                   "luettelo kerran ohjelmassa ja sulje se, ja yritä sitten uudelleen.")
+            return refuse(headline, QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen tiedosto %1. Avaa "
+                                                   "kortisto kerran ohjelmassa ja sulje se, ja yritä sitten uudelleen.")
                                         .arg(shown(journal)));
     }
 
@@ -87,7 +87,7 @@ int restoreBackupCommand(const CommandContext &context)
         kept = transfer::keepUnderNewName(catalogue, catalogue + QStringLiteral(".ennen-palautusta"), &why);
         if (kept.isEmpty()) {
             QFile::remove(copy);
-            return refuse(headline, QStringLiteral("Luetteloa ei voitu säilyttää uudella nimellä: %1").arg(why));
+            return refuse(headline, QStringLiteral("Kortistoa ei voitu säilyttää uudella nimellä: %1").arg(why));
         }
     }
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(catalogue).constData()) != 0) {
@@ -99,9 +99,9 @@ int restoreBackupCommand(const CommandContext &context)
     }
     QString why;
     transfer::syncPath(current.absolutePath(), true, &why);
-    printOut(QStringLiteral("Varmuuskopio %1 palautettiin luetteloksi %2.").arg(shown(backup), shown(catalogue)));
+    printOut(QStringLiteral("Varmuuskopio %1 palautettiin kortistoksi %2.").arg(shown(backup), shown(catalogue)));
     if (!kept.isEmpty())
-        printOut(QStringLiteral("Aiempi luettelo säilytettiin nimellä %1.").arg(shown(kept)));
+        printOut(QStringLiteral("Aiempi kortisto säilytettiin nimellä %1.").arg(shown(kept)));
     return Success;
 }
 

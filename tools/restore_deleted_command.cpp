@@ -24,7 +24,7 @@ int restoreDeletedCommand(const CommandContext &context)
             ids << id;
     }
     const QString headline =
-        QStringLiteral("Poistettuja elokuvia ei voitu palauttaa luetteloon %1. Luettelo on ennallaan.").arg(shown(context.catalogue));
+        QStringLiteral("Poistettuja elokuvia ei voitu palauttaa kortistoon %1. Kortisto on ennallaan.").arg(shown(context.catalogue));
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
         return fail(headline, db.error());
@@ -35,7 +35,7 @@ int restoreDeletedCommand(const CommandContext &context)
         return fail(headline, closed.error());
     for (const catalogue::DeletedFilm &film : restored.value()) {
         const QString title = film.record.shown(catalogue::Field::Elokuva);
-        printOut(QStringLiteral("Elokuva %1 (tunnus %2) palautettiin luettelon %3 viimeiseksi elokuvaksi.")
+        printOut(QStringLiteral("Elokuva %1 (tunnus %2) palautettiin kortiston %3 viimeiseksi elokuvaksi.")
                      .arg(title.isEmpty() ? QStringLiteral("(nimetön)") : title, QString::number(film.id),
                           shown(context.catalogue)));
     }

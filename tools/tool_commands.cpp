@@ -74,9 +74,9 @@ QString failedImportHeadline(const QString &source, const QString &catalogue, bo
 {
     const QString from = source.isEmpty() ? QStringLiteral("(vakiosyöte)") : shown(source);
     if (!catalogueExisted && QFileInfo::exists(catalogue))
-        return QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Elokuvia ei tuotu; uusi, tyhjä luettelo %2 jäi paikalleen.")
+        return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Elokuvia ei tuotu; uusi, tyhjä kortisto %2 jäi paikalleen.")
             .arg(from, shown(catalogue));
-    return QStringLiteral("Tiedostoa %1 ei voitu tuoda luetteloon %2. Luettelo on ennallaan.").arg(from, shown(catalogue));
+    return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Kortisto on ennallaan.").arg(from, shown(catalogue));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ int importAccessCommand(const CommandContext &context)
         return fail(failedImportHeadline(source, context.catalogue, catalogueExisted), stored.error());
     }
     db.value().close();
-    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
+    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 kortistoon %3.")
                  .arg(shown(source), filmCount(static_cast<qint64>(all.films.size())), shown(context.catalogue)));
     if (!all.extraColumns.isEmpty())
         printOut(extrasLine(all.extraColumns));
@@ -132,8 +132,8 @@ int exportCsvCommand(const CommandContext &context)
         return usage(QStringLiteral("Komennolle vie-csv annettiin liikaa argumentteja."));
     const QString target = context.arguments.value(0, QStringLiteral("-"));
     const bool toStdout = target == QLatin1String("-");
-    const QString headline = toStdout ? QStringLiteral("Luetteloa %1 ei voitu viedä.").arg(shown(context.catalogue))
-                                      : QStringLiteral("Luetteloa %1 ei voitu viedä tiedostoon %2.")
+    const QString headline = toStdout ? QStringLiteral("Kortistoa %1 ei voitu viedä.").arg(shown(context.catalogue))
+                                      : QStringLiteral("Kortistoa %1 ei voitu viedä tiedostoon %2.")
                                             .arg(shown(context.catalogue), shown(target));
 
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
@@ -176,7 +176,7 @@ int exportCsvCommand(const CommandContext &context)
     if (!out.commit())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
     if (problems.value().isEmpty() && !cutShort)
-        printOut(QStringLiteral("Luettelo %1 vietiin tiedostoon %2.").arg(shown(context.catalogue), shown(target)));
+        printOut(QStringLiteral("Kortisto %1 vietiin tiedostoon %2.").arg(shown(context.catalogue), shown(target)));
     return warned(QStringLiteral("Tiedostoon %1 vietiin ne elokuvat, jotka voitiin lukea.").arg(shown(target)));
 }
 
@@ -207,7 +207,7 @@ int importCsvCommand(const CommandContext &context)
         return fail(failedImportHeadline(named, context.catalogue, catalogueExisted), imported.error());
     }
     db.value().close();
-    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 luetteloon %3.")
+    printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 kortistoon %3.")
                  .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(imported.value().films),
                       shown(context.catalogue)));
     if (!imported.value().extraColumns.isEmpty())
@@ -220,7 +220,7 @@ int loansCommand(const CommandContext &context)
     int status = Success;
     if (!needsArguments(context, 0, QStringLiteral("lainat"), QString(), &status))
         return status;
-    const QString headline = QStringLiteral("Luettelon %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
+    const QString headline = QStringLiteral("Kortiston %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
     return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         // A damaged file is listed as far as it can be read, with a warning.
         auto problems = quickCheck(db);
@@ -247,17 +247,17 @@ int checkCommand(const CommandContext &context)
     int status = Success;
     if (!needsArguments(context, 0, QStringLiteral("tarkista"), QString(), &status))
         return status;
-    const QString headline = QStringLiteral("Luetteloa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
+    const QString headline = QStringLiteral("Kortistoa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
     return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         auto report = checkCatalogue(db);
         if (!report)
             return fail(headline, report.error());
         if (!report.value().problems.isEmpty()) {
-            printError(QStringLiteral("Luettelossa %1 on vikoja:\n%2")
+            printError(QStringLiteral("Kortistossa %1 on vikoja:\n%2")
                            .arg(shown(context.catalogue), report.value().problems.join(QLatin1Char('\n'))));
             return int(Failure);
         }
-        printOut(QStringLiteral("Luettelo %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
+        printOut(QStringLiteral("Kortisto %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
         if (!report.value().extraColumns.isEmpty())
             printOut(QStringLiteral("Sarakkeet, joita ohjelma ei näytä: %1.")
                          .arg(report.value().extraColumns.join(QStringLiteral(", "))));
@@ -271,14 +271,14 @@ int backupCommand(const CommandContext &context)
     if (!needsArguments(context, 1, QStringLiteral("varmuuskopioi"), QStringLiteral("varmuuskopion nimen"), &status))
         return status;
     const QString target = context.arguments.first();
-    const QString headline = QStringLiteral("Luettelosta %1 ei voitu tehdä varmuuskopiota %2.")
+    const QString headline = QStringLiteral("Kortistosta %1 ei voitu tehdä varmuuskopiota %2.")
                                  .arg(shown(context.catalogue), shown(target));
     return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         ProgressMeter meter(QStringLiteral("Kopioidaan"));
         auto copied = backupCatalogue(db, target, [&meter](qint64 done, qint64 total) { meter.report(done, total); });
         if (!copied)
             return fail(headline, copied.error());
-        printOut(QStringLiteral("Luettelosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));
+        printOut(QStringLiteral("Kortistosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));
         return int(Success);
     });
 }

@@ -1,6 +1,6 @@
 // filmikortisto-tyokalu: the film catalogue's command-line companion. It
 // works on videotietokanta.mdb (in any letter case) in the current folder, as
-// the program does, or on the catalogue named with --luettelo: imports an old
+// the program does, or on the catalogue named with --kortisto (or --luettelo): imports an old
 // Access file, exports to and imports from CSV, lists the films on loan,
 // checks a catalogue and backs it up while the program may be running.
 
@@ -44,53 +44,53 @@ struct Command {
 };
 
 constexpr std::array<Command, 14> commands{{
-    {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat luettelon loppuun",
+    {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
-     u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat luettelon loppuun "
+     u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
      u"yhtenä kirjoituksena: joko kaikki elokuvat tai, virheen sattuessa, ei yhtään. Access-tiedostoon ei kirjoiteta. "
-     u"Luettelo luodaan, jos sitä ei ole."},
-    {u"vie-csv", u"[TIEDOSTO]", u"vie luettelon CSV-tiedostoon (ilman nimeä tai nimellä - vakiotulosteeseen)",
+     u"Kortisto luodaan, jos sitä ei ole."},
+    {u"vie-csv", u"[TIEDOSTO]", u"vie kortiston CSV-tiedostoon (ilman nimeä tai nimellä - vakiotulosteeseen)",
      tools::exportCsvCommand,
-     u"Kirjoittaa luettelon kaikki elokuvat CSV-tiedostoon TIEDOSTO luettelon järjestyksessä, sarakkeiden nimet "
+     u"Kirjoittaa kortiston kaikki elokuvat CSV-tiedostoon TIEDOSTO kortiston järjestyksessä, sarakkeiden nimet "
      u"ensimmäisellä rivillä. Ilman nimeä tai nimellä - elokuvat kirjoitetaan vakiotulosteeseen. Olemassa olevan "
      u"tiedoston tilalle kirjoitetaan uusi vasta, kun koko vienti on onnistunut."},
-    {u"tuo-csv", u"TIEDOSTO", u"tuo CSV-tiedoston elokuvat luettelon loppuun (nimellä - vakiosyötteestä)",
+    {u"tuo-csv", u"TIEDOSTO", u"tuo CSV-tiedoston elokuvat kortiston loppuun (nimellä - vakiosyötteestä)",
      tools::importCsvCommand,
-     u"Lukee CSV-tiedoston TIEDOSTO (nimellä - vakiosyötteestä) ja lisää sen elokuvat luettelon loppuun yhtenä "
+     u"Lukee CSV-tiedoston TIEDOSTO (nimellä - vakiosyötteestä) ja lisää sen elokuvat kortiston loppuun yhtenä "
      u"kirjoituksena. Ensimmäisellä rivillä ovat sarakkeiden nimet; sarakkeet, joita ohjelma ei tunne, säilytetään. "
-     u"Virheellinen rivi keskeyttää tuonnin, ja luettelo jää ennalleen."},
+     u"Virheellinen rivi keskeyttää tuonnin, ja kortisto jää ennalleen."},
     {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand,
      u"Tulostaa lainassa olevat elokuvat sarkaimin erotettuina riveinä (lainaaja, päivämäärä, elokuva, kasetin "
-     u"numero) lainaajan mukaan järjestettyinä. Luetteloon ei kirjoiteta."},
-    {u"tarkista", u"", u"tarkistaa luettelotiedoston eheyden, taulun, sarakkeet ja elokuvien määrän",
+     u"numero) lainaajan mukaan järjestettyinä. Kortistoon ei kirjoiteta."},
+    {u"tarkista", u"", u"tarkistaa kortistotiedoston eheyden, taulun, sarakkeet ja elokuvien määrän",
      tools::checkCommand,
-     u"Tarkistaa luettelotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet sekä elokuvien määrän. "
-     u"Paluuarvo on 0, kun luettelo on kunnossa, ja 1, kun tarkistus löysi vikoja. Luetteloon ei kirjoiteta."},
-    {u"varmuuskopioi", u"KOHDE", u"tekee luettelosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
+     u"Tarkistaa kortistotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet sekä elokuvien määrän. "
+     u"Paluuarvo on 0, kun kortisto on kunnossa, ja 1, kun tarkistus löysi vikoja. Kortistoon ei kirjoiteta."},
+    {u"varmuuskopioi", u"KOHDE", u"tekee kortistosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
      tools::backupCommand,
-     u"Kopioi luettelon uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
-     u"kirjoittaa luetteloon. Olemassa olevan tiedoston päälle ei kirjoiteta."},
-    {u"varmuuskopiot", u"", u"luettelee luettelon automaattiset päivittäiset varmuuskopiot uusin ensin",
+     u"Kopioi kortiston uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
+     u"kirjoittaa kortistoon. Olemassa olevan tiedoston päälle ei kirjoiteta."},
+    {u"varmuuskopiot", u"", u"luettelee kortiston automaattiset päivittäiset varmuuskopiot uusin ensin",
      tools::backupListCommand,
-     u"Luettelee ohjelman luettelosta tekemät automaattiset varmuuskopiot (päivä, koko ja tiedosto) uusin ensin. "
-     u"Ohjelma tekee varmuuskopion kerran päivässä käynnistyessään, jos luettelo on muuttunut, kansioon "
+     u"Luettelee ohjelman kortistosta tekemät automaattiset varmuuskopiot (päivä, koko ja tiedosto) uusin ensin. "
+     u"Ohjelma tekee varmuuskopion kerran päivässä käynnistyessään, jos kortisto on muuttunut, kansioon "
      u"$XDG_DATA_HOME/filmikortisto/varmuuskopiot (tavallisesti ~/.local/share/filmikortisto/varmuuskopiot) ja "
      u"säilyttää seitsemän viimeisen päivän ja neljän viimeisen viikon kopiot."},
-    {u"palauta-varmuuskopio", u"TIEDOSTO", u"palauttaa varmuuskopion TIEDOSTO luettelon tilalle (aiempi säilyy)",
+    {u"palauta-varmuuskopio", u"TIEDOSTO", u"palauttaa varmuuskopion TIEDOSTO kortiston tilalle (aiempi säilyy)",
      tools::restoreBackupCommand,
-     u"Palauttaa varmuuskopion TIEDOSTO luettelon tilalle. Nykyinen luettelo säilytetään ensin uudella nimellä "
-     u"(videotietokanta.mdb.ennen-palautusta) samassa kansiossa. Ei palauta, kun luettelo on avoinna ohjelmassa: "
+     u"Palauttaa varmuuskopion TIEDOSTO kortiston tilalle. Nykyinen kortisto säilytetään ensin uudella nimellä "
+     u"(videotietokanta.mdb.ennen-palautusta) samassa kansiossa. Ei palauta, kun kortisto on avoinna ohjelmassa: "
      u"sulje Filmikortisto ensin."},
     {u"poistetut", u"", u"luettelee poistetut elokuvat uusin ensin (tunnus, poistoaika, nimi, kasetti, ohjaaja, syy)",
      tools::deletedFilmsCommand,
-     u"Luettelee luettelosta poistetut elokuvat, jotka on säilytetty palauttamista varten, sarkaimin erotettuina "
+     u"Luettelee kortistosta poistetut elokuvat, jotka on säilytetty palauttamista varten, sarkaimin erotettuina "
      u"riveinä uusin ensin: tunnus, poistoaika, elokuva, kasetin numero, ohjaaja ja syy (poistettu, tai peruttu "
-     u"uusi elokuva, kun uuden elokuvan lisääminen peruttiin ikkunassa). Luetteloon ei kirjoiteta."},
-    {u"palauta", u"TUNNUS...", u"palauttaa poistetut elokuvat luettelon viimeisiksi elokuviksi",
+     u"uusi elokuva, kun uuden elokuvan lisääminen peruttiin ikkunassa). Kortistoon ei kirjoiteta."},
+    {u"palauta", u"TUNNUS...", u"palauttaa poistetut elokuvat kortiston viimeisiksi elokuviksi",
      tools::restoreDeletedCommand,
-     u"Palauttaa poistetut elokuvat, joiden tunnukset (komento poistetut) annetaan, luettelon viimeisiksi "
+     u"Palauttaa poistetut elokuvat, joiden tunnukset (komento poistetut) annetaan, kortiston viimeisiksi "
      u"elokuviksi täsmälleen sellaisina kuin ne poistettiin, ja poistaa ne poistettujen joukosta. Kaikki "
-     u"palautetaan yhtenä kirjoituksena: tuntematon tunnus jättää luettelon ennalleen. Toimii myös ohjelman "
+     u"palautetaan yhtenä kirjoituksena: tuntematon tunnus jättää kortiston ennalleen. Toimii myös ohjelman "
      u"ollessa käynnissä."},
     {u"tyhjenna-poistetut", u"", u"poistaa poistetut elokuvat lopullisesti (--vanhemmat-kuin PAIVAA: vain vanhat)", tools::purgeDeletedCommand,
      u"Poistaa säilytetyt poistetut elokuvat lopullisesti, myös tiedoston sisältä (esimerkiksi lainaajan nimen, "
@@ -129,8 +129,8 @@ const Command *findCommand(const QString &name)
 // The options every command takes, with their texts.
 struct Options {
     QCommandLineOption help = command_line::helpOption();
-    QCommandLineOption catalogue{{QStringLiteral("l"), QStringLiteral("luettelo")},
-                                 QStringLiteral("Luettelotiedosto (oletus: videotietokanta.mdb nykyisessä kansiossa)."),
+    QCommandLineOption catalogue{{QStringLiteral("l"), QStringLiteral("kortisto"), QStringLiteral("luettelo")},
+                                 QStringLiteral("Kortistotiedosto (oletus: videotietokanta.mdb nykyisessä kansiossa)."),
                                  QStringLiteral("tiedosto")};
 };
 
@@ -167,7 +167,7 @@ QString commandHelp(const Command &command, const Options &options)
 
 QString description()
 {
-    QString text = QStringLiteral("Filmikortiston elokuvaluettelon työkalu.\n\nKomennot:\n");
+    QString text = QStringLiteral("Filmikortiston komentorivityökalu.\n\nKomennot:\n");
     auto head = [](const Command &command) {
         return QString::fromUtf16(command.name) + QLatin1Char(' ') + QString::fromUtf16(command.arguments);
     };
@@ -243,7 +243,7 @@ int main(int argc, char **argv)
         return tools::UsageError;
     }
     positional.removeFirst();
-    // Without --luettelo, the catalogue the program itself would open here.
+    // Without --kortisto, the catalogue the program itself would open here.
     const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
                                                               : catalogue::locateCatalogue(QDir::currentPath()).path;
     tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}, {}};

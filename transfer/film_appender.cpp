@@ -48,13 +48,13 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
             continue;
         if (name.compare(order.value(), Qt::CaseInsensitive) == 0) {
             return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
-                                         QStringLiteral("Sarakkeen nimi %1 on luettelon oma sisäinen sarake, eikä sen "
+                                         QStringLiteral("Sarakkeen nimi %1 on kortiston oma sisäinen sarake, eikä sen "
                                                         "nimistä saraketta voi tuoda. Anna sarakkeelle toinen nimi.")
                                              .arg(name)};
         }
         if (++columns > limit) {
             return catalogue::StoreError{catalogue::StoreError::Kind::Other, db.path(), 0,
-                                         QStringLiteral("Luettelon tauluun mahtuu enintään %1 saraketta; sarake %2 ja "
+                                         QStringLiteral("Kortiston tauluun mahtuu enintään %1 saraketta; sarake %2 ja "
                                                         "sen jälkeiset eivät enää mahdu.")
                                              .arg(QString::number(limit - 1), name)};
         }

@@ -289,13 +289,13 @@ int main(int argc, char **argv)
                     ours();
                 }
             };
-            both([&] { ourExport.push_back(bench::runProcess(tool, {QStringLiteral("--luettelo"), source,
+            both([&] { ourExport.push_back(bench::runProcess(tool, {QStringLiteral("--kortisto"), source,
                                                                    QStringLiteral("vie-csv"), csv}).seconds); },
                  [&] { shellExport.push_back(bench::runProcess(sqlite3, {QStringLiteral("-batch"), source}, exportCommands,
                                                                dir.filePath(QStringLiteral("shell.csv"))).seconds); });
             auto importOurs = [&] {
                 removeCatalogue(imported);
-                const auto run = bench::runProcess(tool, {QStringLiteral("--luettelo"), imported,
+                const auto run = bench::runProcess(tool, {QStringLiteral("--kortisto"), imported,
                                                           QStringLiteral("tuo-csv"), csv});
                 ourImport.push_back(run.seconds);
                 peakMb = qMax(peakMb, run.peakMb);

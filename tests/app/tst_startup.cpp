@@ -93,7 +93,7 @@ void Startup::fileInAMissingFolderIsRefused()
     QVERIFY(!app::openCatalogue(catalogue::catalogueAt(dir.filePath(named)), desktop));
     const auto messages = desktop.callsOf(DesktopCall::Message);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text, QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
+    QCOMPARE(messages[0].text, QStringLiteral("Kortistoa %1 ei voi avata.\rKansiota %2 ei ole olemassa.")
                                    .arg(dir.filePath(named), dir.filePath(missingFolder)));
     QCOMPARE(messages[0].code, 48);
     QCOMPARE(messages[0].title, QStringLiteral("Filmikortisto"));

@@ -79,7 +79,7 @@ void tst_AutomaticBackup::failingBackupOnlyLogs()
 
     const QStringList lines = log.lines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("Luettelosta ") + QDir::toNativeSeparators(harness.catalogue())
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Kortistosta ") + QDir::toNativeSeparators(harness.catalogue())
                                       + QStringLiteral(" ei voitu tehdä varmuuskopiota kansioon ")),
              qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(QStringLiteral("Varmuuskopiota yritetään uudelleen, kun ohjelma seuraavan kerran käynnistetään.")),

@@ -185,12 +185,12 @@ struct OperationRow {
     const char *name;
     const char16_t *headline; // the message's first line, %1 the file
 };
-constexpr const char16_t *storing = u"Elokuvaluetteloon %1 ei voitu tallentaa.";
+constexpr const char16_t *storing = u"Kortistoon %1 ei voitu tallentaa.";
 constexpr OperationRow operations[] = {
     {Operation::EditThenNext, "edit then next", storing},
     {Operation::EditThenUpdate, "edit then update", storing},
     {Operation::EditThenFind, "edit then find a film", storing},
-    {Operation::Delete, "delete", u"Elokuvaa ei voitu poistaa elokuvaluettelosta %1."},
+    {Operation::Delete, "delete", u"Elokuvaa ei voitu poistaa kortistosta %1."},
     {Operation::PendingThenFirst, "new film then first", storing},
     {Operation::PendingThenNew, "new film then another", storing},
     {Operation::PendingThenCancel, "new film cancelled", storing},

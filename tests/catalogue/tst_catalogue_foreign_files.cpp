@@ -153,7 +153,7 @@ void tst_CatalogueForeignFiles::foreignJournalIsSetAside()
     const QString other = dir.filePath(QStringLiteral("toinen.mdb"));
     QStringList many;
     for (int i = 0; i < 400; ++i)
-        many << QStringLiteral("Toisen luettelon elokuva %1").arg(i);
+        many << QStringLiteral("Toisen kortiston elokuva %1").arg(i);
     QVERIFY(fixture::makeCatalogue(other, many));
     const QString crashed = dir.filePath(QStringLiteral("kaatunut.mdb"));
     QVERIFY(fixture::makeInterruptedWrite(other, crashed));

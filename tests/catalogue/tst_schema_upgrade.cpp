@@ -227,7 +227,7 @@ void tst_SchemaUpgrade::newerFileIsRefused()
     QCOMPARE(opened.error().kind, Kind::TooNew);
     // The file's version first, then the program's.
     QCOMPARE(describe(opened.error()),
-             QStringLiteral("Elokuvaluetteloa %1 ei voi avata.\rTiedosto on tehty Filmikortiston uudemmalla versiolla, "
+             QStringLiteral("Kortistoa %1 ei voi avata.\rTiedosto on tehty Filmikortiston uudemmalla versiolla, "
                             "eikä tämä versio osaa käsitellä sitä. Tiedostoa ei muutettu. Käytä uudempaa versiota.\r"
                             "Tiedoston versio on 99, tämän ohjelman %2.")
                  .arg(path, QString::number(ours)));

@@ -37,54 +37,54 @@ void tst_StoreMessages::messages_data()
     // The common causes: a sentence each, no SQLite words.
     QTest::newRow("locked while storing")
         << Kind::Locked << Action::Storing << SQLITE_BUSY << "database is locked"
-        << "Elokuvaluetteloon /k/v.mdb ei voitu tallentaa.\r"
+        << "Kortistoon /k/v.mdb ei voitu tallentaa.\r"
            "Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. Muutosta ei tallennettu, ja "
-           "luettelo on ennallaan. Yritä hetken kuluttua uudelleen.";
+           "kortisto on ennallaan. Yritä hetken kuluttua uudelleen.";
     QTest::newRow("locked while reading")
         << Kind::Locked << Action::Reading << SQLITE_BUSY << "database is locked"
-        << "Elokuvaluettelosta /k/v.mdb ei voitu lukea.\r"
-           "Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. Luettelo on ennallaan. "
+        << "Kortistosta /k/v.mdb ei voitu lukea.\r"
+           "Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. Kortisto on ennallaan. "
            "Yritä hetken kuluttua uudelleen.";
     QTest::newRow("read-only while deleting")
         << Kind::ReadOnly << Action::Deleting << SQLITE_READONLY << "attempt to write a readonly database"
-        << "Elokuvaa ei voitu poistaa elokuvaluettelosta /k/v.mdb.\r"
+        << "Elokuvaa ei voitu poistaa kortistosta /k/v.mdb.\r"
            "Tiedostoon ei voi kirjoittaa: tiedosto tai sen kansio on vain luettavissa. Elokuvaa ei poistettu, ja "
-           "luettelo on ennallaan.";
+           "kortisto on ennallaan.";
     QTest::newRow("disk full while storing")
         << Kind::DiskFull << Action::Storing << SQLITE_FULL << "database or disk is full"
-        << "Elokuvaluetteloon /k/v.mdb ei voitu tallentaa.\r"
-           "Levy on täynnä. Muutosta ei tallennettu, ja luettelo on ennallaan.";
+        << "Kortistoon /k/v.mdb ei voitu tallentaa.\r"
+           "Levy on täynnä. Muutosta ei tallennettu, ja kortisto on ennallaan.";
     QTest::newRow("I/O error while reading")
         << Kind::IoError << Action::Reading << SQLITE_IOERR_READ << "disk I/O error"
-        << "Elokuvaluettelosta /k/v.mdb ei voitu lukea.\r"
+        << "Kortistosta /k/v.mdb ei voitu lukea.\r"
            "Levyltä lukeminen tai levylle kirjoittaminen epäonnistui (levyn tai verkkoyhteyden vika). "
-           "Luettelo on ennallaan.";
+           "Kortisto on ennallaan.";
     QTest::newRow("not a catalogue while opening")
         << Kind::NotACatalogue << Action::Opening << SQLITE_NOTADB << "file is not a database"
-        << "Elokuvaluetteloa /k/v.mdb ei voi avata.\r"
-           "Tiedosto ei ole Filmikortiston elokuvaluettelo. Tiedostoa ei muutettu.";
+        << "Kortistoa /k/v.mdb ei voi avata.\r"
+           "Tiedosto ei ole Filmikortiston kortisto. Tiedostoa ei muutettu.";
     QTest::newRow("file gone while storing")
         << Kind::FileGone << Action::Storing << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
-        << "Elokuvaluetteloon /k/v.mdb ei voitu tallentaa.\r"
-           "Tiedostoa ei enää ole: se on poistettu tai siirretty muualle. Muutosta ei tallennettu, ja luettelo on "
+        << "Kortistoon /k/v.mdb ei voitu tallentaa.\r"
+           "Tiedostoa ei enää ole: se on poistettu tai siirretty muualle. Muutosta ei tallennettu, ja kortisto on "
            "ennallaan.";
     // The rest: SQLite's words on a last line of their own.
     QTest::newRow("anything else keeps SQLite's words")
         << Kind::Other << Action::Reading << SQLITE_NOMEM << "out of memory"
-        << "Elokuvaluettelosta /k/v.mdb ei voitu lukea.\r"
-           "Tapahtui odottamaton virhe. Luettelo on ennallaan.\rTekninen syy: out of memory";
+        << "Kortistosta /k/v.mdb ei voitu lukea.\r"
+           "Tapahtui odottamaton virhe. Kortisto on ennallaan.\rTekninen syy: out of memory";
     // The program's own words stay as they are.
     QTest::newRow("program's own detail")
         << Kind::NotACatalogue << Action::Opening << 0 << "Tiedostossa ei ole taulua VideoTietokanta."
-        << "Elokuvaluetteloa /k/v.mdb ei voi avata.\r"
-           "Tiedosto ei ole Filmikortiston elokuvaluettelo. Tiedostoa ei muutettu.\r"
+        << "Kortistoa /k/v.mdb ei voi avata.\r"
+           "Tiedosto ei ole Filmikortiston kortisto. Tiedostoa ei muutettu.\r"
            "Tiedostossa ei ole taulua VideoTietokanta.";
     // Without an action the kind decides.
     QTest::newRow("a write refused, action not said")
         << Kind::ReadOnly << Action::Unknown << SQLITE_READONLY << "attempt to write a readonly database"
-        << "Elokuvaluetteloon /k/v.mdb ei voitu tallentaa.\r"
+        << "Kortistoon /k/v.mdb ei voitu tallentaa.\r"
            "Tiedostoon ei voi kirjoittaa: tiedosto tai sen kansio on vain luettavissa. Muutosta ei tallennettu, "
-           "ja luettelo on ennallaan.";
+           "ja kortisto on ennallaan.";
 }
 
 void tst_StoreMessages::messages()
@@ -118,9 +118,9 @@ void tst_StoreMessages::readingALockedFileSaysReading()
     const catalogue::Status moved = store->moveNext();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    const QString expected = QStringLiteral("Elokuvaluettelosta %1 ei voitu lukea.\r"
+    const QString expected = QStringLiteral("Kortistosta %1 ei voitu lukea.\r"
                                             "Tiedosto on toisen ohjelman käytössä, eikä se vapautunut odotettaessa. "
-                                            "Luettelo on ennallaan. Yritä hetken kuluttua uudelleen.")
+                                            "Kortisto on ennallaan. Yritä hetken kuluttua uudelleen.")
                                  .arg(path);
     QVERIFY(!reloaded);
     QCOMPARE(catalogue::describe(reloaded.error()), expected);

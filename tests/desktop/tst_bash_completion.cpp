@@ -33,7 +33,7 @@ void BashCompletion::completes_data()
                                                         << QStringList{"--luettelo", "--laskeva"};
     QTest::newRow("tool: an option after the command") << tool << QStringList{"vie-csv", "--l"} << QStringList{"--luettelo"};
     QTest::newRow("tool: the options the command takes") << tool << QStringList{"vie-csv", "--"}
-                                                         << QStringList{"--help", "--luettelo"};
+                                                         << QStringList{"--help", "--kortisto", "--luettelo"};
     QTest::newRow("tool: a command's own option") << tool << QStringList{"tyhjenna-poistetut", "--va"}
                                                   << QStringList{"--vanhemmat-kuin"};
     QTest::newRow("tool: no file names for a number") << tool << QStringList{"tyhjenna-poistetut", "--vanhemmat-kuin", "el"}
@@ -42,8 +42,10 @@ void BashCompletion::completes_data()
                                                              << QStringList{"varmuuskopioi", "varmuuskopiot"};
     QTest::newRow("tool: files after the command") << tool << QStringList{"tuo-csv", "el"}
                                                    << QStringList{"elokuvat", "elokuvat.csv", "elokuvat.mdb"};
-    QTest::newRow("tool: the catalogue option's file") << tool << QStringList{"--luettelo", "elokuvat."}
+    QTest::newRow("tool: the catalogue option's file") << tool << QStringList{"--kortisto", "elokuvat."}
                                                        << QStringList{"elokuvat.csv", "elokuvat.mdb"};
+    QTest::newRow("tool: the option's old name takes a file too") << tool << QStringList{"--luettelo", "elokuvat."}
+                                                                  << QStringList{"elokuvat.csv", "elokuvat.mdb"};
 
     const QString program = QStringLiteral("filmikortisto");
     QTest::newRow("program: options") << program << QStringList{"-"} << QStringList{"-h", "--help", "-v", "--version"};

@@ -35,10 +35,10 @@ catalogue_seeds() {
   mkdir -p "$seeds"
   tmp=$(mktemp -d)
   printf 'Elokuva\r\n' >"$tmp/empty.csv"
-  "$bin/filmikortisto-tyokalu" --luettelo "$tmp/empty.mdb" tuo-csv "$tmp/empty.csv" >/dev/null
-  "$bin/filmikortisto-tyokalu" --luettelo "$tmp/two.mdb" tuo-csv "$here/seeds/csv/two-films.csv" >/dev/null
+  "$bin/filmikortisto-tyokalu" --kortisto "$tmp/empty.mdb" tuo-csv "$tmp/empty.csv" >/dev/null
+  "$bin/filmikortisto-tyokalu" --kortisto "$tmp/two.mdb" tuo-csv "$here/seeds/csv/two-films.csv" >/dev/null
   if [[ -f $fixtures/jet/videotietokanta-jet4.mdb ]]; then
-    "$bin/filmikortisto-tyokalu" --luettelo "$tmp/eight.mdb" tuo-access "$fixtures/jet/videotietokanta-jet4.mdb" >/dev/null
+    "$bin/filmikortisto-tyokalu" --kortisto "$tmp/eight.mdb" tuo-access "$fixtures/jet/videotietokanta-jet4.mdb" >/dev/null
   fi
   for f in "$tmp"/*.mdb; do cp "$f" "$seeds/"; done
   # A write left half-done: copies of the file and its journal taken while a

@@ -160,10 +160,10 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
                 const QStringList lines = error.text.split(u'\r');
                 // What failed, naming the file; then why, and that the
                 // catalogue is as it was.
-                QVERIFY2(lines.value(0).contains(QStringLiteral("elokuvaluettelo"), Qt::CaseInsensitive)
+                QVERIFY2(lines.value(0).contains(QStringLiteral("kortisto"), Qt::CaseInsensitive)
                              && lines.value(0).contains(shownPath),
                          qPrintable(attempt + error.text));
-                QVERIFY2(lines.value(1).contains(QStringLiteral("luettelo on ennallaan"), Qt::CaseInsensitive),
+                QVERIFY2(lines.value(1).contains(QStringLiteral("kortisto on ennallaan"), Qt::CaseInsensitive),
                          qPrintable(attempt + error.text));
             }
             if (films == filmsAfter)

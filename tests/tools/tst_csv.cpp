@@ -223,13 +223,13 @@ void tst_Csv::failedImportLeavesCatalogue_data()
                                                                 "sarakkeen nimessä ei voi olla.");
     QTest::newRow("a column named as the internal id")
         << QByteArray("Elokuva,FILMIKORTISTO_ID\r\n\"A\",\"1\"\r\n")
-        << QStringLiteral("Sarakkeen nimi FILMIKORTISTO_ID on luettelon oma sisäinen sarake, eikä sen nimistä saraketta "
+        << QStringLiteral("Sarakkeen nimi FILMIKORTISTO_ID on kortiston oma sisäinen sarake, eikä sen nimistä saraketta "
                           "voi tuoda. Anna sarakkeelle toinen nimi.");
     QByteArray wide = "Elokuva";
     for (int i = 0; i < 2100; ++i)
         wide += ",c" + QByteArray::number(i);
     QTest::newRow("more columns than a table holds")
-        << wide + "\r\n" << QStringLiteral("Luettelon tauluun mahtuu enintään 1999 saraketta; sarake c1981 ja sen jälkeiset "
+        << wide + "\r\n" << QStringLiteral("Kortiston tauluun mahtuu enintään 1999 saraketta; sarake c1981 ja sen jälkeiset "
                                           "eivät enää mahdu.");
 }
 

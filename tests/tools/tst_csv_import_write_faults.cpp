@@ -143,11 +143,11 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
                 ++leftBehind;
                 QVERIFY2(films.isEmpty(), qPrintable(attempt + QStringLiteral("films: ") + films.join(u", ")));
                 const QString headline = errors.section(QLatin1Char('\n'), 0, 0);
-                QVERIFY2(headline.contains(u"Elokuvia ei tuotu; uusi, tyhjä luettelo ") && headline.endsWith(u" jäi paikalleen.")
+                QVERIFY2(headline.contains(u"Elokuvia ei tuotu; uusi, tyhjä kortisto ") && headline.endsWith(u" jäi paikalleen.")
                              && !headline.contains(u"ennallaan"),
                          qPrintable(attempt + errors));
             } else {
-                QVERIFY2(errors.contains(u"Luettelo on ennallaan."), qPrintable(attempt + errors));
+                QVERIFY2(errors.contains(u"Kortisto on ennallaan."), qPrintable(attempt + errors));
                 QVERIFY2(films == before, qPrintable(attempt + QStringLiteral("said unchanged, films: ") + films.join(u", ")));
             }
         }

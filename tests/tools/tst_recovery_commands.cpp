@@ -172,7 +172,7 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
     // Restored while the window has the catalogue open: the last film, exactly as it was.
     const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), match.captured(1)});
     QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
-    QCOMPARE(restored.out, QStringLiteral("Elokuva Alien (tunnus %1) palautettiin luettelon %2 viimeiseksi elokuvaksi.\n")
+    QCOMPARE(restored.out, QStringLiteral("Elokuva Alien (tunnus %1) palautettiin kortiston %2 viimeiseksi elokuvaksi.\n")
                                .arg(match.captured(1), QDir::toNativeSeparators(harness.catalogue())));
     QCOMPARE(rowsOnDisk(harness.catalogue()), (QStringList{before.at(0), before.at(2), before.at(1)}));
     QCOMPARE(tool(folder, data.path(), {QStringLiteral("poistetut")}).out, QStringLiteral("Poistettuja elokuvia ei ole.\n"));
@@ -354,7 +354,7 @@ void tst_RecoveryCommands::purgeRemovesForGood()
 
     const Run purged = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut")});
     QVERIFY2(purged.exitCode == 0, qPrintable(describeRun(purged)));
-    QCOMPARE(purged.out, QStringLiteral("Luettelosta %1 poistettiin lopullisesti 1 elokuva.\n")
+    QCOMPARE(purged.out, QStringLiteral("Kortistosta %1 poistettiin lopullisesti 1 elokuva.\n")
                              .arg(QDir::toNativeSeparators(harness.catalogue())));
     QVERIFY(!bytesOf(harness.catalogue()).contains("Liisa"));
     QCOMPARE(tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")}).exitCode, 1);
@@ -368,14 +368,14 @@ void tst_RecoveryCommands::backupsListedAndRestored()
     const QString backupFolder = QDir(data.path()).filePath(QStringLiteral("filmikortisto/varmuuskopiot"));
 
     QCOMPARE(tool(dir.path(), data.path(), {QStringLiteral("varmuuskopiot")}).out,
-             QStringLiteral("Luettelosta %1 ei ole automaattisia varmuuskopioita kansiossa %2.\n")
+             QStringLiteral("Kortistosta %1 ei ole automaattisia varmuuskopioita kansiossa %2.\n")
                  .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(backupFolder)));
 
     auto made = backups::makeDailyBackup(catalogue, backupFolder, QDate(2026, 12, 19));
     QVERIFY(made);
     const Run listed = tool(dir.path(), data.path(), {QStringLiteral("varmuuskopiot")});
     QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
-    QCOMPARE(listed.out, QStringLiteral("Luettelon %1 varmuuskopiot kansiossa %2:\nPäivä\tKoko (tavua)\tTiedosto\n"
+    QCOMPARE(listed.out, QStringLiteral("Kortiston %1 varmuuskopiot kansiossa %2:\nPäivä\tKoko (tavua)\tTiedosto\n"
                                         "19.12.2026\t%3\t%4\n")
                              .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(backupFolder))
                              .arg(QFileInfo(made.value().copy).size())
@@ -387,7 +387,7 @@ void tst_RecoveryCommands::backupsListedAndRestored()
     const Run restored = tool(dir.path(), data.path(), {QStringLiteral("palauta-varmuuskopio"), made.value().copy});
     QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
     const QString kept = catalogue + QStringLiteral(".ennen-palautusta");
-    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin luetteloksi %2.\nAiempi luettelo säilytettiin nimellä %3.\n")
+    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin kortistoksi %2.\nAiempi kortisto säilytettiin nimellä %3.\n")
                                .arg(QDir::toNativeSeparators(made.value().copy), QDir::toNativeSeparators(catalogue),
                                     QDir::toNativeSeparators(kept)));
     QCOMPARE(testing::readTitles(catalogue),
@@ -404,9 +404,9 @@ void tst_RecoveryCommands::backupNotRestoredWhileOpen_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("reason");
     QTest::newRow("the window has the catalogue open") << QStringLiteral("window")
-                                                       << QStringLiteral("Luettelo on avoinna toisessa ohjelmassa (prosessi ");
+                                                       << QStringLiteral("Kortisto on avoinna toisessa ohjelmassa (prosessi ");
     QTest::newRow("a journal of an interrupted write beside it")
-        << QStringLiteral("journal") << QStringLiteral("Luettelon vieressä on keskeytyneen kirjoituksen tiedosto ");
+        << QStringLiteral("journal") << QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen tiedosto ");
 }
 
 void tst_RecoveryCommands::backupNotRestoredWhileOpen()
@@ -436,7 +436,7 @@ void tst_RecoveryCommands::backupNotRestoredWhileOpen()
     const Run refused = tool(folder, data.path(), {QStringLiteral("palauta-varmuuskopio"), copy});
     QVERIFY2(refused.exitCode == 1, qPrintable(describeRun(refused)));
     QVERIFY2(refused.err.contains(reason), qPrintable(refused.err));
-    QVERIFY(refused.err.contains(QStringLiteral("Luettelo on ennallaan.")));
+    QVERIFY(refused.err.contains(QStringLiteral("Kortisto on ennallaan.")));
     QCOMPARE(bytesOf(catalogue), before);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
 }

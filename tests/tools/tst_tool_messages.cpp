@@ -92,19 +92,19 @@ void tst_ToolMessages::textsKeptAsTyped_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("tarkista") << QByteArray() << QStringList{QStringLiteral("tarkista")} << 0
-                              << QStringLiteral("Luettelo {catalogue} on kunnossa: 1 elokuva.\n");
+                              << QStringLiteral("Kortisto {catalogue} on kunnossa: 1 elokuva.\n");
     QTest::newRow("lainat") << QByteArray() << QStringList{QStringLiteral("lainat")} << 0
                             << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa %1\t1.2.2024\t{title}\t%1\n").arg(percents);
     QTest::newRow("varmuuskopioi") << QByteArray()
                                    << QStringList{QStringLiteral("varmuuskopioi"), QStringLiteral("{folder}/kopio %1.mdb").arg(percents)}
                                    << 0
-                                   << QStringLiteral("Luettelosta {catalogue} tehtiin varmuuskopio {folder}/kopio %1.mdb.\n").arg(percents);
+                                   << QStringLiteral("Kortistosta {catalogue} tehtiin varmuuskopio {folder}/kopio %1.mdb.\n").arg(percents);
     QTest::newRow("vie-csv") << QByteArray()
                              << QStringList{QStringLiteral("vie-csv"), QStringLiteral("{folder}/vienti %1.csv").arg(percents)} << 0
-                             << QStringLiteral("Luettelo {catalogue} vietiin tiedostoon {folder}/vienti %1.csv.\n").arg(percents);
+                             << QStringLiteral("Kortisto {catalogue} vietiin tiedostoon {folder}/vienti %1.csv.\n").arg(percents);
     QTest::newRow("tuo-csv, a column of its own")
         << QByteArray() << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("{folder}/tuonti %1.csv").arg(percents)} << 0
-        << QStringLiteral("Tiedostosta {folder}/tuonti %1.csv tuotiin 1 elokuva luetteloon {catalogue}.\n"
+        << QStringLiteral("Tiedostosta {folder}/tuonti %1.csv tuotiin 1 elokuva kortistoon {catalogue}.\n"
                           "Sarakkeet, joita ohjelma ei näytä, säilytettiin: Muu %1.\n")
                .arg(percents);
     QTest::newRow("poistetut") << QByteArray("DELETE FROM VideoTietokanta")
@@ -113,22 +113,22 @@ void tst_ToolMessages::textsKeptAsTyped_data()
                                       .arg(percents);
     QTest::newRow("palauta") << QByteArray("DELETE FROM VideoTietokanta")
                              << QStringList{QStringLiteral("palauta"), QStringLiteral("1")} << 0
-                             << QStringLiteral("Elokuva {title} (tunnus 1) palautettiin luettelon {catalogue} viimeiseksi elokuvaksi.\n");
+                             << QStringLiteral("Elokuva {title} (tunnus 1) palautettiin kortiston {catalogue} viimeiseksi elokuvaksi.\n");
     QTest::newRow("tyhjenna-poistetut") << QByteArray("DELETE FROM VideoTietokanta")
                                         << QStringList{QStringLiteral("tyhjenna-poistetut")} << 0
-                                        << QStringLiteral("Luettelosta {catalogue} poistettiin lopullisesti 1 elokuva.\n");
+                                        << QStringLiteral("Kortistosta {catalogue} poistettiin lopullisesti 1 elokuva.\n");
     QTest::newRow("palauta-varmuuskopio")
         << QByteArray() << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("{folder}/varmuus %1.mdb").arg(percents)}
         << 0
-        << QStringLiteral("Varmuuskopio {folder}/varmuus %1.mdb palautettiin luetteloksi {catalogue}.\n"
-                          "Aiempi luettelo säilytettiin nimellä {catalogue}.ennen-palautusta.\n")
+        << QStringLiteral("Varmuuskopio {folder}/varmuus %1.mdb palautettiin kortistoksi {catalogue}.\n"
+                          "Aiempi kortisto säilytettiin nimellä {catalogue}.ennen-palautusta.\n")
                .arg(percents);
     QTest::newRow("palauta, no such film")
         << QByteArray() << QStringList{QStringLiteral("palauta"), QStringLiteral("9")} << 1
-        << QStringLiteral("!filmikortisto-tyokalu: Poistettuja elokuvia ei voitu palauttaa luetteloon {catalogue}. Luettelo on "
+        << QStringLiteral("!filmikortisto-tyokalu: Poistettuja elokuvia ei voitu palauttaa kortistoon {catalogue}. Kortisto on "
                           "ennallaan.\nPoistettujen elokuvien joukossa ei ole tunnusta 9.\n");
     QTest::newRow("varmuuskopiot, none") << QByteArray() << QStringList{QStringLiteral("varmuuskopiot")} << 0
-                                         << QStringLiteral("Luettelosta {catalogue} ei ole automaattisia varmuuskopioita kansiossa "
+                                         << QStringLiteral("Kortistosta {catalogue} ei ole automaattisia varmuuskopioita kansiossa "
                                                            "{data}/filmikortisto/varmuuskopiot.\n");
 }
 

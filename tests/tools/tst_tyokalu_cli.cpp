@@ -204,10 +204,10 @@ void tst_TyokaluCli::commands_data()
 
     // Access import
     QTest::newRow("import an Access file") << Folder::Empty << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{jet4}")}
-                                           << 0 << QStringLiteral("tuotiin 8 elokuvaa luetteloon") << QString();
+                                           << 0 << QStringLiteral("tuotiin 8 elokuvaa kortistoon") << QString();
     QTest::newRow("import an Access file without the table")
         << Folder::Catalogue << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{nwind}")} << 1 << QString()
-        << QStringLiteral("Luettelo on ennallaan.\nTiedostossa ei ole taulua VideoTietokanta.");
+        << QStringLiteral("Kortisto on ennallaan.\nTiedostossa ei ole taulua VideoTietokanta.");
 
     // Reading commands
     QTest::newRow("loans") << Folder::Catalogue << QStringList{QStringLiteral("lainat")} << 0
@@ -222,6 +222,12 @@ void tst_TyokaluCli::commands_data()
     QTest::newRow("check another file named with -l")
         << Folder::Catalogue << QStringList{QStringLiteral("-l"), QStringLiteral("muu.mdb"), QStringLiteral("tarkista")} << 1
         << QString() << QStringLiteral("muu.mdb ei voitu tarkistaa.");
+    QTest::newRow("check another file named with --kortisto")
+        << Folder::Catalogue << QStringList{QStringLiteral("--kortisto"), QStringLiteral("muu.mdb"), QStringLiteral("tarkista")}
+        << 1 << QString() << QStringLiteral("muu.mdb ei voitu tarkistaa.");
+    QTest::newRow("check another file named with --luettelo, the option's old name")
+        << Folder::Catalogue << QStringList{QStringLiteral("--luettelo"), QStringLiteral("muu.mdb"), QStringLiteral("tarkista")}
+        << 1 << QString() << QStringLiteral("muu.mdb ei voitu tarkistaa.");
     QTest::newRow("check an Access catalogue") << Folder::AccessCatalogue << QStringList{QStringLiteral("tarkista")} << 1
                                                << QString() << QStringLiteral("vanhan Access-ohjelman");
     QTest::newRow("check a damaged catalogue") << Folder::DamagedCatalogue << QStringList{QStringLiteral("tarkista")} << 1
@@ -240,7 +246,7 @@ void tst_TyokaluCli::commands_data()
         << QStringLiteral("Poistetun elokuvan tunnus on positiivinen kokonaisluku, ei Alien.");
     QTest::newRow("restore a number not deleted")
         << Folder::Catalogue << QStringList{QStringLiteral("palauta"), QStringLiteral("99")} << 1 << QString()
-        << QStringLiteral("Luettelo on ennallaan.\nPoistettujen elokuvien joukossa ei ole tunnusta 99.");
+        << QStringLiteral("Kortisto on ennallaan.\nPoistettujen elokuvien joukossa ei ole tunnusta 99.");
     QTest::newRow("purge with nothing to purge") << Folder::Catalogue << QStringList{QStringLiteral("tyhjenna-poistetut")} << 0
                                                  << QStringLiteral("Poistettuja elokuvia ei ollut.") << QString();
     QTest::newRow("purge older than a negative age")
@@ -252,7 +258,7 @@ void tst_TyokaluCli::commands_data()
         << 2 << QString() << QStringLiteral("Valitsin --vanhemmat-kuin kuuluu komennolle tyhjenna-poistetut.");
     QTest::newRow("restore a backup that is missing")
         << Folder::Catalogue << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("ei-ole.mdb")} << 1
-        << QString() << QStringLiteral("Luettelo on ennallaan.\nTiedostoa ei ole.");
+        << QString() << QStringLiteral("Kortisto on ennallaan.\nTiedostoa ei ole.");
     QTest::newRow("restore a backup without its name")
         << Folder::Catalogue << QStringList{QStringLiteral("palauta-varmuuskopio")} << 2 << QString()
         << QStringLiteral("Komento palauta-varmuuskopio tarvitsee varmuuskopion nimen.");
@@ -293,28 +299,28 @@ void tst_TyokaluCli::defaultCatalogueInAnyLetterCase_data()
                             << QStringList();
     QTest::newRow("vie-csv") << QStringList{QStringLiteral("vie-csv")} << QStringLiteral("\"Ääliöt\"") << QStringList();
     QTest::newRow("tarkista") << QStringList{QStringLiteral("tarkista")}
-                              << QStringLiteral("Luettelo {mdb} on kunnossa: 3 elokuvaa.\n") << QStringList();
+                              << QStringLiteral("Kortisto {mdb} on kunnossa: 3 elokuvaa.\n") << QStringList();
     QTest::newRow("luettelo") << QStringList{QStringLiteral("luettelo")} << QStringLiteral("Sisko") << QStringList();
     QTest::newRow("poistetut") << QStringList{QStringLiteral("poistetut")} << QStringLiteral("\tPoistettu\t") << QStringList();
     QTest::newRow("varmuuskopiot") << QStringList{QStringLiteral("varmuuskopiot")}
-                                   << QStringLiteral("Luettelosta {mdb} ei ole automaattisia varmuuskopioita") << QStringList();
+                                   << QStringLiteral("Kortistosta {mdb} ei ole automaattisia varmuuskopioita") << QStringList();
     QTest::newRow("varmuuskopioi") << QStringList{QStringLiteral("varmuuskopioi"), QStringLiteral("kopio.mdb")}
-                                   << QStringLiteral("Luettelosta {mdb} tehtiin varmuuskopio ") << QStringList();
+                                   << QStringLiteral("Kortistosta {mdb} tehtiin varmuuskopio ") << QStringList();
     // Writing
     QTest::newRow("tuo-csv") << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("uusi.csv")}
-                             << QStringLiteral("tuotiin 1 elokuva luetteloon {mdb}.") << films + QStringList{QStringLiteral("Tuotu")};
+                             << QStringLiteral("tuotiin 1 elokuva kortistoon {mdb}.") << films + QStringList{QStringLiteral("Tuotu")};
     QStringList withAccessFilms = films;
     for (const catalogue::FilmRecord &imported : legacy_fixtures::expectedFilms())
         withAccessFilms << imported.shown(Field::Elokuva);
     QTest::newRow("tuo-access") << QStringList{QStringLiteral("tuo-access"), QStringLiteral("{jet4}")}
-                                << QStringLiteral("tuotiin 8 elokuvaa luetteloon {mdb}.") << withAccessFilms;
+                                << QStringLiteral("tuotiin 8 elokuvaa kortistoon {mdb}.") << withAccessFilms;
     QTest::newRow("palauta") << QStringList{QStringLiteral("palauta"), QStringLiteral("1")}
-                             << QStringLiteral("Elokuva Poistettu (tunnus 1) palautettiin luettelon {mdb} viimeiseksi elokuvaksi.\n")
+                             << QStringLiteral("Elokuva Poistettu (tunnus 1) palautettiin kortiston {mdb} viimeiseksi elokuvaksi.\n")
                              << films + QStringList{QStringLiteral("Poistettu")};
     QTest::newRow("tyhjenna-poistetut") << QStringList{QStringLiteral("tyhjenna-poistetut")}
-                                        << QStringLiteral("Luettelosta {mdb} poistettiin lopullisesti 1 elokuva.\n") << films;
+                                        << QStringLiteral("Kortistosta {mdb} poistettiin lopullisesti 1 elokuva.\n") << films;
     QTest::newRow("palauta-varmuuskopio") << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("{backup}")}
-                                          << QStringLiteral("Varmuuskopio {backup} palautettiin luetteloksi {mdb}.\n")
+                                          << QStringLiteral("Varmuuskopio {backup} palautettiin kortistoksi {mdb}.\n")
                                           << QStringList{QStringLiteral("Varmuuskopion elokuva")};
 }
 
@@ -408,7 +414,7 @@ void tst_TyokaluCli::refusedWithFolderUnchanged_data()
     QTest::newRow("log beside, check") << Folder::ForeignLog << QStringList{QStringLiteral("tarkista")} << 1 << log;
     // After a crash the reading commands say so and how it is mended.
     QTest::newRow("interrupted write, check") << Folder::InterruptedWrite << QStringList{QStringLiteral("tarkista")} << 1
-                                              << QStringLiteral("Luettelo korjautuu, kun sen avaa Filmikortistolla");
+                                              << QStringLiteral("Kortisto korjautuu, kun sen avaa Filmikortistolla");
     QTest::newRow("interrupted write, export") << Folder::InterruptedWrite << QStringList{QStringLiteral("vie-csv")} << 1 << journal;
     QTest::newRow("interrupted write, loans") << Folder::InterruptedWrite << QStringList{QStringLiteral("lainat")} << 1 << journal;
     // A pipe is never opened: opening it to read would wait for ever.

@@ -107,7 +107,7 @@ void TestTyokaluHelp::commandHelp()
     // What the command does, then the options it takes; the other commands
     // are not listed.
     QVERIFY(lines.value(2).size() > 20);
-    QVERIFY(run.out.contains(QStringLiteral("-l, --luettelo <tiedosto>")));
+    QVERIFY(run.out.contains(QStringLiteral("-l, --kortisto, --luettelo <tiedosto>")));
     QVERIFY(!run.out.contains(QStringLiteral("Komennot:")));
     for (const QString &line : lines)
         QVERIFY2(line.size() <= 80, qPrintable(line));
@@ -144,7 +144,7 @@ void TestTyokaluHelp::progressLineGoesBeforeTheResult()
     const QByteArray seen = runOnTerminal({QStringLiteral("vie-csv"), QStringLiteral("elokuvat.csv")}, dir.path());
     const QByteArray erase = "\r\033[K";
     const qsizetype progress = seen.indexOf("Viedään");
-    const qsizetype result = seen.indexOf("Luettelo ");
+    const qsizetype result = seen.indexOf("Kortisto ");
     QVERIFY2(progress >= 0 && result > progress, seen.constData());
     QVERIFY2(seen.mid(progress, result - progress).endsWith(erase), seen.constData());
     QVERIFY2(!seen.mid(result).contains(erase), seen.constData());
