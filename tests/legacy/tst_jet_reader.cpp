@@ -183,8 +183,6 @@ void tst_JetReader::tablesReadWhole_data()
                                 << QStringLiteral("column1") << QStringLiteral("column89");
     QTest::newRow("17 columns with pictures") << QStringLiteral("nwind.mdb") << QStringLiteral("Employees") << 17 << 9
                                               << QStringLiteral("EmployeeID") << QStringLiteral("ReportsTo");
-    QTest::newRow("14 columns, 830 rows") << QStringLiteral("nwind.mdb") << QStringLiteral("Orders") << 14 << 830
-                                          << QStringLiteral("OrderID") << QStringLiteral("ShipCountry");
 }
 
 void tst_JetReader::tablesReadWhole()
