@@ -68,7 +68,12 @@ Form1::Form1(std::unique_ptr<catalogue::CatalogueStore> store, platform::Desktop
     watchKeys();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The application outlives the window: its focus changes while the
+    // children are destroyed must no longer reach this half-destroyed window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 namespace {
 
