@@ -23,6 +23,8 @@ constexpr char halvesFunction[] = "filmikortisto_tape_halves";
 constexpr char counterFunction[] = "filmikortisto_counter_key";
 
 constexpr char16_t orderIndex[] = u"filmikortisto_cassette_order";
+// The fullest tapes first, for the search for room.
+constexpr char16_t fillIndex[] = u"filmikortisto_cassette_fill";
 constexpr std::array<const char16_t *, 3> triggerNames{
     u"filmikortisto_cassette_insert", u"filmikortisto_cassette_update", u"filmikortisto_cassette_delete"};
 
@@ -153,7 +155,8 @@ StoreError refused(const QString &path, const QString &detail)
 QStringList cassetteObjectNames()
 {
     QStringList names{QString::fromUtf16(cassetteTable), QString::fromUtf16(cassetteUseTable),
-                      QString::fromUtf16(cassetteFilmsTable), QString::fromUtf16(orderIndex)};
+                      QString::fromUtf16(cassetteFilmsTable), QString::fromUtf16(orderIndex),
+                      QString::fromUtf16(fillIndex)};
     return names + cassetteTriggerNames();
 }
 
@@ -218,6 +221,7 @@ Status createCassetteTables(sqlite3 *db, const CatalogueLayout &layout, const QS
               + call(sortKeyFunction, u"c.number"_s) + u", 0, 0, 0 FROM "_s + name(cassetteTable)
               + u" AS c WHERE c.key NOT IN (SELECT key FROM "_s + use + u");\n"_s;
     script += u"CREATE INDEX "_s + name(orderIndex) + u" ON "_s + use + u" (sortkey, id);\n"_s;
+    script += u"CREATE INDEX "_s + name(fillIndex) + u" ON "_s + use + u" (halves DESC, sortkey, id);\n"_s;
 
     script += u"CREATE TABLE "_s + onTape
               + u" (key TEXT NOT NULL, counter BLOB NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (key, counter, id)) "

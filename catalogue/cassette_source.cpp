@@ -25,7 +25,8 @@ constexpr int continueKey = 1;   // the last sort key (number order)
 constexpr int continueId = 2;    // the last id (number order)
 constexpr int defaultLengthParameter = 3;
 constexpr int roomWanted = 4;    // free half minutes wanted
-constexpr int firstWord = 5;
+constexpr int continueHalves = 5; // the last use (the search for room)
+constexpr int firstWord = 6;
 
 QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
 
@@ -62,15 +63,31 @@ struct CassetteSource::Impl {
     sql::Connection db;
     int defaultLength = catalogue::defaultTapeLength;
 
+    // How the search walks: the number order resumed after the last tape
+    // looked at; another order sorted in one step; the search for room as
+    // two walks merged (below).
+    enum class Mode { Number, Sorted, Room };
+    enum class Phase { OwnLengths, Group, Below, Rest, Done };
+    Mode mode = Mode::Number;
+    Phase phase = Phase::Done;
     Order order;
     std::optional<Room> room;
     QStringList words;
-    bool done = true;
     bool started = false;
     QByteArray lastKey;
     qint64 lastId = 0;
-    sql::Statement walkFirst, walkNext;
+    qint64 lastHalves = 0;
+    sql::Statement walkFirst, walkNext, ownLengths, group, below;
     sql::Statement count, byId, films, ofFilm, dataVersion;
+
+    // The tapes of their own length with room: few, read whole and merged
+    // into the walk of the rest by their free time.
+    struct Owned {
+        qint64 freeHalves;
+        qint64 id;
+    };
+    std::vector<Owned> owned;
+    size_t nextOwned = 0;
 
     Status prepare(sql::Statement &statement, const QString &text)
     {
@@ -81,15 +98,121 @@ struct CassetteSource::Impl {
         return {};
     }
     void bindWalk(sqlite3_stmt *statement) const;
+    qint64 neededHalves() const { return room->speed == Speed::Half ? room->minutes : 2 * room->minutes; }
+    // The filter as one column: 1 when the tape passes.
+    QString passSql() const;
+    Result<bool> walkNumbers(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t wanted);
+    Result<bool> walkRoom(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t wanted);
 };
+
+QString CassetteSource::Impl::passSql() const
+{
+    if (words.isEmpty())
+        return u"1"_s;
+    // The number and the label, folded, kept apart so that no word spans both.
+    QStringList tests;
+    for (int i = 0; i < words.size(); ++i)
+        tests << u"instr(filmikortisto_fold(u.number || char(31) || coalesce(c.label, '')), ?"_s
+                     + QString::number(firstWord + i) + u") > 0"_s;
+    return u"("_s + tests.join(u" AND "_s) + u')';
+}
 
 void CassetteSource::Impl::bindWalk(sqlite3_stmt *statement) const
 {
     sqlite3_bind_int(statement, defaultLengthParameter, defaultLength);
     if (room)
-        sqlite3_bind_int64(statement, roomWanted, room->speed == Speed::Half ? room->minutes : 2 * room->minutes);
+        sqlite3_bind_int64(statement, roomWanted, neededHalves());
     for (int i = 0; i < words.size(); ++i)
         sql::bindText(statement, firstWord + i, words[i]);
+}
+
+Result<bool> CassetteSource::Impl::walkNumbers(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs,
+                                               size_t wanted)
+{
+    sqlite3_stmt *statement = started ? walkNext.get() : walkFirst.get();
+    sql::StatementUse use(statement);
+    bindWalk(statement);
+    if (started) {
+        sqlite3_bind_blob(statement, continueKey, lastKey.constData(), int(lastKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement, continueId, lastId);
+    }
+    int rc;
+    int steps = 0;
+    // Every tape is looked at here, passing or not, so that the time a
+    // slice takes is counted however rare the tapes the filter lets by.
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        lastId = sqlite3_column_int64(statement, 0);
+        lastKey = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 1)),
+                             sqlite3_column_bytes(statement, 1));
+        started = true;
+        if (sqlite3_column_int(statement, 2) != 0) {
+            ids.push_back(lastId);
+            if (ids.size() >= wanted)
+                return false;
+        }
+        if ((++steps & 63) == 0 && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db.get(), rc, path);
+    return true;
+}
+
+// The search for room: the tapes of the default length have as much room as
+// their use leaves, so that the fullest first is the walk of the fill index
+// from the most use that leaves enough room downwards; the tapes of their
+// own length are merged into it by their free time.
+Result<bool> CassetteSource::Impl::walkRoom(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs,
+                                            size_t wanted)
+{
+    auto emitOwnedUpTo = [&](qint64 freeHalves) {
+        while (nextOwned < owned.size() && owned[nextOwned].freeHalves <= freeHalves)
+            ids.push_back(owned[nextOwned++].id);
+    };
+    if (phase == Phase::OwnLengths) {
+        sql::StatementUse use(ownLengths.get());
+        bindWalk(use.get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            if (sqlite3_column_int(use.get(), 2) != 0)
+                owned.push_back({sqlite3_column_int64(use.get(), 1), sqlite3_column_int64(use.get(), 0)});
+        }
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db.get(), rc, path);
+        lastHalves = 2 * qint64(defaultLength) - neededHalves() + 1;
+        phase = Phase::Below;
+    }
+    while (phase == Phase::Group || phase == Phase::Below) {
+        sqlite3_stmt *statement = phase == Phase::Group ? group.get() : below.get();
+        sql::StatementUse use(statement);
+        bindWalk(statement);
+        sqlite3_bind_int64(statement, continueHalves, lastHalves);
+        if (phase == Phase::Group) {
+            sqlite3_bind_blob(statement, continueKey, lastKey.constData(), int(lastKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, continueId, lastId);
+        }
+        int rc;
+        int steps = 0;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            lastId = sqlite3_column_int64(statement, 0);
+            lastKey = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 1)),
+                                 sqlite3_column_bytes(statement, 1));
+            lastHalves = sqlite3_column_int64(statement, 3);
+            if (sqlite3_column_int(statement, 2) != 0) {
+                emitOwnedUpTo(2 * qint64(defaultLength) - lastHalves);
+                ids.push_back(lastId);
+            }
+            if (ids.size() >= wanted || ((++steps & 63) == 0 && clock.elapsed() >= budgetMs)) {
+                phase = Phase::Group;
+                return false;
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db.get(), rc, path);
+        phase = phase == Phase::Group ? Phase::Below : Phase::Rest;
+    }
+    emitOwnedUpTo(std::numeric_limits<qint64>::max());
+    return true;
 }
 
 Result<std::unique_ptr<CassetteSource>> CassetteSource::open(const QString &givenPath)
@@ -143,6 +266,9 @@ CassetteSource::~CassetteSource()
     // Statements first: the connection closes fully only when none is left.
     d->walkFirst.reset();
     d->walkNext.reset();
+    d->ownLengths.reset();
+    d->group.reset();
+    d->below.reset();
     d->count.reset();
     d->byId.reset();
     d->films.reset();
@@ -163,78 +289,95 @@ Status CassetteSource::start(const Order &order, const QString &filter, const st
     d->started = false;
     d->lastKey.clear();
     d->lastId = 0;
-    d->done = true;
-    d->walkFirst.reset();
-    d->walkNext.reset();
+    d->phase = Impl::Phase::Done;
+    d->owned.clear();
+    d->nextOwned = 0;
+    for (sql::Statement *statement : {&d->walkFirst, &d->walkNext, &d->ownLengths, &d->group, &d->below})
+        statement->reset();
 
-    QString where = u" WHERE 1"_s;
-    // The number and the label, folded, kept apart so that no word spans both.
-    for (int i = 0; i < d->words.size(); ++i)
-        where += u" AND instr(filmikortisto_fold(u.number || char(31) || coalesce(c.label, '')), ?"_s
-                 + QString::number(firstWord + i) + u") > 0"_s;
-    // A parameter a statement does not name is bound in vain, and harmlessly.
-    if (room) {
-        where += u" AND u.key <> '' AND coalesce(c.no_overwrite, 0) = 0 AND "_s + freeHalvesSql(defaultLengthParameter)
-                 + u" >= ?"_s + QString::number(roomWanted);
-    }
-    const QString select = cassetteSelectSql();
+    const QString pass = d->passSql();
+    const QString tapes = quotedName(cassetteUseTable) + u" AS u LEFT JOIN "_s + quotedName(cassetteTable)
+                          + u" AS c ON c.key = u.key"_s;
     Status prepared;
     if (room) {
-        prepared = d->prepare(d->walkFirst, select + where + u" ORDER BY "_s + freeHalvesSql(defaultLengthParameter)
-                                                + u", u.sortkey, u.id"_s);
+        d->mode = Impl::Mode::Room;
+        const QString free = freeHalvesSql(defaultLengthParameter);
+        const QString wanted = u"?"_s + QString::number(roomWanted);
+        prepared = d->prepare(d->ownLengths, u"SELECT u.id, "_s + free + u", "_s + pass + u" FROM "_s + tapes
+                                                 + u" WHERE c.length IS NOT NULL AND c.no_overwrite = 0 AND u.key <> '' "
+                                                   u"AND "_s + free + u" >= "_s + wanted + u" ORDER BY "_s + free
+                                                 + u", u.sortkey, u.id"_s);
+        // The tapes of the default length that are not marked.
+        const QString plain = u" AND u.key <> '' AND c.length IS NULL AND coalesce(c.no_overwrite, 0) = 0"_s;
+        const QString columns = u"SELECT u.id, u.sortkey, "_s + pass + u", u.halves FROM "_s + tapes;
+        const QString halves = u"?"_s + QString::number(continueHalves);
+        if (prepared)
+            prepared = d->prepare(d->group, columns + u" WHERE u.halves = "_s + halves + u" AND (u.sortkey, u.id) > (?"_s
+                                                + QString::number(continueKey) + u", ?"_s + QString::number(continueId)
+                                                + u")"_s + plain + u" ORDER BY u.sortkey, u.id"_s);
+        if (prepared)
+            prepared = d->prepare(d->below, columns + u" WHERE u.halves < "_s + halves + plain
+                                                + u" ORDER BY u.halves DESC, u.sortkey, u.id"_s);
+        d->phase = Impl::Phase::OwnLengths;
     } else if (order.column == CassetteColumn::Number) {
+        d->mode = Impl::Mode::Number;
         const QString direction = order.descending ? u" DESC"_s : QString();
         const QString after = order.descending ? u" < "_s : u" > "_s;
         const QString sorted = u" ORDER BY u.sortkey"_s + direction + u", u.id"_s + direction;
-        prepared = d->prepare(d->walkFirst, select + where + sorted);
+        const QString select = u"SELECT u.id, u.sortkey, "_s + pass + u" FROM "_s + tapes;
+        prepared = d->prepare(d->walkFirst, select + sorted);
         if (prepared)
-            prepared = d->prepare(d->walkNext, select + where + u" AND (u.sortkey, u.id)"_s + after + u"(?"_s
+            prepared = d->prepare(d->walkNext, select + u" WHERE (u.sortkey, u.id)"_s + after + u"(?"_s
                                                    + QString::number(continueKey) + u", ?"_s
                                                    + QString::number(continueId) + u')' + sorted);
+        d->phase = Impl::Phase::Below;
     } else {
+        d->mode = Impl::Mode::Sorted;
         const QString direction = order.descending ? u" DESC"_s : QString();
-        prepared = d->prepare(d->walkFirst, select + where + u" ORDER BY "_s + sortTerm(order.column) + direction
-                                                + u", u.sortkey"_s + direction + u", u.id"_s + direction);
+        prepared = d->prepare(d->walkFirst, u"SELECT u.id FROM "_s + tapes + u" WHERE "_s + pass + u" ORDER BY "_s
+                                                + sortTerm(order.column) + direction + u", u.sortkey"_s + direction
+                                                + u", u.id"_s + direction);
+        d->phase = Impl::Phase::Below;
     }
-    if (!prepared)
+    if (!prepared) {
+        d->phase = Impl::Phase::Done;
         return prepared;
-    d->done = false;
+    }
     return {};
 }
 
 Result<bool> CassetteSource::findMore(std::vector<qint64> &ids, int budgetMs, qsizetype enough)
 {
-    if (d->done)
+    if (d->phase == Impl::Phase::Done)
         return true;
     const size_t wanted = enough < 0 ? std::numeric_limits<size_t>::max() : ids.size() + size_t(enough);
     QElapsedTimer clock;
     clock.start();
-    sqlite3_stmt *statement = d->started && d->walkNext ? d->walkNext.get() : d->walkFirst.get();
-    // Only the number order is resumed; the others run to their end now.
-    const bool resumable = bool(d->walkNext);
-    sql::StatementUse use(statement);
-    d->bindWalk(statement);
-    if (statement == d->walkNext.get()) {
-        sqlite3_bind_blob(statement, continueKey, d->lastKey.constData(), int(d->lastKey.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(statement, continueId, d->lastId);
+    Result<bool> done = true;
+    switch (d->mode) {
+    case Impl::Mode::Number:
+        done = d->walkNumbers(ids, clock, budgetMs, wanted);
+        break;
+    case Impl::Mode::Room:
+        done = d->walkRoom(ids, clock, budgetMs, wanted);
+        break;
+    case Impl::Mode::Sorted: {
+        // Sorted by SQLite in this one step.
+        sql::StatementUse use(d->walkFirst.get());
+        d->bindWalk(use.get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(use.get(), 0));
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(d->db.get(), rc, d->path);
+        break;
     }
-    int rc;
-    int steps = 0;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        d->lastId = sqlite3_column_int64(statement, 0);
-        ids.push_back(d->lastId);
-        if (resumable) {
-            d->lastKey = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 9)),
-                                    sqlite3_column_bytes(statement, 9));
-            d->started = true;
-            if (ids.size() >= wanted || ((++steps & 63) == 0 && clock.elapsed() >= budgetMs))
-                return false;
-        }
     }
-    if (rc != SQLITE_DONE)
-        return sql::errorFrom(d->db.get(), rc, d->path);
-    d->done = true;
-    return true;
+    if (!done)
+        return done.error();
+    if (done.value())
+        d->phase = Impl::Phase::Done;
+    return done.value();
 }
 
 Result<qint64> CassetteSource::cassetteCount()

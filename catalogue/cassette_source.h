@@ -7,10 +7,12 @@
 // of the file, and gives ids only; a cassette's row is read when it is shown.
 //
 // The number order walks the cassette table's index and is resumed after the
-// last cassette found, so that the first screen is there at once at any
-// size. The other orders and the search for room depend on the default tape
-// length of the settings, which the file does not hold; they are sorted by
-// SQLite in one step over every cassette.
+// last cassette looked at, so that the first screen is there at once at any
+// size and a rare filter never holds the window longer than a slice. The
+// search for room walks the tapes from the fullest down the same way (the
+// few with a length of their own merged in by their free time). The other
+// orders depend on the default tape length of the settings, which the file
+// does not hold; they are sorted by SQLite in one step over every cassette.
 //
 // The filter is words, as in the film list; a cassette passes when every
 // word occurs in its number or its label, letter case ignored.
