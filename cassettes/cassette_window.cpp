@@ -4,6 +4,8 @@
 
 #include "cassette_model.h"
 #include "cassette_texts.h"
+#include "label_dialog.h"
+#include "label_printout.h"
 #include "tape_films_model.h"
 #include "tape_settings.h"
 
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -158,6 +161,8 @@ void CassetteWindow::buildControls()
     view_ = makeTable(split_, QStringLiteral("kasettiluettelo"), cassettesTitle);
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    // Several tapes may be chosen, for their labels.
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setItemDelegateForColumn(int(CassetteColumn::Length), new LengthDelegate(view_));
     QHeaderView *header = view_->horizontalHeader();
     for (int column = 0; column < catalogue::cassetteColumnCount; ++column)
@@ -168,7 +173,7 @@ void CassetteWindow::buildControls()
     auto *lower = new QWidget(split_);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    filmsCaption_ = new QLabel(QStringLiteral("Kasetin &elokuvat"), lower);
+    filmsCaption_ = new QLabel(QStringLiteral("Kasetin elokuv&at"), lower);
     filmsCaption_->setObjectName(QStringLiteral("kasetinelokuvat"));
     filmsView_ = makeTable(lower, QStringLiteral("elokuvat"), QStringLiteral("Kasetin elokuvat"));
     filmsView_->setModel(films_);
@@ -189,8 +194,16 @@ void CassetteWindow::buildControls()
     count_->setObjectName(QStringLiteral("maara"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("tila"));
+    tarrat_ = new QPushButton(QStringLiteral("Tulosta &tarrat…"), this);
+    tarrat_->setObjectName(QStringLiteral("tulostatarrat"));
+    tarrat_->setAutoDefault(false);
+    hakemisto_ = new QPushButton(QStringLiteral("Tulosta &hakemisto…"), this);
+    hakemisto_->setObjectName(QStringLiteral("tulostahakemisto"));
+    hakemisto_->setAutoDefault(false);
     bottomRow->addWidget(count_);
     bottomRow->addWidget(status_, 1);
+    bottomRow->addWidget(tarrat_);
+    bottomRow->addWidget(hakemisto_);
     layout->addLayout(bottomRow);
 
     setTabOrder(filter_, defaultLength_);
@@ -199,6 +212,8 @@ void CassetteWindow::buildControls()
     setTabOrder(etsiTilaa_, kaikki_);
     setTabOrder(kaikki_, view_);
     setTabOrder(view_, filmsView_);
+    setTabOrder(filmsView_, tarrat_);
+    setTabOrder(tarrat_, hakemisto_);
     // Enter in the tape table goes down to its films.
     view_->installEventFilter(this);
     resize(1000, 650);
@@ -213,6 +228,8 @@ void CassetteWindow::wireHandlers()
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CassetteWindow::view_CurrentChange);
     connect(filmsView_, &QTableView::activated, this, &CassetteWindow::filmsView_Activate);
+    connect(tarrat_, &QPushButton::clicked, this, &CassetteWindow::tulostaTarrat_Click);
+    connect(hakemisto_, &QPushButton::clicked, this, &CassetteWindow::tulostaHakemisto_Click);
     connect(model_, &CassetteModel::countChanged, this, &CassetteWindow::model_CountChange);
     connect(model_, &CassetteModel::failed, this, &CassetteWindow::model_Failed);
     connect(model_, &CassetteModel::cassetteStored, this, [this] {
@@ -286,13 +303,13 @@ void CassetteWindow::showChosenFilms()
 {
     if (chosen_ == 0) {
         films_->setFilms({});
-        filmsCaption_->setText(QStringLiteral("Kasetin &elokuvat"));
+        filmsCaption_->setText(QStringLiteral("Kasetin elokuv&at"));
         return;
     }
     auto cassette = model_->source().cassette(chosen_);
     if (!cassette || !cassette.value()) {
         films_->setFilms({});
-        filmsCaption_->setText(QStringLiteral("Kasetin &elokuvat"));
+        filmsCaption_->setText(QStringLiteral("Kasetin elokuv&at"));
         if (!cassette)
             model_Failed(cassette.error());
         return;
@@ -303,7 +320,7 @@ void CassetteWindow::showChosenFilms()
         return;
     }
     films_->setFilms(films.value());
-    filmsCaption_->setText(QStringLiteral("Kasetin %1 &elokuvat").arg(cassette.value()->shownNumber()));
+    filmsCaption_->setText(QStringLiteral("Kasetin %1 elokuv&at").arg(cassette.value()->shownNumber()));
     filmsView_->setAccessibleName(QStringLiteral("Kasetin %1 elokuvat").arg(cassette.value()->shownNumber()));
 }
 
@@ -453,6 +470,82 @@ void CassetteWindow::saveSettings() const
     stored.setValue(QStringLiteral("elokuvasarakkeet"), widthsOf(filmsView_, TapeFilmsModel::columns));
     stored.setValue(QStringLiteral("jarjestys"), int(model_->order().column));
     stored.setValue(QStringLiteral("laskeva"), model_->order().descending);
+}
+
+LabelRun CassetteWindow::labelRun(catalogue::CassetteSource &source, std::vector<qint64> ids)
+{
+    LabelRun run;
+    run.count = qint64(ids.size());
+    run.defaultLength = model_->defaultLength();
+    run.date = QDate::currentDate();
+    run.label = [&source, ids = std::move(ids)](qint64 index) {
+        TapeLabel label;
+        auto cassette = source.cassette(ids[size_t(index)]);
+        if (cassette && cassette.value()) {
+            label.cassette = *cassette.value();
+            if (auto films = source.films(label.cassette.key))
+                label.films = films.value();
+        }
+        return label;
+    };
+    return run;
+}
+
+// The labels of the tapes chosen in the table, or of every tape shown.
+void CassetteWindow::tulostaTarrat_Click()
+{
+    model_->finishSearch();
+    std::vector<qint64> chosen, shown;
+    for (const QModelIndex &row : view_->selectionModel()->selectedRows()) {
+        if (!model_->cassette(row.row()).key.isEmpty())
+            chosen.push_back(model_->cassetteId(row.row()));
+    }
+    std::sort(chosen.begin(), chosen.end(), [this](qint64 a, qint64 b) {
+        return model_->rowOfCassette(a) < model_->rowOfCassette(b);
+    });
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (!model_->cassette(row).key.isEmpty())
+            shown.push_back(model_->cassetteId(row));
+    }
+    if (shown.empty()) {
+        report(QStringLiteral("Ei kasetteja, joille tulostaa tarroja."));
+        return;
+    }
+    auto *dialog = new LabelDialog(labelRun(model_->source(), std::move(chosen)),
+                                   labelRun(model_->source(), std::move(shown)), desktop_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+// Every tape in number order, each with its films, on A4 pages.
+void CassetteWindow::tulostaHakemisto_Click()
+{
+    auto opened = catalogue::CassetteSource::open(model_->source().path());
+    if (!opened) {
+        model_Failed(opened.error());
+        return;
+    }
+    catalogue::CassetteSource &source = *opened.value();
+    source.setDefaultLength(model_->defaultLength());
+    std::vector<qint64> all;
+    if (catalogue::Status started = source.start({}, {}); !started) {
+        model_Failed(started.error());
+        return;
+    }
+    for (;;) {
+        auto more = source.findMore(all, 1000);
+        if (!more) {
+            model_Failed(more.error());
+            return;
+        }
+        if (more.value())
+            break;
+    }
+    const LabelRun run = labelRun(source, std::move(all));
+    const QString failure =
+        desktop_.printDocument(this, [&run](QPrinter &printer) { return printIndex(printer, run); });
+    if (!failure.isEmpty())
+        report(QStringLiteral("Kasettihakemistoa ei voitu tulostaa.\r%1").arg(failure));
 }
 
 } // namespace cassettes

@@ -10,7 +10,11 @@
 // the fullest first, marked tapes left out. The length, the label and the
 // mark are edited in place (F2, or Space for the mark) and stored at once.
 // The window follows the card window's writes and remembers its place, size,
-// column widths and sort column between runs.
+// column widths and sort column between runs. Tulosta tarrat… prints labels
+// for the chosen tapes (or all shown), Tulosta hakemisto… an index of every
+// tape with its films.
+
+#include "label_printout.h"
 
 #include <card_navigator.h>
 #include <cassette_source.h>
@@ -19,6 +23,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -77,6 +82,9 @@ private:
     void filmsView_Activate(const QModelIndex &index);
     void model_CountChange();
     void model_Failed(const catalogue::StoreError &error);
+    void tulostaTarrat_Click();
+    void tulostaHakemisto_Click();
+    LabelRun labelRun(catalogue::CassetteSource &source, std::vector<qint64> ids);
     void showChosenFilms();
     void reloadKeepingChoice();
     void report(const QString &text);
@@ -95,6 +103,8 @@ private:
     QTableView *view_ = nullptr;
     QLabel *filmsCaption_ = nullptr;
     QTableView *filmsView_ = nullptr;
+    QPushButton *tarrat_ = nullptr;
+    QPushButton *hakemisto_ = nullptr;
     QLabel *count_ = nullptr;
     QLabel *status_ = nullptr;
     qint64 chosen_ = 0;       // the tape whose films are shown

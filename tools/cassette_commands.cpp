@@ -7,12 +7,17 @@
 #include <cassette_schema.h>
 #include <cassette_source.h>
 #include <cassette_texts.h>
+#include <cassette_choice.h>
 #include <catalogue_connection.h>
+#include <installed_files.h>
+#include <label_sheets.h>
 #include <tape_settings.h>
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -49,6 +54,38 @@ catalogue::Result<std::vector<qint64>> allFound(catalogue::CassetteSource &sourc
     }
 }
 
+// Starts the PDF helper with the arguments after the catalogue and the
+// target; its own words say why when it fails.
+int runPdfHelper(const CommandContext &context, const QString &target, const QStringList &arguments,
+                 const QString &headline)
+{
+    QTemporaryDir scratch;
+    const bool toStdout = target.isEmpty();
+    const QString pdf = toStdout ? scratch.filePath(QStringLiteral("kasetit.pdf")) : target;
+    QProcess helper;
+    helper.start(installation::helperPath(QStringLiteral("filmikortisto-tarrat-pdf")),
+                 QStringList{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf,
+                             QStringLiteral("--oletuspituus"), QString::number(cassettes::defaultTapeLength())}
+                     + arguments);
+    if (!helper.waitForStarted() || !helper.waitForFinished(-1) || helper.exitStatus() != QProcess::NormalExit
+        || helper.exitCode() != 0) {
+        const QString why = QString::fromUtf8(helper.readAllStandardError()).trimmed();
+        printError(headline + QStringLiteral("\nPDF-tulostetta ei saatu tehdyksi.")
+                   + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        return Failure;
+    }
+    if (!toStdout)
+        return Success;
+    QFile written(pdf);
+    QFile out;
+    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
+        || out.write(written.readAll()) != written.size()) {
+        printError(headline + QStringLiteral("\nPDF-tulostetta ei voitu kirjoittaa vakiotulosteeseen."));
+        return Failure;
+    }
+    return Success;
+}
+
 } // namespace
 
 int cassettesCommand(const CommandContext &context)
@@ -57,9 +94,12 @@ int cassettesCommand(const CommandContext &context)
         return usage(QStringLiteral("Komennolle kasetit annettiin liikaa argumentteja."));
     const QString target = context.arguments.value(0) == QLatin1String("-") ? QString() : context.arguments.value(0);
     const QString format = context.options.value(QStringLiteral("muoto"), QStringLiteral("teksti")).toLower();
-    if (!QStringList{QStringLiteral("teksti"), QStringLiteral("csv"), QStringLiteral("html")}.contains(format))
-        return usage(QStringLiteral("Tuntematon muoto %1: kasettien muoto on teksti, csv tai html.")
+    if (!QStringList{QStringLiteral("teksti"), QStringLiteral("csv"), QStringLiteral("html"), QStringLiteral("pdf")}
+             .contains(format))
+        return usage(QStringLiteral("Tuntematon muoto %1: kasettien muoto on teksti, csv, html tai pdf.")
                          .arg(context.options.value(QStringLiteral("muoto"))));
+    if (format == QLatin1String("pdf") && context.options.contains(QStringLiteral("vapaata")))
+        return usage(QStringLiteral("Muoto pdf tulostaa kaikkien kasettien hakemiston; valitsin --vapaata ei käy sen kanssa."));
     std::optional<catalogue::CassetteSource::Room> room;
     if (context.options.contains(QStringLiteral("vapaata"))) {
         const auto minutes = minutesArgument(context.options.value(QStringLiteral("vapaata")), 2 * catalogue::longestTapeLength);
@@ -83,6 +123,10 @@ int cassettesCommand(const CommandContext &context)
     auto opened = catalogue::CassetteSource::open(context.catalogue);
     if (!opened)
         return fail(headline, opened.error());
+    if (format == QLatin1String("pdf")) {
+        opened.value().reset();
+        return runPdfHelper(context, target, {QStringLiteral("--hakemisto")}, headline);
+    }
     catalogue::CassetteSource &source = *opened.value();
     source.setDefaultLength(cassettes::defaultTapeLength());
     if (auto started = source.start({}, {}, room); !started)
@@ -228,6 +272,41 @@ int cassetteCommand(const CommandContext &context)
     }
     printOut(lines.join(QLatin1Char('\n')));
     return Success;
+}
+
+int labelsCommand(const CommandContext &context)
+{
+    int status = Success;
+    if (!needsArguments(context, 1, QStringLiteral("tarrat"), QStringLiteral("PDF-tiedoston nimen"), &status))
+        return status;
+    const QString target = context.arguments.first();
+    if (!context.options.contains(QStringLiteral("arkki")))
+        return usage(QStringLiteral("Komento tarrat tarvitsee arkin: --arkki vhs-selka, vhs-etiketti, yleinen tai oma."));
+    const QString sheetName = context.options.value(QStringLiteral("arkki"));
+    const auto sheet = cassettes::labelSheet(sheetName);
+    if (!sheet)
+        return usage(QStringLiteral("Tuntematon arkki %1: arkki on vhs-selka, vhs-etiketti, yleinen tai oma.").arg(sheetName));
+    QStringList arguments{QStringLiteral("--arkki"), sheet->key};
+    if (context.options.contains(QStringLiteral("alkaen"))) {
+        bool ok = false;
+        const int start = context.options.value(QStringLiteral("alkaen")).trimmed().toInt(&ok);
+        if (!ok || start < 1 || start > sheet->perSheet())
+            return usage(QStringLiteral("Arkilla %1 on tarrat 1–%2; --alkaen %3 ei ole niistä.")
+                             .arg(sheet->name, QString::number(sheet->perSheet()),
+                                  context.options.value(QStringLiteral("alkaen"))));
+        arguments << QStringLiteral("--alkaen") << QString::number(start);
+    }
+    if (context.options.contains(QStringLiteral("kasetit"))) {
+        QString why;
+        if (!cassettes::CassetteChoice::parse(context.options.value(QStringLiteral("kasetit")), &why))
+            return usage(why);
+        arguments << QStringLiteral("--kasetit") << context.options.value(QStringLiteral("kasetit"));
+    }
+    const QString headline = QStringLiteral("Kortiston %1 kasettien tarroja ei voitu tulostaa tiedostoon %2.")
+                                 .arg(shown(context.catalogue), shown(target));
+    if (!QFile::exists(context.catalogue))
+        return fail(headline, missingFile(context.catalogue));
+    return runPdfHelper(context, target == QLatin1String("-") ? QString() : target, arguments, headline);
 }
 
 } // namespace tools

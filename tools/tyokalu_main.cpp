@@ -43,7 +43,7 @@ struct Command {
     std::array<CommandOption, 4> options{};
 };
 
-constexpr std::array<Command, 14> commands{{
+constexpr std::array<Command, 15> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -107,12 +107,17 @@ constexpr std::array<Command, 14> commands{{
      tools::cassettesCommand, tools::cassettesHelp,
      {{{u"vapaata", u"MIN", u"Vain kasetit, joilla on vähintään MIN minuuttia vapaata (komento kasetit)."},
        {u"puolinopeus", nullptr, u"Vapaa aika puolinopeudella (komento kasetit)."},
-       {u"muoto", u"teksti|csv|html", u"Tulosteen muoto, oletus teksti (komennot luettelo ja kasetit)."}}}},
+       {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komennot luettelo ja kasetit)."}}}},
     {u"kasetti", u"NUMERO", u"näyttää kasetin elokuvat ja tiedot ja muuttaa pituuden, nimen tai merkinnän",
      tools::cassetteCommand, tools::cassetteHelp,
      {{{u"pituus", u"MIN", u"Kasetin pituus minuutteina normaalinopeudella tai oletus (komento kasetti)."},
        {u"nimi", u"TEKSTI", u"Kasetin nimi (komento kasetti)."},
        {u"suojattu", u"kylla|ei", u"Ei saa nauhoittaa päälle: kylla tai ei (komento kasetti)."}}}},
+    {u"tarrat", u"TIEDOSTO.pdf", u"tulostaa kasettien selkä- tai etikettitarrat A4-arkeille PDF-tiedostoon",
+     tools::labelsCommand, tools::labelsHelp,
+     {{{u"arkki", u"NIMI", u"Tarra-arkki: vhs-selka, vhs-etiketti, yleinen tai oma (komento tarrat)."},
+       {u"alkaen", u"N", u"Ensimmäisen arkin tarrasta N alkaen (komento tarrat)."},
+       {u"kasetit", u"1-20,37", u"Vain nämä kasetit (komento tarrat)."}}}},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");

@@ -10,6 +10,8 @@
 
 #include "cassette_model.h"
 #include "cassette_window.h"
+#include "label_dialog.h"
+#include "pdf_tools.h"
 #include "tape_films_model.h"
 
 #include <cassette_source.h>
@@ -128,6 +130,8 @@ private slots:
     void editsInPlace();
     void findsRoom();
     void wrongRoomIsSaid();
+    void printsLabelsOfTheChosenTapes();
+    void printsTheIndex();
     void keyboardAndNames();
     void remembersBetweenRuns();
 
@@ -392,6 +396,61 @@ void tst_CassetteWindow::wrongRoomIsSaid()
     closeCassettes(h);
 }
 
+void tst_CassetteWindow::printsLabelsOfTheChosenTapes()
+{
+    if (!testing::havePdfTools())
+        QSKIP("pdftotext and pdfinfo are needed");
+    QTemporaryDir dir;
+    Form1Harness h(someFilms());
+    CassetteWindow *window = openCassettes(h);
+    QVERIFY(window);
+    // Tapes 9 and K-2 chosen, by Ctrl and a click.
+    QItemSelectionModel *selection = window->view().selectionModel();
+    selection->select(window->model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(window->model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->findChild<QPushButton *>(u"tulostatarrat"_s)->click();
+    auto *dialog = window->findChild<cassettes::LabelDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->run().count, qint64(2));
+    auto *sheet = dialog->findChild<QComboBox *>(u"arkki"_s);
+    sheet->setCurrentIndex(sheet->findData(u"vhs-etiketti"_s));
+    dialog->findChild<QSpinBox *>(u"alkaen"_s)->setValue(12);
+    QCOMPARE(dialog->findChild<QLabel *>(u"sivut"_s)->text(), u"2 tarraa, 2 arkkia"_s);
+    h.desktop.printDocumentTo = dir.filePath(u"tarrat.pdf"_s);
+    dialog->findChild<QPushButton *>(u"tulosta"_s)->click();
+    QCOMPARE(testing::pdfPageCount(h.desktop.printDocumentTo), 2);
+    const QString text = testing::pdfText(h.desktop.printDocumentTo);
+    QVERIFY2(text.contains(u"Zorro"_s) && text.contains(u"Muumit"_s), qPrintable(text));
+    QVERIFY(!text.contains(u"Aamu"_s)); // tape 10 was not chosen
+    // All tapes shown, when the choice is taken off.
+    dialog->findChild<QCheckBox *>(u"valitut"_s)->setChecked(false);
+    QCOMPARE(dialog->run().count, qint64(3));
+    dialog->close();
+    QCOMPARE(h.desktop.callsOf(testing::DesktopCall::Message), {});
+    closeCassettes(h);
+}
+
+void tst_CassetteWindow::printsTheIndex()
+{
+    if (!testing::havePdfTools())
+        QSKIP("pdftotext and pdfinfo are needed");
+    QTemporaryDir dir;
+    Form1Harness h(someFilms());
+    CassetteWindow *window = openCassettes(h);
+    QVERIFY(window);
+    h.desktop.printDocumentTo = dir.filePath(u"hakemisto.pdf"_s);
+    window->findChild<QPushButton *>(u"tulostahakemisto"_s)->click();
+    const QString text = testing::pdfText(h.desktop.printDocumentTo);
+    QVERIFY2(text.contains(u"Kasettihakemisto"_s) && text.contains(u"Sivu 1 / 1"_s), qPrintable(text));
+    // In number order, the films in counter order.
+    QVERIFY(text.indexOf(u"Zorro"_s) < text.indexOf(u"Ääni ja vimma"_s));
+    QVERIFY(text.indexOf(u"Ääni ja vimma"_s) < text.indexOf(u"Tuntematon sotilas"_s));
+    QVERIFY(text.indexOf(u"Tuntematon sotilas"_s) < text.indexOf(u"Aamu"_s));
+    QVERIFY(text.indexOf(u"Aamu"_s) < text.indexOf(u"Muumit"_s));
+    closeCassettes(h);
+}
+
 void tst_CassetteWindow::keyboardAndNames()
 {
     Form1Harness h(someFilms());
@@ -416,7 +475,7 @@ void tst_CassetteWindow::keyboardAndNames()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{u"suodatin"_s, u"oletuspituus"_s, u"nopeus"_s, u"etsitilaa"_s, u"kasettiluettelo"_s,
-                                 u"elokuvat"_s, u"suodatin"_s}));
+                                 u"elokuvat"_s, u"tulostatarrat"_s}));
     closeCassettes(h);
 }
 

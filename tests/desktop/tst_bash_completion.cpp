@@ -26,7 +26,7 @@ void BashCompletion::completes_data()
                                          << QStringList{"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
                                                         "poistetut", "palauta", "tyhjenna-poistetut", "luettelo", "kasetit",
-                                                        "kasetti"};
+                                                        "kasetti", "tarrat"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"} << QStringList{"tuo-access", "tuo-csv"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
     QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"}

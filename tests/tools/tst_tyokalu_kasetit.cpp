@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,7 @@ private slots:
     void findsRoom_data();
     void findsRoom();
     void showsAndChangesOneTape();
+    void printsLabelsAndIndex();
     void usageErrors_data();
     void usageErrors();
 
@@ -133,6 +135,41 @@ void tst_TyokaluKasetit::showsAndChangesOneTape()
     QVERIFY(run.err.contains(u"ei ole kasettia 77"_s));
 }
 
+void tst_TyokaluKasetit::printsLabelsAndIndex()
+{
+    const QString pdf = dir_->filePath(u"tarrat.pdf"_s);
+    Run run = runTool({u"tarrat"_s, u"--arkki"_s, u"vhs-selka"_s, u"--alkaen"_s, u"14"_s, pdf}, dir_->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(QFile(pdf).size() > 0, qPrintable(run.err));
+    // Three tapes from the last label of the first sheet: two sheets.
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    info.waitForFinished();
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
+    const QString chosen = dir_->filePath(u"valitut.pdf"_s);
+    run = runTool({u"tarrat"_s, u"--arkki"_s, u"VHS-etiketti 78 × 46 mm"_s, u"--kasetit"_s, u"1-10,k-3"_s, chosen},
+                  dir_->path());
+    QCOMPARE(run.exitCode, 0);
+    QProcess text;
+    text.start(u"pdftotext"_s, {chosen, u"-"_s});
+    text.waitForFinished();
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(words.contains(u"Alien"_s) && words.contains(u"Muumit"_s) && !words.contains(u"Tuntematon"_s),
+             qPrintable(words));
+    // The index.
+    const QString index = dir_->filePath(u"hakemisto.pdf"_s);
+    run = runTool({u"kasetit"_s, u"--muoto"_s, u"pdf"_s, index}, dir_->path());
+    QCOMPARE(run.exitCode, 0);
+    text.start(u"pdftotext"_s, {index, u"-"_s});
+    text.waitForFinished();
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(u"Sivu 1 / 1"_s));
+    // No tape chosen is a failure, and no file.
+    const QString none = dir_->filePath(u"ei.pdf"_s);
+    run = runTool({u"tarrat"_s, u"--arkki"_s, u"yleinen"_s, u"--kasetit"_s, u"500-600"_s, none}, dir_->path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(u"kasettia"_s));
+}
+
 void tst_TyokaluKasetit::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -143,6 +180,15 @@ void tst_TyokaluKasetit::usageErrors_data()
     QTest::newRow("no number") << QStringList{u"kasetti"_s} << u"kasetin numeron"_s;
     QTest::newRow("length 0") << QStringList{u"kasetti"_s, u"12"_s, u"--pituus"_s, u"0"_s} << u"1–10000"_s;
     QTest::newRow("mark neither") << QStringList{u"kasetti"_s, u"12"_s, u"--suojattu"_s, u"ehkä"_s} << u"ehkä"_s;
+    QTest::newRow("labels without a sheet") << QStringList{u"tarrat"_s, u"x.pdf"_s} << u"--arkki"_s;
+    QTest::newRow("unknown sheet") << QStringList{u"tarrat"_s, u"--arkki"_s, u"a5"_s, u"x.pdf"_s} << u"a5"_s;
+    QTest::newRow("past the sheet's labels")
+        << QStringList{u"tarrat"_s, u"--arkki"_s, u"vhs-selka"_s, u"--alkaen"_s, u"15"_s, u"x.pdf"_s} << u"1–14"_s;
+    QTest::newRow("range backwards")
+        << QStringList{u"tarrat"_s, u"--arkki"_s, u"yleinen"_s, u"--kasetit"_s, u"9-2"_s, u"x.pdf"_s} << u"9-2"_s;
+    QTest::newRow("labels without a file") << QStringList{u"tarrat"_s, u"--arkki"_s, u"yleinen"_s} << u"PDF"_s;
+    QTest::newRow("index of room") << QStringList{u"kasetit"_s, u"--muoto"_s, u"pdf"_s, u"--vapaata"_s, u"5"_s}
+                                   << u"--vapaata"_s;
     QTest::newRow("another command's option") << QStringList{u"kasetti"_s, u"12"_s, u"--vapaata"_s, u"5"_s}
                                               << u"kasetit"_s;
 }
