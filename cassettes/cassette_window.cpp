@@ -39,7 +39,7 @@ const QString cassettesTitle = QStringLiteral("Kasetit");
 const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
 
 // The columns' widths in pixels before the user has changed them.
-constexpr std::array<int, catalogue::cassetteColumnCount> defaultWidths{90, 70, 80, 80, 95, 95, 90, 220, 90};
+constexpr std::array<int, catalogue::cassetteColumnCount> defaultWidths{80, 70, 80, 80, 100, 100, 160, 180, 170};
 constexpr std::array<int, TapeFilmsModel::columns> defaultFilmWidths{90, 320, 110, 70};
 
 // Filmikortisto/Filmikortisto.conf in the user's configuration folder, group Kasetit.

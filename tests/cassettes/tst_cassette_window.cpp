@@ -17,6 +17,7 @@
 #include <cassette_source.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -134,6 +135,7 @@ private slots:
     void printsTheIndex();
     void keyboardAndNames();
     void remembersBetweenRuns();
+    void pictureForTheHelp();
 
 private:
     QTemporaryDir settingsDir_;
@@ -499,6 +501,20 @@ void tst_CassetteWindow::remembersBetweenRuns()
     QCOMPARE(window->filmsView().horizontalHeader()->sectionSize(1), 222);
     QCOMPARE(window->size(), QSize(700, 500));
     QCOMPARE(column(*window, CassetteColumn::Number), (QStringList{u"10"_s, u"9"_s, u"K-2"_s}));
+    closeCassettes(h);
+}
+
+// The help's picture of the window (help/kasetit.png is a copy of it).
+void tst_CassetteWindow::pictureForTheHelp()
+{
+    Form1Harness h(someFilms());
+    CassetteWindow *window = openCassettes(h);
+    QVERIFY(window);
+    window->resize(1100, 520);
+    QVERIFY(choose(*window, u"10"_s));
+    const QString folder = qEnvironmentVariable("FILMIKORTISTO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    QVERIFY(window->grab().save(QDir(folder).filePath(u"kasetit.png"_s)));
     closeCassettes(h);
 }
 
