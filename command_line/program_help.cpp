@@ -77,4 +77,16 @@ QString wrapped(const QString &text, qsizetype width)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString hanging(const QString &text, qsizetype indent, qsizetype width)
+{
+    // The first line takes what fits the whole width, the others what fits
+    // beside the indent.
+    const QString first = wrapped(text, width).section(QLatin1Char('\n'), 0, 0);
+    const QString rest = text.simplified().mid(first.size()).trimmed();
+    if (rest.isEmpty())
+        return first;
+    const QString blanks(indent, QLatin1Char(' '));
+    return first + QLatin1Char('\n') + blanks + wrapped(rest, width - indent).replace(QLatin1Char('\n'), QLatin1Char('\n') + blanks);
+}
+
 } // namespace command_line

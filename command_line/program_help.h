@@ -31,6 +31,10 @@ QString helpText(const QCommandLineParser &parser);
 // ones take a value (-platform offscreen), the last two none.
 void acceptToolkitOptions(QCommandLineParser &parser);
 
+// text broken as wrapped() does, each line after the first indented by indent
+// blanks (a usage line, or a description in a column beside its name).
+QString hanging(const QString &text, qsizetype indent, qsizetype width = 79);
+
 // text broken into lines of at most width characters at blanks (a longer
 // word stands on a line of its own); line breaks in text are kept.
 QString wrapped(const QString &text, qsizetype width = 79);

@@ -165,7 +165,7 @@ QString commandHelp(const Command &command, const Options &options)
     }
     // That parser's help is its usage line, then the options.
     const QString optionLines = optionsOnly.helpText().section(QLatin1Char('\n'), 1);
-    return command_line::usageLine(rest) + QStringLiteral("\n\n")
+    return command_line::hanging(command_line::usageLine(rest), 4) + QStringLiteral("\n\n")
         + command_line::wrapped(QString::fromUtf16(command.help ? command.help : command.description)) + QLatin1Char('\n')
         + optionLines;
 }
@@ -180,13 +180,18 @@ QString description()
     qsizetype width = 24;
     for (const Command &command : commands)
         width = std::max(width, head(command).size() + 2);
-    for (const Command &command : commands)
-        text += QStringLiteral("  %1%2\n").arg(head(command).leftJustified(width), QString::fromUtf16(command.description));
-    text += QStringLiteral(
-        "\nCSV-tiedostot ovat UTF-8-muotoisia (RFC 4180), ja niiden ensimmäisellä rivillä ovat sarakkeiden nimet. "
+    // Each description wrapped in its column, so that every line fits 80 columns.
+    const QString indent(2 + width, QLatin1Char(' '));
+    for (const Command &command : commands) {
+        const QString column = command_line::wrapped(QString::fromUtf16(command.description), 79 - indent.size());
+        text += QStringLiteral("  %1%2\n").arg(head(command).leftJustified(width),
+                                               QString(column).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent));
+    }
+    text += QLatin1Char('\n') + command_line::wrapped(QStringLiteral(
+        "CSV-tiedostot ovat UTF-8-muotoisia (RFC 4180), ja niiden ensimmäisellä rivillä ovat sarakkeiden nimet. "
         "Tyhjä kenttä ilman lainausmerkkejä on tyhjä arvo (null), \"\" on tyhjä teksti.\n"
         "Paluuarvo on 0, kun työ onnistui, 1, kun se epäonnistui tai tarkistus löysi vikoja, ja 2, "
-        "kun komentorivi oli virheellinen.");
+        "kun komentorivi oli virheellinen."));
     return text;
 }
 

@@ -70,6 +70,8 @@ private slots:
     void usageNamesTheTool_data();
     void usageNamesTheTool();
     void progressLineGoesBeforeTheResult();
+    void helpFitsEightyColumns_data();
+    void helpFitsEightyColumns();
 };
 
 void TestTyokaluHelp::commandHelp_data()
@@ -149,6 +151,26 @@ void TestTyokaluHelp::progressLineGoesBeforeTheResult()
     QVERIFY2(seen.mid(progress, result - progress).endsWith(erase), seen.constData());
     QVERIFY2(!seen.mid(result).contains(erase), seen.constData());
     QVERIFY(seen.endsWith("elokuvat.csv.\r\n"));
+}
+
+void TestTyokaluHelp::helpFitsEightyColumns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the tool") << QStringList{"--help"};
+    // The longest usage lines and descriptions.
+    for (const char *command : {"tuo-access", "tuo-csv", "varmuuskopioi", "poistetut", "tyhjenna-poistetut", "luettelo",
+                                "kasetit", "kasetti"})
+        QTest::newRow(command) << QStringList{QString::fromLatin1(command), QStringLiteral("--help")};
+}
+
+// A terminal of 80 columns shows every line whole.
+void TestTyokaluHelp::helpFitsEightyColumns()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runTool(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &line : run.out.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestTyokaluHelp)
