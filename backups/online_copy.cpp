@@ -37,7 +37,9 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
     const QFileInfo targetInfo(target);
     const QString absoluteTarget = targetInfo.absoluteFilePath();
     auto targetError = [&](const QString &detail) { return StoreError{StoreError::Kind::Other, absoluteTarget, 0, detail}; };
-    if (targetInfo.exists() || targetInfo.isSymLink())
+    if (targetInfo.isDir())
+        return targetError(QStringLiteral("Nimellä on kansio."));
+    if (!control.replaceExisting && (targetInfo.exists() || targetInfo.isSymLink()))
         return targetError(QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle."));
 
     QTemporaryFile temporary(QDir(targetInfo.absolutePath()).filePath(QLatin1Char('.') + targetInfo.fileName()
@@ -99,7 +101,8 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
     }
     // Into place without replacing a file that appeared meanwhile.
     if (::renameat2(AT_FDCWD, QFile::encodeName(copy).constData(), AT_FDCWD,
-                    QFile::encodeName(absoluteTarget).constData(), RENAME_NOREPLACE) != 0) {
+                    QFile::encodeName(absoluteTarget).constData(), control.replaceExisting ? 0 : RENAME_NOREPLACE)
+        != 0) {
         return targetError(QString::fromLocal8Bit(std::strerror(errno)));
     }
     temporary.setAutoRemove(false);

@@ -285,7 +285,51 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
     return restored;
 }
 
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays)
+namespace {
+
+// The condition that picks the films a purge removes: ?1 the age, ?2 the newest number.
+QString purgeCondition(std::optional<int> olderThanDays, std::optional<qint64> upToId)
+{
+    QStringList terms;
+    if (olderThanDays)
+        terms << quotedName(deletedAt) + u" < "_s + QString::fromUtf16(nowSql) + u", ?1)"_s;
+    if (upToId)
+        terms << quotedName(deletedId) + u" <= ?2"_s;
+    return terms.isEmpty() ? QString() : u" WHERE "_s + terms.join(u" AND "_s);
+}
+
+void bindPurgeCondition(sqlite3_stmt *statement, std::optional<int> olderThanDays, std::optional<qint64> upToId)
+{
+    if (olderThanDays)
+        sql::bindText(statement, 1, QStringLiteral("-%1 days").arg(*olderThanDays));
+    if (upToId)
+        sqlite3_bind_int64(statement, 2, *upToId);
+}
+
+} // namespace
+
+Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path, std::optional<int> olderThanDays)
+{
+    auto exists = hasDeletedFilmsTable(db, path);
+    if (!exists)
+        return exists.error();
+    if (!exists.value())
+        return DeletedFilmsToPurge{};
+    auto select = sql::prepare(db,
+                               u"SELECT count(*), coalesce(max("_s + quotedName(deletedId) + u"), 0) FROM "_s
+                                   + quotedName(deletedFilmsTable) + purgeCondition(olderThanDays, std::nullopt),
+                               path);
+    if (!select)
+        return select.error();
+    sql::StatementUse use(select.value().get());
+    bindPurgeCondition(use.get(), olderThanDays, std::nullopt);
+    if (const int rc = sqlite3_step(use.get()); rc != SQLITE_ROW)
+        return sql::errorFrom(db, rc, path);
+    return DeletedFilmsToPurge{sqlite3_column_int64(use.get(), 0), sqlite3_column_int64(use.get(), 1)};
+}
+
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
+                                 std::optional<qint64> upToId)
 {
     auto exists = hasDeletedFilmsTable(db, path);
     if (!exists)
@@ -295,9 +339,7 @@ Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional
     // The bytes of what is deleted are overwritten, on this connection only.
     if (Status s = sql::exec(db, u"PRAGMA secure_delete = ON"_s, path); !s)
         return s.error();
-    QString text = u"DELETE FROM "_s + quotedName(deletedFilmsTable);
-    if (olderThanDays)
-        text += u" WHERE "_s + quotedName(deletedAt) + u" < "_s + QString::fromUtf16(nowSql) + u", ?1)"_s;
+    const QString text = u"DELETE FROM "_s + quotedName(deletedFilmsTable) + purgeCondition(olderThanDays, upToId);
     sql::WriteTransaction transaction(db, path);
     if (!transaction.begun())
         return transaction.begun().error();
@@ -307,8 +349,7 @@ Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional
     qint64 removed = 0;
     {
         sql::StatementUse use(purge.value().get());
-        if (olderThanDays)
-            sql::bindText(use.get(), 1, QStringLiteral("-%1 days").arg(*olderThanDays));
+        bindPurgeCondition(use.get(), olderThanDays, upToId);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
             return sql::errorFrom(db, rc, path);
         removed = sqlite3_changes(db);

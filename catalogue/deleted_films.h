@@ -65,9 +65,19 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path);
 // Returns the films restored.
 Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
 
+// The deleted films a purge would remove: all of them, or those deleted more
+// than olderThanDays days ago; how many, and the number of the newest.
+struct DeletedFilmsToPurge {
+    qint64 count = 0;
+    qint64 newestId = 0; // 0 when there are none
+};
+Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path, std::optional<int> olderThanDays);
+
 // Removes deleted films for good: all of them, or those deleted more than
-// olderThanDays days ago. Their bytes are overwritten in the file, so that a
-// name removed does not stay in it. Returns how many went.
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays);
+// olderThanDays days ago; with upToId, only those numbered up to it (the ones
+// the user was told of, not any deleted since). Their bytes are overwritten
+// in the file, so that a name removed does not stay in it. Returns how many went.
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
+                                 std::optional<qint64> upToId = std::nullopt);
 
 } // namespace catalogue

@@ -4,6 +4,7 @@
 #include "schema_upgrade.h"
 #include "cassette_schema.h"
 #include "deleted_films.h"
+#include "import_history.h"
 #include "sqlite_support.h"
 
 #include <array>
@@ -19,13 +20,14 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 6> upgradeSteps{{
+constexpr std::array<SchemaStep, 7> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
     {4, nullptr},             // the list's texts: a value of spaces alone is blank
     {5, keepCassettes},       // what is known of the tapes, and the films by tape
     {6, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
+    {7, keepImportHistory},   // the imports, and the trigger that notes changes of their films
 }};
 
 // The last step that changed what the list's tables hold.

@@ -50,7 +50,56 @@ void appendMinimal(QByteArray &out, const char *utf8, qsizetype length)
         out.append(utf8, length);
 }
 
-Reader::Reader(QIODevice &input) : input_(input) {}
+Reader::Reader(QIODevice &input, char separator) : input_(input), separator_(separator) {}
+
+// Reads until the buffer holds a whole first line or a block, whichever comes first.
+bool Reader::fillLeadingBlock()
+{
+    while (!eof_ && buffer_.size() < chunkSize && !buffer_.contains('\n'))
+        fill();
+    return !buffer_.isEmpty();
+}
+
+QByteArrayView Reader::leadingBytes()
+{
+    fillLeadingBlock();
+    // A block or more: what the first reads brought, which a pipe may give in parts.
+    while (!eof_ && buffer_.size() < chunkSize && fill()) {
+    }
+    QByteArrayView bytes(buffer_);
+    if (atStart_ && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return bytes;
+}
+
+char Reader::detectSeparator()
+{
+    fillLeadingBlock();
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool inQuotes = false;
+    for (const char c : QByteArrayView(buffer_)) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (inQuotes)
+            continue;
+        else if (c == '\n' || c == '\r')
+            break;
+        else if (c == ',')
+            ++commas;
+        else if (c == ';')
+            ++semicolons;
+        else if (c == '\t')
+            ++tabs;
+    }
+    // A tie goes to the rarer character in names: tab, then semicolon.
+    if (tabs > 0 && tabs >= semicolons && tabs >= commas)
+        separator_ = '\t';
+    else if (semicolons > 0 && semicolons >= commas)
+        separator_ = ';';
+    else
+        separator_ = ',';
+    return separator_;
+}
 
 bool Reader::fill()
 {
@@ -142,7 +191,7 @@ Reader::Outcome Reader::next(Record &record)
             pos_ += stop - start;
             continue;
         }
-        if (c == ',') {
+        if (c == separator_) {
             finishField();
             ++pos_;
             ++consumed_;
@@ -179,7 +228,7 @@ Reader::Outcome Reader::next(Record &record)
         const char *start = buffer_.constData() + pos_;
         const char *end = buffer_.constData() + buffer_.size();
         const char *p = start;
-        while (p < end && *p != ',' && *p != '\r' && *p != '\n' && *p != '"')
+        while (p < end && *p != separator_ && *p != '\r' && *p != '\n' && *p != '"')
             ++p;
         field.append(start, p - start);
         fieldStarted = true;

@@ -10,10 +10,14 @@
 // bytes. Numbers (the half-speed flag) are written bare.
 //
 // The reader takes records ended by CR LF or a lone LF (files written by other
-// programs), skips a UTF-8 byte order mark, and refuses a quote left open or
-// bytes that are not UTF-8.
+// programs), skips a UTF-8 byte order mark, and refuses a quote left open.
+// Fields are separated by a comma unless told otherwise: a spreadsheet set to
+// Finnish writes a semicolon, and some write a tab; detectSeparator() reads
+// which one the header line uses. The reader hands over bytes; what they
+// mean (UTF-8, Windows-1252) is the caller's.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
@@ -32,7 +36,17 @@ using Record = std::vector<std::optional<QByteArray>>; // nullopt: empty and unq
 
 class Reader {
 public:
-    explicit Reader(QIODevice &input);
+    explicit Reader(QIODevice &input, char separator = ',');
+
+    // Before the first record: the separator the header line uses most, of
+    // comma, semicolon and tab outside quotes (a comma when it has none),
+    // which the reader then takes.
+    char detectSeparator();
+    char separator() const { return separator_; }
+
+    // Before the first record: the bytes read ahead so far, from the start of
+    // the file (at most a block), for a look at what the file holds.
+    QByteArrayView leadingBytes();
 
     enum class Outcome { Record, End, Error };
     // Reads the next record into record.
@@ -45,7 +59,10 @@ public:
 private:
     bool fill();
 
+    bool fillLeadingBlock();
+
     QIODevice &input_;
+    char separator_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qint64 consumed_ = 0;

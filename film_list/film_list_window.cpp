@@ -3,6 +3,7 @@
 #include "film_list_window.h"
 
 #include "desktop.h"
+#include "file_to_write.h"
 #include "film_list_model.h"
 #include "list_export.h"
 #include "list_placement.h"
@@ -332,16 +333,13 @@ void FilmListWindow::vie_Click()
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool typed = suffix == u"csv" || suffix == u"html" || suffix == u"htm";
     const bool asHtml = typed ? suffix != u"csv" : chosen == html;
-    if (!typed) {
+    if (!typed)
         path += asHtml ? QStringLiteral(".html") : QStringLiteral(".csv");
-        // The dialog asked about the name as typed, not about this one.
-        if (QFileInfo::exists(path)
-            && desktop_.messageBox(QStringLiteral("Tiedosto %1 on jo olemassa. Korvataanko se?")
-                                       .arg(QDir::toNativeSeparators(path)),
-                                   platform::StopOkCancelDefaultCancel, listTitle)
-                   != platform::AnswerOk)
-            return;
-    }
+    // A file there already is replaced only when the user says so (the
+    // dialog leaves that question to the program).
+    path = platform::fileToWrite(desktop_, path);
+    if (path.isEmpty())
+        return;
     const ListRows rows = shownRows();
     // Written beside the file and put in its place only when all of it is
     // written, so that a failure leaves no half-written file.

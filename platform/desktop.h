@@ -1,7 +1,8 @@
 #pragma once
 // The desktop services the program talks to through one small interface:
 // modal message boxes and input boxes, the beep, starting another program,
-// printing a window and the printer setup dialog. The program uses QtDesktop;
+// printing a window and the printer setup dialog, the question before an
+// existing file is written over. The program uses QtDesktop;
 // tests use a scripted double that records every call, so that a test can
 // check a message's text, code and title and the beep that comes before it.
 
@@ -27,6 +28,14 @@ enum MessageCode : int {
 enum MessageAnswer : int {
     AnswerOk = 1,
     AnswerCancel = 2,
+};
+
+// What the user wants done with a file the program is about to write that is
+// there already.
+enum class ExistingFileAnswer {
+    Replace, // write over it
+    NewName, // write the proposed new name instead
+    Cancel,  // write nothing
 };
 
 class Desktop {
@@ -71,6 +80,11 @@ public:
     // filter chosen.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
                                  const QStringList &filters, QString *chosenFilter) = 0;
+
+    // Shows the modal question for a file the program is about to write
+    // that exists already: replace it, write newName (a name no file has)
+    // instead, or write nothing.
+    virtual ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) = 0;
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "qt_desktop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -70,6 +72,40 @@ int QtDesktop::messageBox(const QString &text, int code, const QString &title)
     }
     makeRoomForTitle(box, title);
     return box.exec() == QMessageBox::Ok ? AnswerOk : AnswerCancel;
+}
+
+QString existingFileQuestion(const QString &path, const QString &newName)
+{
+    return QStringLiteral("Tiedosto %1 on jo olemassa.\rKorvataanko se, vai tallennetaanko nimellä %2?")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QFileInfo(newName).fileName());
+}
+
+QString newNameButtonText(const QString &newName)
+{
+    return QStringLiteral("&Tallenna nimellä %1").arg(QFileInfo(newName).fileName());
+}
+
+ExistingFileAnswer QtDesktop::askAboutExistingFile(const QString &path, const QString &newName)
+{
+    const QString title = QString::fromUtf16(existingFileTitle);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(displayedMessageText(existingFileQuestion(path, newName)));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    QPushButton *replace = box.addButton(QString::fromUtf16(replaceButtonText), QMessageBox::DestructiveRole);
+    QPushButton *rename = box.addButton(newNameButtonText(newName), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QString::fromUtf16(cancelButtonText), QMessageBox::RejectRole);
+    // Enter keeps both files; Esc writes nothing.
+    box.setDefaultButton(rename);
+    box.setEscapeButton(cancel);
+    makeRoomForTitle(box, title);
+    box.exec();
+    if (box.clickedButton() == replace)
+        return ExistingFileAnswer::Replace;
+    if (box.clickedButton() == rename)
+        return ExistingFileAnswer::NewName;
+    return ExistingFileAnswer::Cancel;
 }
 
 QString QtDesktop::inputBox(const QString &prompt, const QString &title)

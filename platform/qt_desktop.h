@@ -10,7 +10,8 @@ class QPrinter;
 
 namespace platform {
 
-class QtDesktop final : public Desktop {
+// Not final: tests put scripted boxes over the real printing.
+class QtDesktop : public Desktop {
 public:
     QtDesktop();
     ~QtDesktop() override;
@@ -24,6 +25,7 @@ public:
     QString printDocument(QWidget *parent, const std::function<QString(QPrinter &)> &print) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
                          const QStringList &filters, QString *chosenFilter) override;
+    ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) override;
 
     // The printer that printing uses; the setup dialog changes it. Tests may
     // point it at a PDF file.
@@ -32,6 +34,13 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
 };
+
+// The words of the question before an existing file is written over.
+QString existingFileQuestion(const QString &path, const QString &newName);
+inline constexpr const char16_t *existingFileTitle = u"Huom!";
+inline constexpr const char16_t *replaceButtonText = u"&Korvaa";
+QString newNameButtonText(const QString &newName);
+inline constexpr const char16_t *cancelButtonText = u"&Peruuta";
 
 // The text of a message as a dialog shows it: the program separates lines by
 // a carriage return alone, which a Qt label would not break on.

@@ -8,6 +8,8 @@
 
 #include "qt_desktop.h"
 
+#include "file_to_write.h"
+
 #include <QAbstractPrintDialog>
 #include <QDialogButtonBox>
 #include <QLibrary>
@@ -21,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -114,6 +117,25 @@ QString QtDesktop::printWindow(QWidget &window)
     QPrinter &out = printer();
     if (const QString missing = missingPrinter(out); !missing.isEmpty())
         return missing;
+
+    // Printing to a file: a file there already is replaced only when the
+    // user says so; a new name is for this print, the setup keeps its own.
+    const QString chosenFile = out.outputFileName();
+    struct RestoreFileName {
+        QPrinter &printer;
+        QString name;
+        ~RestoreFileName() { printer.setOutputFileName(name); }
+    };
+    std::optional<RestoreFileName> restore;
+    if (out.outputFormat() == QPrinter::PdfFormat) {
+        const QString target = fileToWrite(*this, chosenFile);
+        if (target.isEmpty())
+            return {};
+        if (target != chosenFile) {
+            restore.emplace(RestoreFileName{out, chosenFile});
+            out.setOutputFileName(target);
+        }
+    }
 
     if (out.docName().isEmpty())
         out.setDocName(QStringLiteral("Filmikortisto")); // the job's name in the print queue

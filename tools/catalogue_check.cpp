@@ -113,9 +113,9 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
 }
 
 catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,
-                                  const std::function<void(qint64, qint64)> &progress)
+                                  const std::function<void(qint64, qint64)> &progress, bool replace)
 {
-    if (auto copied = backups::copyCatalogue(db.handle(), target, {progress, {}}); !copied)
+    if (auto copied = backups::copyCatalogue(db.handle(), target, {progress, {}, replace}); !copied)
         return copied;
     // The copy is made private while it is written; done, it gets the
     // catalogue's own access (a catalogue shared by a family stays shared).

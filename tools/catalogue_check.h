@@ -30,9 +30,11 @@ catalogue::Result<QStringList> quickCheck(const transfer::CatalogueConnection &d
 QString damageWarning(const QString &catalogue, const QString &result, const QStringList &problems, bool cutShort);
 
 // Copies the catalogue with SQLite's online backup into target, which must
-// not exist yet; the copy is written under a temporary name, flushed, and
-// renamed into place, so target is either absent or complete.
+// not exist yet unless replace is given; the copy is written under a
+// temporary name, flushed, and renamed into place, so target is either as it
+// was or complete.
 catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,
-                                  const std::function<void(qint64 done, qint64 total)> &progress = {});
+                                  const std::function<void(qint64 done, qint64 total)> &progress = {},
+                                  bool replace = false);
 
 } // namespace tools

@@ -5,6 +5,7 @@
 
 #include "film_list_command.h"
 #include "command_messages.h"
+#include "output_file.h"
 
 #include <film_list_source.h>
 #include <installed_files.h>
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -47,7 +47,11 @@ int printPdf(const CommandContext &context, const QString &target, const QString
 {
     QTemporaryDir scratch;
     const bool toStdout = target.isEmpty();
-    const QString pdf = toStdout ? scratch.filePath(QStringLiteral("luettelo.pdf")) : target;
+    // The helper writes the file beside the target, which it takes once whole.
+    OutputFile out(toStdout ? QString() : target, context.options.contains(QStringLiteral("korvaa")));
+    if (!toStdout && !out.open())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+    const QString pdf = toStdout ? scratch.filePath(QStringLiteral("luettelo.pdf")) : out.temporaryPath();
     QStringList arguments{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf};
     for (const QString &name : {QStringLiteral("suodatin"), QStringLiteral("jarjestys")}) {
         if (context.options.contains(name))
@@ -65,12 +69,15 @@ int printPdf(const CommandContext &context, const QString &target, const QString
                    + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
         return Failure;
     }
-    if (!toStdout)
+    if (!toStdout) {
+        if (!out.commit())
+            return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
         return Success;
+    }
     QFile written(pdf);
-    QFile out;
-    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
-        || out.write(written.readAll()) != written.size()) {
+    QFile standardOut;
+    if (!written.open(QIODevice::ReadOnly) || !standardOut.open(stdout, QIODevice::WriteOnly)
+        || standardOut.write(written.readAll()) != written.size()) {
         printError(headline + QStringLiteral("\nPDF-tulostetta ei voitu kirjoittaa vakiotulosteeseen."));
         return Failure;
     }
@@ -116,6 +123,10 @@ int filmListCommand(const CommandContext &context)
                                     "tuloste tiedostoon (> luettelo.pdf)."));
     if (format == QLatin1String("pdf"))
         return printPdf(context, target, headline);
+    // Refused before any work when the file is there and not to be replaced.
+    OutputFile out(target, context.options.contains(QStringLiteral("korvaa")));
+    if (!target.isEmpty() && !out.open())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
 
     auto source = catalogue::FilmListSource::open(context.catalogue);
     if (!source)
@@ -152,20 +163,19 @@ int filmListCommand(const CommandContext &context)
     };
 
     if (target.isEmpty()) {
-        QFile out;
-        const bool written = out.open(stdout, QIODevice::WriteOnly) && write(out);
-        out.close();
+        QFile standardOut;
+        const bool written = standardOut.open(stdout, QIODevice::WriteOnly) && write(standardOut);
+        standardOut.close();
         if (readError)
             return fail(headline, *readError);
-        return written ? Success : fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
+        return written ? Success
+                       : fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, standardOut.errorString()});
     }
     // Put in place only when whole, so that a failure leaves no half-written file.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !write(out) || readError) {
-        out.cancelWriting();
+    if (!write(out.device()) || readError) {
         if (readError)
             return fail(headline, *readError);
-        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.device().errorString()});
     }
     if (!out.commit())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});

@@ -1,7 +1,8 @@
 #pragma once
 // The tool's commands for undoing a mistake: the deleted films kept aside in
-// the catalogue (listed, restored, purged), and the automatic daily backups
-// (listed, one restored in place of the catalogue).
+// the catalogue (listed, restored, purged), the automatic daily backups
+// (listed, one restored in place of the catalogue), and the imports (listed,
+// one taken back).
 
 #include "tool_commands.h"
 
@@ -9,8 +10,10 @@ namespace tools {
 
 int deletedFilmsCommand(const CommandContext &context);  // poistetut
 int restoreDeletedCommand(const CommandContext &context); // palauta TUNNUS...
-int purgeDeletedCommand(const CommandContext &context);   // tyhjenna-poistetut [--vanhemmat-kuin PAIVAA]
+int purgeDeletedCommand(const CommandContext &context);   // tyhjenna-poistetut [--vanhemmat-kuin PAIVAA] [--kylla]
 int backupListCommand(const CommandContext &context);     // varmuuskopiot
 int restoreBackupCommand(const CommandContext &context);  // palauta-varmuuskopio TIEDOSTO
+int importListCommand(const CommandContext &context);     // tuonnit
+int undoImportCommand(const CommandContext &context);     // peru-tuonti NUMERO
 
 } // namespace tools

@@ -6,6 +6,7 @@
 #include "command_messages.h"
 #include "csv_transfer.h"
 #include "loan_list.h"
+#include "output_file.h"
 #include "progress_meter.h"
 
 #include <catalogue_connection.h>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -106,14 +106,16 @@ int importAccessCommand(const CommandContext &context)
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     const transfer::ImportedFilms &all = films.value();
     size_t index = 0;
-    auto stored = transfer::appendFilms(db.value(), all.extraColumns,
-                                        [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
-                                            if (index == all.films.size())
-                                                return false;
-                                            film = all.films[index++];
-                                            meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
-                                            return true;
-                                        });
+    auto stored = transfer::appendFilms(
+        db.value(), all.extraColumns,
+        [&](transfer::ImportedFilm &film) -> catalogue::Result<bool> {
+            if (index == all.films.size())
+                return false;
+            film = all.films[index++];
+            meter.report(static_cast<qint64>(index), static_cast<qint64>(all.films.size()));
+            return true;
+        },
+        nullptr, shown(source));
     if (!stored) {
         db.value().discardIfCreated();
         return fail(failedImportHeadline(source, context.catalogue, catalogueExisted), stored.error());
@@ -136,6 +138,13 @@ int exportCsvCommand(const CommandContext &context)
                                       : QStringLiteral("Kortistoa %1 ei voitu viedä tiedostoon %2.")
                                             .arg(shown(context.catalogue), shown(target));
 
+    // Written under a temporary name and put in place at the end: a failed
+    // export leaves no half-written file, and an existing file is replaced
+    // only with --korvaa, once the new one is whole. Refused before any work.
+    OutputFile out(toStdout ? QString() : target, context.options.contains(QStringLiteral("korvaa")));
+    if (!toStdout && !out.open())
+        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
+
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
@@ -154,25 +163,18 @@ int exportCsvCommand(const CommandContext &context)
     ProgressMeter meter(QStringLiteral("Viedään"));
     auto progress = [&meter](qint64 done, qint64 total) { meter.report(done, total); };
     if (toStdout) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly))
-            return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, out.errorString()});
-        auto written = exportCsv(db.value(), out, progress, &cutShort);
-        out.close();
+        QFile standardOut;
+        if (!standardOut.open(stdout, QIODevice::WriteOnly))
+            return fail(headline, StoreError{StoreError::Kind::Other, context.catalogue, 0, standardOut.errorString()});
+        auto written = exportCsv(db.value(), standardOut, progress, &cutShort);
+        standardOut.close();
         if (!written)
             return fail(headline, written.error());
         return warned(QStringLiteral("Vakiotulosteeseen vietiin ne elokuvat, jotka voitiin lukea."));
     }
-    // Written under a temporary name and renamed at the end: a failed export
-    // leaves no half-written file, and an old file stays until the new one is whole.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
-    auto written = exportCsv(db.value(), out, progress, &cutShort);
-    if (!written) {
-        out.cancelWriting();
+    auto written = exportCsv(db.value(), out.device(), progress, &cutShort);
+    if (!written)
         return fail(headline, written.error());
-    }
     if (!out.commit())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
     if (problems.value().isEmpty() && !cutShort)
@@ -180,11 +182,43 @@ int exportCsvCommand(const CommandContext &context)
     return warned(QStringLiteral("Tiedostoon %1 vietiin ne elokuvat, jotka voitiin lukea.").arg(shown(target)));
 }
 
+namespace {
+
+// "1 elokuva" / "3 elokuvaa" with the rest of the sentence.
+QString filmsWith(qint64 films, const QString &rest)
+{
+    return QStringLiteral("%1 %2").arg(filmCount(films), rest);
+}
+
+} // namespace
+
 int importCsvCommand(const CommandContext &context)
 {
     int status = Success;
     if (!needsArguments(context, 1, QStringLiteral("tuo-csv"), QStringLiteral("CSV-tiedoston nimen"), &status))
         return status;
+    CsvImportOptions options;
+    if (context.options.contains(QStringLiteral("erotin"))) {
+        options.separator = separatorByName(context.options.value(QStringLiteral("erotin")));
+        if (!options.separator)
+            return usage(QStringLiteral("Tuntematon erotin %1: erotin on pilkku, puolipiste tai sarkain.")
+                             .arg(context.options.value(QStringLiteral("erotin"))));
+    }
+    if (context.options.contains(QStringLiteral("merkisto"))) {
+        const QString given = context.options.value(QStringLiteral("merkisto"));
+        const QString name = given.trimmed().toLower().remove(QLatin1Char('-'));
+        if (name == QLatin1String("utf8"))
+            options.charset = CsvCharset::Utf8;
+        else if (name == QLatin1String("windows1252") || name == QLatin1String("cp1252"))
+            options.charset = CsvCharset::Windows1252;
+        else
+            return usage(QStringLiteral("Tuntematon merkistö %1: merkistö on utf-8 tai windows-1252.").arg(given));
+    }
+    options.skipUnknownColumns = context.options.contains(QStringLiteral("ohita-tuntemattomat"));
+    options.skipDuplicates = context.options.contains(QStringLiteral("ohita-kaksoiskappaleet"));
+    options.importedFrom = context.arguments.first() == QLatin1String("-") ? QStringLiteral("(vakiosyöte)")
+                                                                           : shown(context.arguments.first());
+
     const QString source = context.arguments.first();
     const bool fromStdin = source == QLatin1String("-");
     const QString named = fromStdin ? QString() : source;
@@ -201,17 +235,36 @@ int importCsvCommand(const CommandContext &context)
 
     ProgressMeter meter(QStringLiteral("Tuodaan"));
     auto imported = importCsv(db.value(), in, fromStdin ? 0 : in.size(),
-                              [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+                              [&meter](qint64 done, qint64 total) { meter.report(done, total); }, options);
     if (!imported) {
         db.value().discardIfCreated();
         return fail(failedImportHeadline(named, context.catalogue, catalogueExisted), imported.error());
     }
     db.value().close();
+    const CsvImportReport &report = imported.value();
     printOut(QStringLiteral("Tiedostosta %1 tuotiin %2 kortistoon %3.")
-                 .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(imported.value().films),
+                 .arg(fromStdin ? QStringLiteral("(vakiosyöte)") : shown(source), filmCount(report.films),
                       shown(context.catalogue)));
-    if (!imported.value().extraColumns.isEmpty())
-        printOut(extrasLine(imported.value().extraColumns));
+    printOut(QStringLiteral("Tiedosto luettiin merkistönä %1, kenttien erottimena %2.")
+                 .arg(report.charset == CsvCharset::Windows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8"),
+                      separatorName(report.separator)));
+    if (report.untitled > 0)
+        printOut(filmsWith(report.untitled, QStringLiteral("ilman nimeä.")));
+    if (report.duplicates > 0)
+        printOut(QStringLiteral("%1: %2, joka kentältään samoja kuin kortistossa jo olevat elokuvat%3.")
+                     .arg(options.skipDuplicates ? QStringLiteral("Mahdollisia kaksoiskappaleita jätettiin tuomatta")
+                                                 : QStringLiteral("Mahdollisia kaksoiskappaleita"),
+                          filmCount(report.duplicates),
+                          options.skipDuplicates ? QString()
+                                                 : QStringLiteral(" (--ohita-kaksoiskappaleet jättää ne tuomatta)")));
+    if (report.blankRows > 0)
+        printOut(report.blankRows == 1 ? QStringLiteral("1 tyhjä rivi jätettiin pois.")
+                                       : QStringLiteral("%1 tyhjää riviä jätettiin pois.").arg(report.blankRows));
+    if (!report.extraColumns.isEmpty())
+        printOut(extrasLine(report.extraColumns));
+    if (!report.skippedColumns.isEmpty())
+        printOut(QStringLiteral("Sarakkeet, joita ohjelma ei tunne, jätettiin tuomatta: %1.")
+                     .arg(report.skippedColumns.join(QStringLiteral(", "))));
     return Success;
 }
 
@@ -275,7 +328,15 @@ int backupCommand(const CommandContext &context)
                                  .arg(shown(context.catalogue), shown(target));
     return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         ProgressMeter meter(QStringLiteral("Kopioidaan"));
-        auto copied = backupCatalogue(db, target, [&meter](qint64 done, qint64 total) { meter.report(done, total); });
+        const bool replace = context.options.contains(QStringLiteral("korvaa"));
+        if (!replace && (QFileInfo(target).exists() || QFileInfo(target).isSymLink()))
+            return fail(headline, StoreError{StoreError::Kind::Other, target, 0, existingFileRefusal()});
+        if (replace && QFileInfo(target).exists()
+            && QFileInfo(target).canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath())
+            return fail(headline, StoreError{StoreError::Kind::Other, target, 0,
+                                             QStringLiteral("Varmuuskopio ei voi korvata kortistoa itseään.")});
+        auto copied = backupCatalogue(db, target, [&meter](qint64 done, qint64 total) { meter.report(done, total); },
+                                      replace);
         if (!copied)
             return fail(headline, copied.error());
         printOut(QStringLiteral("Kortistosta %1 tehtiin varmuuskopio %2.").arg(shown(context.catalogue), shown(target)));

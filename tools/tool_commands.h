@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace tools {
 
 enum ExitStatus : int {
@@ -21,7 +19,6 @@ struct CommandContext {
     QString catalogue;       // the catalogue file
     QString readerExecutable; // filmikortisto-jet-lukija
     QStringList arguments;   // the command's own arguments
-    std::optional<QString> option; // the value of the command's first own option given
     QMap<QString, QString> options; // every own option given, by name (an empty value for a set option)
 };
 

@@ -5,8 +5,9 @@
 // checks a catalogue and backs it up while the program may be running.
 
 #include "cassette_commands.h"
-#include "recovery_commands.h"
+#include "command_messages.h"
 #include "film_list_command.h"
+#include "recovery_commands.h"
 #include "tool_commands.h"
 
 #include <catalogue_location.h>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -39,26 +41,41 @@ struct Command {
     const char16_t *description;
     int (*run)(const tools::CommandContext &);
     const char16_t *help = nullptr;
-    // The command's own options, if it has any.
-    std::array<CommandOption, 4> options{};
+    // The command's own options, if it has any. Several commands may take
+    // an option of one name (--korvaa); it means the same for each.
+    std::array<CommandOption, 5> options{};
 };
 
-constexpr std::array<Command, 15> commands{{
+constexpr CommandOption replaceOption{u"korvaa", nullptr,
+                                      u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
+
+constexpr std::array<Command, 17> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
      u"yhtenä kirjoituksena: joko kaikki elokuvat tai, virheen sattuessa, ei yhtään. Access-tiedostoon ei kirjoiteta. "
-     u"Kortisto luodaan, jos sitä ei ole."},
+     u"Kortisto luodaan, jos sitä ei ole. Tuonnin voi perua komennolla peru-tuonti."},
     {u"vie-csv", u"[TIEDOSTO]", u"vie kortiston CSV-tiedostoon (ilman nimeä tai nimellä - vakiotulosteeseen)",
      tools::exportCsvCommand,
      u"Kirjoittaa kortiston kaikki elokuvat CSV-tiedostoon TIEDOSTO kortiston järjestyksessä, sarakkeiden nimet "
-     u"ensimmäisellä rivillä. Ilman nimeä tai nimellä - elokuvat kirjoitetaan vakiotulosteeseen. Olemassa olevan "
-     u"tiedoston tilalle kirjoitetaan uusi vasta, kun koko vienti on onnistunut."},
+     u"ensimmäisellä rivillä. Ilman nimeä tai nimellä - elokuvat kirjoitetaan vakiotulosteeseen. Olemassa olevaa "
+     u"tiedostoa ei korvata ilman valitsinta --korvaa, ja silloinkin uusi tulee sen tilalle vasta, kun koko vienti "
+     u"on onnistunut.",
+     {{replaceOption}}},
     {u"tuo-csv", u"TIEDOSTO", u"tuo CSV-tiedoston elokuvat kortiston loppuun (nimellä - vakiosyötteestä)",
      tools::importCsvCommand,
      u"Lukee CSV-tiedoston TIEDOSTO (nimellä - vakiosyötteestä) ja lisää sen elokuvat kortiston loppuun yhtenä "
-     u"kirjoituksena. Ensimmäisellä rivillä ovat sarakkeiden nimet; sarakkeet, joita ohjelma ei tunne, säilytetään. "
-     u"Virheellinen rivi keskeyttää tuonnin, ja kortisto jää ennalleen."},
+     u"kirjoituksena. Ensimmäisellä rivillä ovat sarakkeiden nimet: kortiston sarakkeiden nimet tai ikkunan "
+     u"otsikot (esimerkiksi Kasetin numero, Valmistumisvuosi), kirjainkoosta välittämättä. Kenttien erotin "
+     u"(pilkku, puolipiste tai sarkain) luetaan otsikkoriviltä, ja tiedosto luetaan UTF-8-muotoisena tai, jos "
+     u"se ei ole UTF-8:aa, Windows-1252-muotoisena. Sarakkeet, joita ohjelma ei tunne, säilytetään. Tiedosto, "
+     u"jossa ei ole yhtään tunnettua saraketta, hylätään. Virheellinen rivi keskeyttää tuonnin, ja kortisto jää "
+     u"ennalleen. Tuonnin voi perua komennolla peru-tuonti.",
+     {{{u"erotin", u"pilkku|puolipiste|sarkain", u"Kenttien erotin (komento tuo-csv; oletus: otsikkoriviltä)."},
+       {u"merkisto", u"utf-8|windows-1252", u"Tiedoston merkistö (komento tuo-csv; oletus: UTF-8, muuten Windows-1252)."},
+       {u"ohita-tuntemattomat", nullptr, u"Jättää tuntemattomat sarakkeet tuomatta (komento tuo-csv)."},
+       {u"ohita-kaksoiskappaleet", nullptr,
+        u"Jättää tuomatta rivit, jotka ovat joka kentältään samat kuin kortiston elokuva (komento tuo-csv)."}}}},
     {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand,
      u"Tulostaa lainassa olevat elokuvat sarkaimin erotettuina riveinä (lainaaja, päivämäärä, elokuva, kasetin "
      u"numero) lainaajan mukaan järjestettyinä. Kortistoon ei kirjoiteta."},
@@ -69,7 +86,9 @@ constexpr std::array<Command, 15> commands{{
     {u"varmuuskopioi", u"KOHDE", u"tekee kortistosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
      tools::backupCommand,
      u"Kopioi kortiston uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
-     u"kirjoittaa kortistoon. Olemassa olevan tiedoston päälle ei kirjoiteta."},
+     u"kirjoittaa kortistoon. Olemassa olevan tiedoston päälle ei kirjoiteta ilman valitsinta --korvaa; silloinkin "
+     u"kopio tulee sen tilalle vasta valmiina.",
+     {{replaceOption}}},
     {u"varmuuskopiot", u"", u"luettelee kortiston automaattiset päivittäiset varmuuskopiot uusin ensin",
      tools::backupListCommand,
      u"Luettelee ohjelman kortistosta tekemät automaattiset varmuuskopiot (päivä, koko ja tiedosto) uusin ensin. "
@@ -95,14 +114,27 @@ constexpr std::array<Command, 15> commands{{
     {u"tyhjenna-poistetut", u"", u"poistaa poistetut elokuvat lopullisesti (--vanhemmat-kuin PAIVAA: vain vanhat)", tools::purgeDeletedCommand,
      u"Poistaa säilytetyt poistetut elokuvat lopullisesti, myös tiedoston sisältä (esimerkiksi lainaajan nimen, "
      u"jonka ei pidä jäädä). Valitsimella --vanhemmat-kuin vain ne, jotka poistettiin yli PAIVAA päivää sitten. "
-     u"Automaattisissa varmuuskopioissa ne säilyvät, kunnes kopiot vanhenevat.",
-     {{{u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."}}}},
+     u"Automaattisissa varmuuskopioissa ne säilyvät, kunnes kopiot vanhenevat. Päätteessä komento kertoo ensin, "
+     u"montako elokuvaa se poistaa, ja kysyy luvan (k/e); ilman päätettä se tarvitsee valitsimen --kylla.",
+     {{{u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."},
+       {u"kylla", nullptr, u"Poistaa kysymättä (komento tyhjenna-poistetut)."}}}},
+    {u"tuonnit", u"", u"luettelee tuonnit uusin ensin (numero, aika, tiedosto, elokuvat)", tools::importListCommand,
+     u"Luettelee komennoilla tuo-csv ja tuo-access tehdyt tuonnit sarkaimin erotettuina riveinä uusin ensin: "
+     u"numero, tuonnin aika, tiedosto, tuotujen elokuvien määrä ja aika, jolloin tuonti peruttiin. Numeron saa komento "
+     u"peru-tuonti. Ajat ovat paikallista aikaa. Kortistoon ei "
+     u"kirjoiteta."},
+    {u"peru-tuonti", u"NUMERO", u"siirtää tuonnin NUMERO muuttamattomat elokuvat poistettujen joukkoon",
+     tools::undoImportCommand,
+     u"Siirtää tuonnin NUMERO (komento tuonnit) elokuvat poistettujen elokuvien joukkoon yhtenä kirjoituksena. "
+     u"Elokuvat, joita on muutettu tuonnin jälkeen, jäävät kortistoon, ja komento kertoo, montako niitä on. "
+     u"Siirretyt elokuvat saa takaisin komennolla palauta."},
     {u"luettelo", u"[TIEDOSTO]", u"tulostaa elokuvaluettelon tekstinä, CSV:nä, HTML-sivuna tai PDF:nä",
      tools::filmListCommand, tools::filmListHelp,
      {{{u"suodatin", u"TEKSTI", u"Vain elokuvat, joissa on jokainen TEKSTIN sana (komento luettelo)."},
        {u"jarjestys", u"SARAKE", u"Järjestys sarakkeen SARAKE mukaan (komento luettelo)."},
        {u"laskeva", nullptr, u"Käänteinen järjestys (komento luettelo)."},
-       {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komento luettelo)."}}}},
+       {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komento luettelo)."},
+       replaceOption}}},
     {u"kasetit", u"[TIEDOSTO]", u"luettelee kasetit: elokuvat, käytetty ja vapaa aika, nimi ja merkintä",
      tools::cassettesCommand, tools::cassettesHelp,
      {{{u"vapaata", u"MIN", u"Vain kasetit, joilla on vähintään MIN minuuttia vapaata (komento kasetit)."},
@@ -121,6 +153,15 @@ constexpr std::array<Command, 15> commands{{
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");
+
+const CommandOption *findOption(const Command &command, const QString &name)
+{
+    for (const CommandOption &option : command.options) {
+        if (option.name && name == QStringView(option.name))
+            return &option;
+    }
+    return nullptr;
+}
 
 const Command *findCommand(const QString &name)
 {
@@ -188,7 +229,8 @@ QString description()
                                                QString(column).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent));
     }
     text += QLatin1Char('\n') + command_line::wrapped(QStringLiteral(
-        "CSV-tiedostot ovat UTF-8-muotoisia (RFC 4180), ja niiden ensimmäisellä rivillä ovat sarakkeiden nimet. "
+        "CSV-tiedostot ovat UTF-8-muotoisia (RFC 4180), ja niiden ensimmäisellä rivillä ovat sarakkeiden nimet; "
+        "tuonti lukee myös Windows-1252-merkistöä ja puolipistettä tai sarkainta kenttien välissä. "
         "Tyhjä kenttä ilman lainausmerkkejä on tyhjä arvo (null), \"\" on tyhjä teksti.\n"
         "Paluuarvo on 0, kun työ onnistui, 1, kun se epäonnistui tai tarkistus löysi vikoja, ja 2, "
         "kun komentorivi oli virheellinen."));
@@ -211,12 +253,12 @@ int main(int argc, char **argv)
     parser.addOption(options.help);
     parser.addVersionOption();
     parser.addOption(options.catalogue);
-    // Commands may share an option's name (--muoto); the parser knows each name once.
-    QStringList known;
+    // An option several commands take is added once.
+    QStringList ownOptions;
     for (const Command &command : commands) {
         for (const CommandOption &option : command.options) {
-            if (option.name && !known.contains(QString::fromUtf16(option.name))) {
-                known << QString::fromUtf16(option.name);
+            if (option.name && !ownOptions.contains(QString::fromUtf16(option.name))) {
+                ownOptions << QString::fromUtf16(option.name);
                 parser.addOption(commandOption(option));
             }
         }
@@ -256,29 +298,23 @@ int main(int argc, char **argv)
     // Without --kortisto, the catalogue the program itself would open here.
     const QString catalogue = parser.isSet(options.catalogue) ? parser.value(options.catalogue)
                                                               : catalogue::locateCatalogue(QDir::currentPath()).path;
-    tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}, {}};
-    // A command's own option belongs to the commands that have it only.
-    auto hasOption = [](const Command &which, const QString &optionName) {
-        return std::any_of(which.options.begin(), which.options.end(), [&](const CommandOption &option) {
-            return option.name && optionName == QStringView(option.name);
-        });
-    };
-    for (const Command &other : commands) {
-        for (const CommandOption &option : other.options) {
-            const QString optionName = QString::fromUtf16(option.name);
-            if (!option.name || !parser.isSet(optionName) || context.options.contains(optionName))
-                continue;
-            if (!hasOption(*command, optionName)) {
-                tools::printError(QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
-                                      .arg(optionName, QString::fromUtf16(other.name))
-                                  + helpHint);
-                return tools::UsageError;
+    tools::CommandContext context{catalogue, legacy::installedReaderPath(), positional, {}};
+    // A command's own option belongs to the commands that take it only.
+    for (const QString &optionName : std::as_const(ownOptions)) {
+        if (!parser.isSet(optionName))
+            continue;
+        const CommandOption *own = findOption(*command, optionName);
+        if (!own) {
+            QStringList takers;
+            for (const Command &other : commands) {
+                if (findOption(other, optionName))
+                    takers << QString::fromUtf16(other.name);
             }
-            const QString value = option.value ? parser.value(optionName) : QString();
-            if (!context.option)
-                context.option = value;
-            context.options.insert(optionName, value);
+            const QString text = takers.size() == 1 ? QStringLiteral("Valitsin --%1 kuuluu komennolle %2.")
+                                                    : QStringLiteral("Valitsin --%1 kuuluu komennoille %2.");
+            return tools::usage(text.arg(optionName, takers.join(QStringLiteral(", "))));
         }
+        context.options.insert(optionName, own->value ? parser.value(optionName) : QString());
     }
     return command->run(context);
 }

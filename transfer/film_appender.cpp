@@ -6,6 +6,7 @@
 
 #include <catalogue_layout.h>
 #include <deleted_films.h>
+#include <import_history.h>
 #include <catalogue_schema.h>
 #include <schema_upgrade.h>
 
@@ -66,7 +67,8 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
     return {};
 }
 
-catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &extraColumns, const Utf8FilmSource &next)
+catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &extraColumns, const Utf8FilmSource &next,
+                            AppendedFilms &appended)
 {
     if (auto added = addMissingColumns(db, extraColumns); !added)
         return added;
@@ -107,6 +109,9 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
         rc = sqlite3_step(raw);
         if (rc != SQLITE_DONE)
             return db.error(rc);
+        appended.last = sqlite3_last_insert_rowid(db.handle());
+        if (appended.count++ == 0)
+            appended.first = appended.last;
         sqlite3_reset(raw);
         rc = SQLITE_OK;
     }
@@ -131,8 +136,10 @@ catalogue::Status completeDerivedTables(const CatalogueConnection &db, bool rebu
 } // namespace
 
 catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringList &extraColumns,
-                                  const Utf8FilmSource &next)
+                                  const Utf8FilmSource &next, AppendedFilms *appended,
+                                  const AppendControl &control)
 {
+    AppendedFilms inserted;
     if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
         return begun;
     // Into an empty catalogue, the films go in without the per-film triggers
@@ -154,14 +161,22 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
         // slower in memory. This connection only.
         sqlite3_exec(db.handle(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
+    if (stored && control.begun)
+        stored = control.begun();
     if (stored)
-        stored = insertAll(db, extraColumns, next);
+        stored = insertAll(db, extraColumns, next, inserted);
     if (stored)
         stored = completeDerivedTables(db, rebuild);
+    // After the upgrade, which makes the history's table in an older file.
+    if (stored && !control.importedFrom.isEmpty() && inserted.count > 0)
+        stored = catalogue::recordImport(db.handle(), db.path(), control.importedFrom, inserted.first, inserted.last,
+                                         inserted.count);
     if (stored)
         stored = db.execute("COMMIT");
     if (!stored && !sqlite3_get_autocommit(db.handle()))
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (stored && appended)
+        *appended = inserted;
     return stored;
 }
 
@@ -169,7 +184,8 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
 
 namespace transfer {
 
-catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next)
+catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &extraColumns, const FilmSource &next,
+                              AppendedFilms *appended, const QString &importedFrom)
 {
     ImportedFilm film;
     std::vector<QByteArray> utf8(catalogue::textFieldCount + extraColumns.size());
@@ -192,7 +208,7 @@ catalogue::Status appendFilms(const CatalogueConnection &db, const QStringList &
         for (size_t i = 0; i < film.extras.size(); ++i)
             out.extras[i] = asUtf8(film.extras[i], catalogue::textFieldCount + i);
         return true;
-    });
+    }, appended, AppendControl{importedFrom, {}});
 }
 
 catalogue::Status appendFilms(const CatalogueConnection &db, const ImportedFilms &films)

@@ -36,7 +36,15 @@ struct ColumnMapping {
     QStringList extraColumns;
 };
 
+// How source columns are named. A table of another program names them as
+// stored; a file a person wrote (a spreadsheet's CSV) may use the window's
+// labels too ("Kasetin numero"), with blanks around them. A label of several
+// columns ("Näyttelijät") names the first of them not named otherwise, so
+// that four columns "Näyttelijät" are the four actors.
+enum class ColumnNaming { Stored, StoredOrLabel };
+
 // Fails when two source columns name the same column.
-catalogue::Result<ColumnMapping> mapColumns(const QStringList &sourceNames, const QString &sourcePath);
+catalogue::Result<ColumnMapping> mapColumns(const QStringList &sourceNames, const QString &sourcePath,
+                                            ColumnNaming naming = ColumnNaming::Stored);
 
 } // namespace transfer

@@ -25,17 +25,20 @@ void BashCompletion::completes_data()
     QTest::newRow("tool: every command") << tool << QStringList{""}
                                          << QStringList{"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
-                                                        "poistetut", "palauta", "tyhjenna-poistetut", "luettelo", "kasetit",
-                                                        "kasetti", "tarrat"};
-    QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"} << QStringList{"tuo-access", "tuo-csv"};
+                                                        "poistetut", "palauta", "tyhjenna-poistetut", "tuonnit", "peru-tuonti",
+                                                        "luettelo", "kasetit", "kasetti", "tarrat"};
+    QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"}
+                                                   << QStringList{"tuo-access", "tuo-csv", "tuonnit"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
     QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"}
                                                         << QStringList{"--luettelo", "--laskeva"};
     QTest::newRow("tool: an option after the command") << tool << QStringList{"vie-csv", "--l"} << QStringList{"--luettelo"};
     QTest::newRow("tool: the options the command takes") << tool << QStringList{"vie-csv", "--"}
-                                                         << QStringList{"--help", "--kortisto", "--luettelo"};
+                                                         << QStringList{"--help", "--kortisto", "--luettelo", "--korvaa"};
     QTest::newRow("tool: a command's own option") << tool << QStringList{"tyhjenna-poistetut", "--va"}
                                                   << QStringList{"--vanhemmat-kuin"};
+    QTest::newRow("tool: the purge's confirmation") << tool << QStringList{"tyhjenna-poistetut", "--ky"}
+                                                    << QStringList{"--kylla"};
     QTest::newRow("tool: no file names for a number") << tool << QStringList{"tyhjenna-poistetut", "--vanhemmat-kuin", "el"}
                                                       << QStringList{};
     QTest::newRow("tool: a command after an option's value") << tool << QStringList{"--luettelo", "muu.mdb", "-v", "va"}

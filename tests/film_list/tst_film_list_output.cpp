@@ -74,6 +74,8 @@ private slots:
     void exports_data();
     void exports();
     void failedExportLeavesNoFile();
+    void exportOverExistingFile_data();
+    void exportOverExistingFile();
 
 private:
     QTemporaryDir settingsDir_;
@@ -230,16 +232,57 @@ void tst_FilmListOutput::failedExportLeavesNoFile()
         old.write("vanha");
     }
     h.desktop.saveAnswers.append({out.filePath(QStringLiteral("vanha")), QStringLiteral("CSV-tiedosto (*.csv)")});
-    h.desktop.messageAnswers.append(platform::AnswerCancel);
+    h.desktop.existingFileAnswers.append(platform::ExistingFileAnswer::Cancel);
     list->findChild<QPushButton *>(QStringLiteral("vie"))->click();
-    const auto asked = h.desktop.callsOf(DesktopCall::Message);
+    const auto asked = h.desktop.callsOf(DesktopCall::ExistingFile);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().text, QStringLiteral("Tiedosto %1 on jo olemassa. Korvataanko se?").arg(kept));
+    QCOMPARE(asked.first().text, kept);
+    QCOMPARE(asked.first().title, out.filePath(QStringLiteral("vanha-2.csv")));
+    QCOMPARE(h.desktop.callsOf(DesktopCall::Message), {});
     QCOMPARE(fileBytes(kept), QByteArray("vanha"));
     // Cancelling the dialog writes nothing and says nothing.
     h.desktop.clear();
     list->findChild<QPushButton *>(QStringLiteral("vie"))->click();
     QCOMPARE(h.desktop.callsOf(DesktopCall::Message), {});
+    list->close();
+}
+
+void tst_FilmListOutput::exportOverExistingFile_data()
+{
+    QTest::addColumn<platform::ExistingFileAnswer>("answer");
+    QTest::addColumn<QString>("written"); // the file the list went into, or empty
+    QTest::newRow("replace") << platform::ExistingFileAnswer::Replace << "westernit.csv";
+    QTest::newRow("new name") << platform::ExistingFileAnswer::NewName << "westernit-2.csv";
+    QTest::newRow("cancel") << platform::ExistingFileAnswer::Cancel << "";
+}
+
+// A file there already is written over only when the user says so.
+void tst_FilmListOutput::exportOverExistingFile()
+{
+    QFETCH(platform::ExistingFileAnswer, answer);
+    QFETCH(QString, written);
+    Form1Harness h(someFilms());
+    FilmListWindow *list = openList(h);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("westernit.csv"));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("aiempi luettelo") > 0);
+    }
+    h.desktop.saveAnswers.append({path, QStringLiteral("CSV-tiedosto (*.csv)")});
+    h.desktop.existingFileAnswers.append(answer);
+    list->findChild<QPushButton *>(QStringLiteral("vie"))->click();
+
+    const auto asked = h.desktop.callsOf(DesktopCall::ExistingFile);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, path);
+    QCOMPARE(asked.first().title, out.filePath(QStringLiteral("westernit-2.csv")));
+    QVERIFY(h.desktop.everyBoxAfterBeep());
+    QCOMPARE(h.desktop.callsOf(DesktopCall::Message), {});
+    QCOMPARE(fileBytes(path) == "aiempi luettelo", written != QLatin1String("westernit.csv"));
+    if (!written.isEmpty())
+        QVERIFY(fileBytes(out.filePath(written)).startsWith("Elokuva,Alkuperäinen,"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), written == QLatin1String("westernit-2.csv") ? 2 : 1);
     list->close();
 }
 

@@ -8,7 +8,11 @@
 #include "written_catalogues.h"
 #include "form1_harness.h"
 
+#include <column_labels.h>
+
 #include <QDir>
+
+#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +32,7 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void framesKeepTheirLookToThemselves();
+    void importLabelsAreTheWindowsCaptions();
     void otherControls();
     void menuItems_data();
     void menuItems();
@@ -358,6 +363,39 @@ void Form1Layout::screenshot()
         QSKIP("FILMIKORTISTO_ARTEFACTS is not set");
     QDir().mkpath(folder);
     QVERIFY(h.window().grab().save(QDir(folder).filePath(QStringLiteral("form1.png"))));
+}
+
+// An imported file may name its columns as the window labels them: each
+// labelled frame (the count's aside) and the half-speed box is a label of
+// the import, for the columns of its boxes in the window's order, top to
+// bottom, left to right, and there is no other.
+void Form1Layout::importLabelsAreTheWindowsCaptions()
+{
+    QStringList captions;
+    for (const main_window::FrameDesign &frame : main_window::frames) {
+        if (frame.number == 14) // "Elokuvia yhteensä", the film count
+            continue;
+        const QString caption = QString::fromUtf16(frame.caption);
+        captions << caption;
+        std::vector<const main_window::TextBoxDesign *> boxes;
+        for (const auto &box : main_window::textBoxes) {
+            if (box.frame == frame.number)
+                boxes.push_back(&box);
+        }
+        std::sort(boxes.begin(), boxes.end(), [](auto *a, auto *b) {
+            return std::pair(a->top, a->left) < std::pair(b->top, b->left);
+        });
+        const catalogue::ColumnLabel *label = catalogue::labelByName(caption);
+        QVERIFY2(label, qPrintable(caption));
+        QCOMPARE(size_t(label->fieldCount), boxes.size());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            QCOMPARE(label->fields[i], boxes[i]->field);
+    }
+    const catalogue::ColumnLabel *speed = catalogue::labelByName(QString::fromUtf16(main_window::check2Caption));
+    QVERIFY(speed);
+    QCOMPARE(speed->fields[0], catalogue::Field::Sp);
+    captions << QString::fromUtf16(main_window::check2Caption);
+    QCOMPARE(qsizetype(catalogue::columnLabels.size()), captions.size());
 }
 
 QTEST_MAIN(Form1Layout)

@@ -3,6 +3,7 @@
 
 #include "qt_desktop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -15,6 +16,8 @@ class QtDesktopBoxes : public QObject {
 private slots:
     void messageBoxLeavesRoomForItsTitle_data();
     void messageBoxLeavesRoomForItsTitle();
+    void existingFileQuestion_data();
+    void existingFileQuestion();
 };
 
 void QtDesktopBoxes::messageBoxLeavesRoomForItsTitle_data()
@@ -52,6 +55,52 @@ void QtDesktopBoxes::messageBoxLeavesRoomForItsTitle()
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * 24;
     QVERIFY2(shownWidth >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shownWidth).arg(needed)));
+}
+
+void QtDesktopBoxes::existingFileQuestion_data()
+{
+    QTest::addColumn<QString>("button"); // clicked; empty: Esc
+    QTest::addColumn<platform::ExistingFileAnswer>("answer");
+    QTest::newRow("replace") << "&Korvaa" << platform::ExistingFileAnswer::Replace;
+    QTest::newRow("new name") << "&Tallenna nimellä westernit-2.pdf" << platform::ExistingFileAnswer::NewName;
+    QTest::newRow("cancel") << "&Peruuta" << platform::ExistingFileAnswer::Cancel;
+    QTest::newRow("Esc") << "" << platform::ExistingFileAnswer::Cancel;
+}
+
+// The question names the file and the new name; Enter takes the new name,
+// so that a hasty key press loses no file.
+void QtDesktopBoxes::existingFileQuestion()
+{
+    QFETCH(QString, button);
+    QFETCH(platform::ExistingFileAnswer, answer);
+    platform::QtDesktop desktop;
+    QString shownText;
+    QStringList buttons;
+    QString defaultButton;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownText = box->text();
+        for (QAbstractButton *each : box->buttons())
+            buttons << each->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *each : box->buttons()) {
+            if (each->text() == button)
+                each->click();
+        }
+    });
+    QCOMPARE(desktop.askAboutExistingFile(QStringLiteral("/koti/elokuvat/westernit.pdf"),
+                                          QStringLiteral("/koti/elokuvat/westernit-2.pdf")),
+             answer);
+    QCOMPARE(shownText, QStringLiteral("Tiedosto /koti/elokuvat/westernit.pdf on jo olemassa.\n"
+                                       "Korvataanko se, vai tallennetaanko nimellä westernit-2.pdf?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"&Korvaa", "&Peruuta", "&Tallenna nimellä westernit-2.pdf"}));
+    QCOMPARE(defaultButton, QStringLiteral("&Tallenna nimellä westernit-2.pdf"));
 }
 
 QTEST_MAIN(QtDesktopBoxes)

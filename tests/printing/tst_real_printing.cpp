@@ -79,6 +79,8 @@ private slots:
 
     void cardIntoPdf_data();
     void cardIntoPdf();
+    void twoPrintsToOneFile_data();
+    void twoPrintsToOneFile();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
     void cardThroughCupsQueue();
@@ -145,6 +147,50 @@ void TestRealPrinting::cardIntoPdf()
     const QString name = mark.isEmpty() ? QStringLiteral("no-mark") : mark;
     if (const QString png = testing::artefactPath(QStringLiteral("printed_card_%1.png").arg(name)); !png.isEmpty())
         QVERIFY(testing::pdfToPng(pdf, png));
+}
+
+void TestRealPrinting::twoPrintsToOneFile_data()
+{
+    QTest::addColumn<platform::ExistingFileAnswer>("answer");
+    QTest::addColumn<QString>("first");  // the mark kortti.pdf carries afterwards
+    QTest::addColumn<QString>("second"); // the mark kortti-2.pdf carries, or empty when there is none
+    QTest::newRow("replace") << platform::ExistingFileAnswer::Replace << "SP" << "";
+    QTest::newRow("new name") << platform::ExistingFileAnswer::NewName << "LP" << "SP";
+    QTest::newRow("cancel") << platform::ExistingFileAnswer::Cancel << "LP" << "";
+}
+
+// The second print into the file the first one wrote asks first; the
+// printer keeps the file name chosen in the setup for the next print.
+void TestRealPrinting::twoPrintsToOneFile()
+{
+    QFETCH(platform::ExistingFileAnswer, answer);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kortti.pdf"));
+    testing::QtPrintingDesktop desktop;
+    desktop.printer().setOutputFormat(QPrinter::PdfFormat);
+    desktop.printer().setOutputFileName(pdf);
+    RecordCard card;
+    testing::mirrorSampleFilm(card);
+
+    printing::printCommand(QStringLiteral("7"), Qt::Checked, card, desktop);
+    QCOMPARE(desktop.boxes, QStringList()); // a new file: no question
+    desktop.existingFileAnswers = {answer};
+    printing::printCommand(QStringLiteral("7"), Qt::Unchecked, card, desktop);
+
+    const QString newName = dir.filePath(QStringLiteral("kortti-2.pdf"));
+    QCOMPARE(desktop.boxes, (QStringList{QStringLiteral("beep"), QStringLiteral("existing|%1|%2").arg(pdf, newName)}));
+    QVERIFY(!card.isVisible());
+    const QRegularExpression firstMark(QStringLiteral("(^|\\s)%1(\\s|$)").arg(first));
+    QVERIFY2(testing::pdfText(pdf).contains(firstMark), qPrintable(testing::pdfText(pdf)));
+    QCOMPARE(QFileInfo::exists(newName), !second.isEmpty());
+    if (!second.isEmpty()) {
+        const QRegularExpression secondMark(QStringLiteral("(^|\\s)%1(\\s|$)").arg(second));
+        QVERIFY2(testing::pdfText(newName).contains(secondMark), qPrintable(testing::pdfText(newName)));
+    }
+    QCOMPARE(desktop.printer().outputFileName(), pdf);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), second.isEmpty() ? 1 : 2);
 }
 
 void TestRealPrinting::unwritableFileIsReported_data()

@@ -69,6 +69,14 @@ QString FakeDesktop::saveFileName(QWidget *, const QString &title, const QString
     return path;
 }
 
+platform::ExistingFileAnswer FakeDesktop::askAboutExistingFile(const QString &path, const QString &newName)
+{
+    calls.append({DesktopCall::ExistingFile, path, 0, newName, {}});
+    if (whileModal)
+        whileModal();
+    return existingFileAnswers.isEmpty() ? platform::ExistingFileAnswer::Cancel : existingFileAnswers.takeFirst();
+}
+
 QList<DesktopCall> FakeDesktop::callsOf(DesktopCall::Kind kind) const
 {
     QList<DesktopCall> found;
@@ -82,7 +90,7 @@ bool FakeDesktop::everyBoxAfterBeep() const
 {
     for (qsizetype i = 0; i < calls.size(); ++i) {
         const auto kind = calls[i].kind;
-        if ((kind == DesktopCall::Message || kind == DesktopCall::Input)
+        if ((kind == DesktopCall::Message || kind == DesktopCall::Input || kind == DesktopCall::ExistingFile)
             && (i == 0 || calls[i - 1].kind != DesktopCall::Beep))
             return false;
     }

@@ -15,11 +15,11 @@
 namespace testing {
 
 struct DesktopCall {
-    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup, PrintDocument, Save };
+    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup, PrintDocument, Save, ExistingFile };
     Kind kind;
-    QString text;        // message text, input prompt, or program
+    QString text;        // message text, input prompt, program, or the existing file
     int code = 0;        // message code
-    QString title;       // message or input title
+    QString title;       // message or input title, or the new name proposed for an existing file
     QStringList arguments; // arguments of a started program
 
     bool operator==(const DesktopCall &) const = default;
@@ -39,6 +39,8 @@ public:
     // Answers from saveAnswers (path and filter), recording a Save call.
     QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
                          const QStringList &filters, QString *chosenFilter) override;
+    // Answers from existingFileAnswers; none left: the user cancels.
+    platform::ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) override;
 
     QList<DesktopCall> calls;
     QList<int> messageAnswers;     // taken from the front
@@ -47,6 +49,7 @@ public:
     QString printError;            // returned by printWindow
     QString printDocumentTo;       // the PDF file printDocument writes; empty: the user cancels
     QList<QPair<QString, QString>> saveAnswers; // path and filter, from the front; none: cancelled
+    QList<platform::ExistingFileAnswer> existingFileAnswers; // from the front
     // Runs inside printWindow, while the window is shown; a test may look at it.
     std::function<void(QWidget &)> onPrint;
     // Runs inside messageBox and inputBox, as if the user looked at the
@@ -55,7 +58,8 @@ public:
 
     // The calls of one kind, in order.
     QList<DesktopCall> callsOf(DesktopCall::Kind kind) const;
-    // True when every message and input box was preceded by a beep.
+    // True when every message and input box and every question about an
+    // existing file was preceded by a beep.
     bool everyBoxAfterBeep() const;
     void clear() { calls.clear(); }
 };

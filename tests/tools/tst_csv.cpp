@@ -37,7 +37,8 @@ QByteArray exportOf(const QString &path)
     return written ? out.data() : "export failed: " + catalogue::describe(written.error()).toUtf8();
 }
 
-catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv)
+catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv,
+                                                     const tools::CsvImportOptions &options = {})
 {
     auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
     if (!db)
@@ -45,7 +46,7 @@ catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const 
     QBuffer in;
     in.setData(csv);
     in.open(QIODevice::ReadOnly);
-    return tools::importCsv(db.value(), in, csv.size());
+    return tools::importCsv(db.value(), in, csv.size(), {}, options);
 }
 
 std::vector<catalogue::FilmRecord> trickyFilms()
@@ -206,13 +207,13 @@ void tst_Csv::failedImportLeavesCatalogue_data()
     QTest::newRow("short record after good ones") << QByteArray("Elokuva,sp\r\n\"A\",1\r\n\"B\",0\r\n\"C\"\r\n")
                                                   << QStringLiteral("Rivillä 4 on 1 kenttää, otsikkorivillä 2.");
     QTest::newRow("bytes that are not UTF-8") << QByteArray("Elokuva\r\n\"A\"\r\n\"\xFF\xFE\"\r\n")
-                                              << QStringLiteral("Rivi 3 ei ole UTF-8-muotoista tekstiä.");
+                                              << QStringLiteral("Rivi 3 ei ole UTF-8-muotoista tekstiä. Anna merkistö valitsimella --merkisto windows-1252.");
     QTest::newRow("an encoded surrogate") << QByteArray("Elokuva,Muuta\r\n\"A\",\"\xED\xA0\x80\"\r\n")
-                                          << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
+                                          << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä. Anna merkistö valitsimella --merkisto windows-1252.");
     QTest::newRow("an overlong encoding in a column of its own")
-        << QByteArray("Elokuva,Oma\r\n\"A\",\"x\xC0\xAF\"\r\n") << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
+        << QByteArray("Elokuva,Oma\r\n\"A\",\"x\xC0\xAF\"\r\n") << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä. Anna merkistö valitsimella --merkisto windows-1252.");
     QTest::newRow("a sequence cut short in the flag") << QByteArray("Elokuva,sp\r\n\"A\",\"\xC3\"\r\n")
-                                                      << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä.");
+                                                      << QStringLiteral("Rivi 2 ei ole UTF-8-muotoista tekstiä. Anna merkistö valitsimella --merkisto windows-1252.");
     QTest::newRow("quote left open at the end") << QByteArray("Elokuva\r\n\"A\"\r\n\"B\r\n")
                                                 << QStringLiteral("Rivillä 3 alkanut lainausmerkki jää sulkematta.");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("CSV-tiedosto on tyhjä: siinä ei ole otsikkoriviä.");
@@ -242,7 +243,11 @@ void tst_Csv::failedImportLeavesCatalogue()
     QVERIFY(legacy_fixtures::makeCatalogue(path, trickyFilms()));
     const QByteArray before = exportOf(path);
 
-    auto imported = importInto(path, csv);
+    // Read as UTF-8, as a user asks with --merkisto utf-8 (a file that is not
+    // UTF-8 is otherwise read as Windows-1252).
+    tools::CsvImportOptions utf8;
+    utf8.charset = tools::CsvCharset::Utf8;
+    auto imported = importInto(path, csv, utf8);
     QVERIFY(!imported.ok());
     QCOMPARE(imported.error().detail, error);
     QCOMPARE(exportOf(path), before);

@@ -25,6 +25,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using catalogue::Field;
 
 namespace {
@@ -137,6 +142,8 @@ private slots:
     void cancelledNewFilmComesBack_data();
     void cancelledNewFilmComesBack();
     void purgeRemovesForGood();
+    void purgeAsksOnATerminal_data();
+    void purgeAsksOnATerminal();
     void backupsListedAndRestored();
     void backupNotRestoredWhileOpen_data();
     void backupNotRestoredWhileOpen();
@@ -352,12 +359,83 @@ void tst_RecoveryCommands::purgeRemovesForGood()
     QCOMPARE(young.out, QStringLiteral("Yli 30 päivää sitten poistettuja elokuvia ei ollut.\n"));
     QVERIFY(bytesOf(harness.catalogue()).contains("Liisa"));
 
-    const Run purged = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut")});
+    // Without a terminal to ask on, nothing goes unless --kylla says so.
+    const Run unasked = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut")});
+    QVERIFY2(unasked.exitCode == 2, qPrintable(describeRun(unasked)));
+    QVERIFY2(unasked.err.contains(QStringLiteral("Kortistosta %1 poistetaan lopullisesti 1 elokuva; niitä ei voi enää "
+                                                 "palauttaa. Ilman päätettä komento tarvitsee valitsimen --kylla.")
+                                      .arg(QDir::toNativeSeparators(harness.catalogue()))),
+             qPrintable(unasked.err));
+    QVERIFY(bytesOf(harness.catalogue()).contains("Liisa"));
+
+    const Run purged = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--kylla")});
     QVERIFY2(purged.exitCode == 0, qPrintable(describeRun(purged)));
     QCOMPARE(purged.out, QStringLiteral("Kortistosta %1 poistettiin lopullisesti 1 elokuva.\n")
                              .arg(QDir::toNativeSeparators(harness.catalogue())));
     QVERIFY(!bytesOf(harness.catalogue()).contains("Liisa"));
     QCOMPARE(tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")}).exitCode, 1);
+}
+
+void tst_RecoveryCommands::purgeAsksOnATerminal_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("purged");
+    QTest::newRow("k") << QByteArray("k\n") << true;
+    QTest::newRow("kyllä in capitals") << QByteArray("KYLLÄ\n") << true;
+    QTest::newRow("e") << QByteArray("e\n") << false;
+    QTest::newRow("just Enter") << QByteArray("\n") << false;
+    QTest::newRow("something else") << QByteArray("joo\n") << false;
+}
+
+// On a terminal the tool says how many films go for good and waits for k/e.
+void tst_RecoveryCommands::purgeAsksOnATerminal()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, purged);
+    testing::Form1Harness harness(films());
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    harness.click(harness.navigatorButton("seuraava"));
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+
+    // The tool's standard input, output and error on a pseudo-terminal.
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(terminal >= 0);
+    QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+    const QString side = QString::fromLocal8Bit(::ptsname(terminal));
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(side);
+    process.setStandardOutputFile(side);
+    process.setStandardErrorFile(side);
+    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("tyhjenna-poistetut")});
+    QVERIFY(process.waitForStarted());
+    QByteArray shown;
+    auto readTerminal = [&] {
+        char buffer[4096];
+        for (;;) {
+            pollfd wait{terminal, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0)
+                return;
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            shown.append(buffer, got);
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((readTerminal(), shown.contains("(k/e)")), 20000);
+    QVERIFY2(shown.contains(QStringLiteral("Kortistosta %1 poistetaan lopullisesti 1 elokuva; niitä ei voi enää palauttaa. "
+                                           "Poistetaanko? (k/e)")
+                                .arg(QDir::toNativeSeparators(harness.catalogue()))
+                                .toUtf8()),
+             shown.constData());
+    QCOMPARE(::write(terminal, answer.constData(), size_t(answer.size())), ssize_t(answer.size()));
+    QVERIFY(process.waitForFinished(20000));
+    readTerminal();
+    ::close(terminal);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(bytesOf(harness.catalogue()).contains("Liisa"), !purged);
+    QVERIFY2(shown.contains(purged ? "poistettiin lopullisesti 1 elokuva." : "Mitään ei poistettu."), shown.constData());
 }
 
 void tst_RecoveryCommands::backupsListedAndRestored()

@@ -105,6 +105,7 @@ void tst_ToolMessages::textsKeptAsTyped_data()
     QTest::newRow("tuo-csv, a column of its own")
         << QByteArray() << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("{folder}/tuonti %1.csv").arg(percents)} << 0
         << QStringLiteral("Tiedostosta {folder}/tuonti %1.csv tuotiin 1 elokuva kortistoon {catalogue}.\n"
+                          "Tiedosto luettiin merkistönä UTF-8, kenttien erottimena pilkku.\n"
                           "Sarakkeet, joita ohjelma ei näytä, säilytettiin: Muu %1.\n")
                .arg(percents);
     QTest::newRow("poistetut") << QByteArray("DELETE FROM VideoTietokanta")
@@ -115,7 +116,7 @@ void tst_ToolMessages::textsKeptAsTyped_data()
                              << QStringList{QStringLiteral("palauta"), QStringLiteral("1")} << 0
                              << QStringLiteral("Elokuva {title} (tunnus 1) palautettiin kortiston {catalogue} viimeiseksi elokuvaksi.\n");
     QTest::newRow("tyhjenna-poistetut") << QByteArray("DELETE FROM VideoTietokanta")
-                                        << QStringList{QStringLiteral("tyhjenna-poistetut")} << 0
+                                        << QStringList{QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--kylla")} << 0
                                         << QStringLiteral("Kortistosta {catalogue} poistettiin lopullisesti 1 elokuva.\n");
     QTest::newRow("palauta-varmuuskopio")
         << QByteArray() << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("{folder}/varmuus %1.mdb").arg(percents)}

@@ -179,6 +179,10 @@ private slots:
     void damagedCatalogueIsReadAsFarAsItCan();
     void backupKeepsCatalogueMode_data();
     void backupKeepsCatalogueMode();
+    void spreadsheetImportSaysWhatItDid_data();
+    void spreadsheetImportSaysWhatItDid();
+    void existingFileReplacedOnlyWhenAsked_data();
+    void existingFileReplacedOnlyWhenAsked();
 };
 
 void tst_TyokaluCli::commands_data()
@@ -234,7 +238,23 @@ void tst_TyokaluCli::commands_data()
                                                << QString() << QStringLiteral("ei voitu tarkistaa");
     QTest::newRow("backup over an existing file")
         << Folder::Catalogue << QStringList{QStringLiteral("varmuuskopioi"), catalogueName} << 1 << QString()
-        << QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle.");
+        << QStringLiteral("Tiedosto on jo olemassa, eikä sen päälle kirjoiteta ilman valitsinta --korvaa.");
+    QTest::newRow("backup over the catalogue itself, asked")
+        << Folder::Catalogue << QStringList{QStringLiteral("varmuuskopioi"), QStringLiteral("--korvaa"), catalogueName} << 1
+        << QString() << QStringLiteral("Varmuuskopio ei voi korvata kortistoa itseään.");
+    QTest::newRow("an unknown separator") << Folder::Empty
+                                          << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("--erotin"),
+                                                         QStringLiteral("kaksoispiste"), QStringLiteral("-")}
+                                          << 2 << QString()
+                                          << QStringLiteral("Tuntematon erotin kaksoispiste: erotin on pilkku, puolipiste tai sarkain.");
+    QTest::newRow("an unknown character set") << Folder::Empty
+                                              << QStringList{QStringLiteral("tuo-csv"), QStringLiteral("--merkisto"),
+                                                             QStringLiteral("latin9"), QStringLiteral("-")}
+                                              << 2 << QString()
+                                              << QStringLiteral("Tuntematon merkistö latin9: merkistö on utf-8 tai windows-1252.");
+    QTest::newRow("replace option on a command that writes no file")
+        << Folder::Catalogue << QStringList{QStringLiteral("lainat"), QStringLiteral("--korvaa")} << 2 << QString()
+        << QStringLiteral("Valitsin --korvaa kuuluu komennoille vie-csv, varmuuskopioi, luettelo.");
 
     // Deleted films and backups
     QTest::newRow("no deleted films") << Folder::Catalogue << QStringList{QStringLiteral("poistetut")} << 0
@@ -317,7 +337,7 @@ void tst_TyokaluCli::defaultCatalogueInAnyLetterCase_data()
     QTest::newRow("palauta") << QStringList{QStringLiteral("palauta"), QStringLiteral("1")}
                              << QStringLiteral("Elokuva Poistettu (tunnus 1) palautettiin kortiston {mdb} viimeiseksi elokuvaksi.\n")
                              << films + QStringList{QStringLiteral("Poistettu")};
-    QTest::newRow("tyhjenna-poistetut") << QStringList{QStringLiteral("tyhjenna-poistetut")}
+    QTest::newRow("tyhjenna-poistetut") << QStringList{QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--kylla")}
                                         << QStringLiteral("Kortistosta {mdb} poistettiin lopullisesti 1 elokuva.\n") << films;
     QTest::newRow("palauta-varmuuskopio") << QStringList{QStringLiteral("palauta-varmuuskopio"), QStringLiteral("{backup}")}
                                           << QStringLiteral("Varmuuskopio {backup} palautettiin kortistoksi {mdb}.\n")
@@ -577,6 +597,107 @@ void tst_TyokaluCli::backupKeepsCatalogueMode()
     struct stat status = {};
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("kopio.mdb"))).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), mode);
+}
+
+void tst_TyokaluCli::spreadsheetImportSaysWhatItDid_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("said"); // after the line of what was imported
+    QTest::newRow("as read") << QStringList()
+                             << QStringLiteral("Tiedosto luettiin merkistönä Windows-1252, kenttien erottimena puolipiste.\n"
+                                               "2 elokuvaa ilman nimeä.\n"
+                                               "Mahdollisia kaksoiskappaleita: 1 elokuva, joka kentältään samoja kuin "
+                                               "kortistossa jo olevat elokuvat (--ohita-kaksoiskappaleet jättää ne tuomatta).\n"
+                                               "1 tyhjä rivi jätettiin pois.\n"
+                                               "Sarakkeet, joita ohjelma ei näytä, säilytettiin: Arvio.\n");
+    QTest::newRow("duplicates and unknown columns left out")
+        << QStringList{QStringLiteral("--ohita-kaksoiskappaleet"), QStringLiteral("--ohita-tuntemattomat")}
+        << QStringLiteral("Tiedosto luettiin merkistönä Windows-1252, kenttien erottimena puolipiste.\n"
+                          "1 elokuva ilman nimeä.\n"
+                          "Mahdollisia kaksoiskappaleita jätettiin tuomatta: 1 elokuva, joka kentältään samoja kuin "
+                          "kortistossa jo olevat elokuvat.\n"
+                          "1 tyhjä rivi jätettiin pois.\n"
+                          "Sarakkeet, joita ohjelma ei tunne, jätettiin tuomatta: Arvio.\n");
+}
+
+// The result lines name the character set and the separator read, and what
+// the import counted and left out.
+void tst_TyokaluCli::spreadsheetImportSaysWhatItDid()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    // One film equal to the file's untitled cassette 7, unknown column aside.
+    QVERIFY(legacy_fixtures::makeCatalogue(dir.filePath(catalogueName),
+                                           {film(QString(), {{Field::Elokuva, QString()}, {Field::Numero, QStringLiteral("7")}})}));
+    QVERIFY(legacy_fixtures::writeBytes(dir.filePath(QStringLiteral("taulukko.csv")),
+                                        "Elokuva;Kasetin numero;Arvio\r\n\xC4\xE4li\xF6t;5;hyv\xE4\r\n;6;\r\n;7;\r\n;;\r\n"));
+    const Run run = runTool(dir.path(), QStringList{QStringLiteral("tuo-csv")} + options + QStringList{QStringLiteral("taulukko.csv")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const bool skipping = !options.isEmpty();
+    QCOMPARE(run.out, QStringLiteral("Tiedostosta %1 tuotiin %2 elokuvaa kortistoon %3.\n")
+                          .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("taulukko.csv"))),
+                               skipping ? QStringLiteral("2") : QStringLiteral("3"),
+                               QDir::toNativeSeparators(dir.filePath(catalogueName)))
+                          + said);
+}
+
+void tst_TyokaluCli::existingFileReplacedOnlyWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the target is ulos
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QByteArray>("written");    // how the new file begins
+    const QStringList commands[] = {
+        {QStringLiteral("vie-csv")},
+        {QStringLiteral("luettelo")},
+        {QStringLiteral("luettelo"), QStringLiteral("--muoto"), QStringLiteral("html")},
+        {QStringLiteral("luettelo"), QStringLiteral("--muoto"), QStringLiteral("pdf")},
+        {QStringLiteral("varmuuskopioi")},
+    };
+    const QByteArray beginnings[] = {"Elokuva,", "Elokuva  ", "<!DOCTYPE html>", "%PDF-", "SQLite format 3"};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        const QString name = commands[i].join(u' ');
+        QTest::newRow(qPrintable(name + QStringLiteral(", new file"))) << commands[i] << false << beginnings[i];
+        QTest::newRow(qPrintable(name + QStringLiteral(", file there"))) << commands[i] << true << QByteArray();
+        QTest::newRow(qPrintable(name + QStringLiteral(", file there, --korvaa")))
+            << commands[i] + QStringList{QStringLiteral("--korvaa")} << true << beginnings[i];
+    }
+}
+
+// An existing file is never written over unless the user said so; when
+// replaced, it keeps its own access mode.
+void tst_TyokaluCli::existingFileReplacedOnlyWhenAsked()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, existing);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    QVERIFY(prepare(dir, Folder::Catalogue));
+    const QString target = dir.filePath(QStringLiteral("ulos"));
+    if (existing) {
+        QVERIFY(legacy_fixtures::writeBytes(target, "tärkeä"));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    }
+    const Run run = runTool(dir.path(), arguments + QStringList{QStringLiteral("ulos")});
+    if (written.isEmpty()) {
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Tiedosto on jo olemassa, eikä sen päälle kirjoiteta ilman valitsinta "
+                                                 "--korvaa.")),
+                 qPrintable(run.err));
+        QCOMPARE(legacy_fixtures::fileBytes(target), QByteArray("tärkeä"));
+    } else {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QVERIFY2(legacy_fixtures::fileBytes(target).startsWith(written), legacy_fixtures::fileBytes(target).left(40).constData());
+        // A backup takes the catalogue's own mode (backupKeepsCatalogueMode).
+        if (existing && arguments.first() != QLatin1String("varmuuskopioi")) {
+            struct stat status = {};
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+            QCOMPARE(int(status.st_mode & 07777), 0640);
+        }
+    }
+    // Nothing else is left in the folder (no temporary file).
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("ulos"), catalogueName}));
 }
 
 QTEST_GUILESS_MAIN(tst_TyokaluCli)

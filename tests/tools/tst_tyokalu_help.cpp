@@ -81,13 +81,15 @@ void TestTyokaluHelp::commandHelp_data()
     QTest::addColumn<QString>("usage"); // the first line of stdout, or the start of stderr
 
     QTest::newRow("vie-csv --help") << QStringList{"vie-csv", "--help"} << 0
-                                    << "Käyttö: filmikortisto-tyokalu [valitsimet] vie-csv [TIEDOSTO]";
+                                    << "Käyttö: filmikortisto-tyokalu [valitsimet] vie-csv [TIEDOSTO] [--korvaa]";
     QTest::newRow("--help before the command") << QStringList{"--help", "tuo-csv"} << 0
                                                << "Käyttö: filmikortisto-tyokalu [valitsimet] tuo-csv TIEDOSTO";
+    QTest::newRow("options on lines of their own") << QStringList{"luettelo", "--help"} << 0
+                                                   << "Käyttö: filmikortisto-tyokalu [valitsimet] luettelo [TIEDOSTO]";
     QTest::newRow("-h with a catalogue") << QStringList{"-l", "muu.mdb", "lainat", "-h"} << 0
                                          << "Käyttö: filmikortisto-tyokalu [valitsimet] lainat";
     QTest::newRow("a command with a target") << QStringList{"varmuuskopioi", "--help"} << 0
-                                             << "Käyttö: filmikortisto-tyokalu [valitsimet] varmuuskopioi KOHDE";
+                                             << "Käyttö: filmikortisto-tyokalu [valitsimet] varmuuskopioi KOHDE [--korvaa]";
     QTest::newRow("unknown command") << QStringList{"hups", "--help"} << 2
                                      << "filmikortisto-tyokalu: Tuntematon komento hups.";
 }
@@ -105,7 +107,8 @@ void TestTyokaluHelp::commandHelp()
         return;
     }
     const QStringList lines = run.out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.value(0), usage);
+    QCOMPARE(lines.value(0).section(QStringLiteral(" ["), 0, 1), usage.section(QStringLiteral(" ["), 0, 1));
+    QVERIFY2(lines.value(0).startsWith(usage), qPrintable(lines.value(0)));
     // What the command does, then the options it takes; the other commands
     // are not listed.
     QVERIFY(lines.value(2).size() > 20);

@@ -183,7 +183,7 @@ void tst_TyokaluLuettelo::toFiles()
     QVERIFY(run.out.startsWith("%PDF-"));
     // The footer names the sort and the filter, and the page of how many.
     run = runTool({"-l", catalogue_, "luettelo", "--muoto", "pdf", "--jarjestys", "Kasetin numero", "--laskeva",
-                   "--suodatin", "o", pdf});
+                   "--suodatin", "o", "--korvaa", pdf});
     QCOMPARE(run.exitCode, 0);
     const QString footer = testing::pdfText(pdf);
     QVERIFY2(footer.contains(QStringLiteral("Järjestys: Kasetin numero, laskeva · Suodatin: o")), qPrintable(footer));
