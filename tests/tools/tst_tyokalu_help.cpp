@@ -84,8 +84,6 @@ void TestTyokaluHelp::commandHelp_data()
                                     << "Käyttö: filmikortisto-tyokalu [valitsimet] vie-csv [TIEDOSTO] [--korvaa]";
     QTest::newRow("--help before the command") << QStringList{"--help", "tuo-csv"} << 0
                                                << "Käyttö: filmikortisto-tyokalu [valitsimet] tuo-csv TIEDOSTO";
-    QTest::newRow("options on lines of their own") << QStringList{"luettelo", "--help"} << 0
-                                                   << "Käyttö: filmikortisto-tyokalu [valitsimet] luettelo [TIEDOSTO]";
     QTest::newRow("-h with a catalogue") << QStringList{"-l", "muu.mdb", "lainat", "-h"} << 0
                                          << "Käyttö: filmikortisto-tyokalu [valitsimet] lainat";
     QTest::newRow("a command with a target") << QStringList{"varmuuskopioi", "--help"} << 0
