@@ -41,6 +41,9 @@ function(filmikortisto_add_test)
   target_link_libraries(${T_NAME} PRIVATE filmikortisto_qt_test Qt6::Widgets ${T_LIBS})
   if(FILMIKORTISTO_TEST_PCH_TARGET)
     target_precompile_headers(${T_NAME} REUSE_FROM ${FILMIKORTISTO_TEST_PCH_TARGET})
+    # moc's near-empty file of each test would only load the large header.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   set(env "LANG=fi_FI.UTF-8" "FILMIKORTISTO_FIXTURES=${FILMIKORTISTO_FIXTURES}"
           "FILMIKORTISTO_ARTEFACTS=${CMAKE_BINARY_DIR}/test-artefacts")
