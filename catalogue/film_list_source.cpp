@@ -21,6 +21,7 @@
 #include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
+#include "sort_rules.h"
 #include "sqlite_support.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,7 @@ struct FilmListSource::Impl {
     QStringList testedWords; // tested on each film's filter text
     Phase phase = Phase::Done;
     sql::Statement gather, walkFirst, walkNext;
+    bool blanksPending = false; // the walk's blank keys come after the rest, in a walk of their own
     bool started = false; // the walk has found a film to continue from
     QByteArray lastKey;
     qint64 lastId = 0;
@@ -93,6 +95,9 @@ struct FilmListSource::Impl {
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
     Status prepareWalk();
+    Status prepareSortedWalk(const QString &keys);
+    int keyVariant() const;
+    bool blanksLast() const;
     Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
     Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t enough);
     Status prepare(sql::Statement &statement, const QString &text);
@@ -122,6 +127,7 @@ Status FilmListSource::Impl::prepareWalk()
     gather.reset();
     walkFirst.reset();
     walkNext.reset();
+    blanksPending = false;
     hits.clear();
     keepHitsOnly = false;
 
@@ -131,8 +137,10 @@ Status FilmListSource::Impl::prepareWalk()
         if (order.column < 0) {
             return prepare(walkNext, base + u" AND "_s + filmId() + after + u"?1 ORDER BY "_s + filmId() + direction);
         }
-        return prepare(walkFirst, base + u" ORDER BY "_s + listSortKeySql(layout, order.column, u"f."_s) + direction
-                                      + u", "_s + filmId() + direction);
+        const QString key = listSortKeySql(layout, order.column, u"f."_s, keyVariant());
+        const QString blanksAfter = blanksLast() ? key + u" = x'', "_s : QString();
+        return prepare(walkFirst, base + u" ORDER BY "_s + blanksAfter + key + direction + u", "_s + filmId()
+                                      + direction);
     }
 
     const QString filter = sql::quoted(QString::fromUtf16(listFilterIndex));
@@ -155,12 +163,38 @@ Status FilmListSource::Impl::prepareWalk()
             !s)
             return s;
     }
-    const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column)) + u" AS s"_s
-                           + joinFilmsOn(u"s.id"_s);
+    blanksPending = blanksLast();
+    return prepareSortedWalk(blanksPending ? u" AND s.key > x''"_s : QString());
+}
+
+// The walk of a sort key table; keys narrows it to the keys walked now.
+Status FilmListSource::Impl::prepareSortedWalk(const QString &keys)
+{
+    const bool down = order.descending;
+    const QString after = down ? u" < "_s : u" > "_s;
+    const QString direction = down ? u" DESC"_s : QString();
+    const QString tests =
+        testedWords.isEmpty() ? QString() : u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
+    const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column, keyVariant()))
+                           + u" AS s"_s
+                           + (testedWords.isEmpty() ? QString()
+                                                    : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = s.id"_s);
     const QString sorted = u" ORDER BY s.key"_s + direction + u", s.id"_s + direction;
-    if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + tests + sorted); !s)
+    if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + keys + tests + sorted); !s)
         return s;
-    return prepare(walkNext, select + u" WHERE (s.key, s.id)"_s + after + u"(?1, ?2)"_s + tests + sorted);
+    return prepare(walkNext, select + u" WHERE (s.key, s.id)"_s + after + u"(?1, ?2)"_s + keys + tests + sorted);
+}
+
+int FilmListSource::Impl::keyVariant() const
+{
+    return order.column >= 0 ? order.rules & listColumns[order.column].keyRules : 0;
+}
+
+// Blank keys are the smallest: walked on their own after the rest when the
+// order is ascending; a descending order has them last anyway.
+bool FilmListSource::Impl::blanksLast() const
+{
+    return order.column >= 0 && (order.rules & BlanksLast) && !order.descending;
 }
 
 Result<bool> FilmListSource::Impl::runGather(QElapsedTimer &clock, int budgetMs)
@@ -352,13 +386,23 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
         if (d->phase == Impl::Phase::Done || clock.elapsed() >= budgetMs)
             return d->phase == Impl::Phase::Done;
     }
-    if (d->phase == Impl::Phase::Walk) {
+    while (d->phase == Impl::Phase::Walk) {
         auto walked = d->runWalk(ids, clock, budgetMs, wanted);
         if (!walked)
             return walked.error();
         if (!walked.value())
             return false;
-        d->phase = Impl::Phase::Done;
+        if (!d->blanksPending || !d->hasListTables) {
+            d->phase = Impl::Phase::Done;
+            break;
+        }
+        // The blanks, from the start of their keys.
+        d->blanksPending = false;
+        d->started = false;
+        if (Status s = d->prepareSortedWalk(u" AND s.key = x''"_s); !s)
+            return s.error();
+        if (clock.elapsed() >= budgetMs)
+            return false;
     }
     return true;
 }

@@ -34,6 +34,7 @@ public:
     struct Order {
         int column = -1; // a list column, or -1 for the record order
         bool descending = false;
+        int rules = 0; // the SortRule bits that hold (sort_rules.h)
         bool operator==(const Order &) const = default;
     };
 

@@ -82,8 +82,11 @@ QString listCellText(const FilmRecord &film, int column)
     return joinListFields(column, values);
 }
 
-QByteArray listSortKey(const QString &text)
+QByteArray listSortKey(const QString &givenText)
 {
+    const QString text = givenText.trimmed();
+    if (text.isEmpty())
+        return {};
     UCollator *collator = finnishCollator();
     if (!collator) // no collation data: the texts' own order, case folded
         return foldForSearch(text).toUtf8();
@@ -99,6 +102,46 @@ QByteArray listSortKey(const QString &text)
     // The key ends in a zero byte that adds nothing to the order.
     key.resize(size > 0 ? size - 1 : 0);
     return key;
+}
+
+namespace {
+
+// A loan date's key: the day's digits (yyyymmdd) after 0x01, any other text
+// after 0x02, so that every date comes before every other text.
+QByteArray loanDateKey(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const auto day = loanDate(text))
+        return '\x01' + day->toString(u"yyyyMMdd").toLatin1();
+    return '\x02' + listSortKey(text);
+}
+
+} // namespace
+
+QByteArray listRuleSortKey(int column, int rules, const std::array<std::optional<QString>, 4> &values)
+{
+    const ListColumn &design = listColumns[column];
+    auto value = [&](int i) { return values[i].value_or(QString()); };
+    if (design.fields[0] == Field::Lainassa) {
+        // The borrower's key, a zero byte (below any key's bytes), the day's.
+        const QString borrower = rules & Surnames ? surnameFirst(value(0)) : value(0);
+        const QByteArray day = rules & LoanDates ? loanDateKey(value(1)) : listSortKey(value(1));
+        const QByteArray name = listSortKey(borrower);
+        if (name.isEmpty() && day.isEmpty())
+            return {};
+        return name + '\0' + day;
+    }
+    std::array<std::optional<QString>, 4> changed = values;
+    for (int i = 0; i < design.fieldCount; ++i) {
+        if (!changed[i])
+            continue;
+        if (rules & Surnames)
+            changed[i] = surnameFirst(*changed[i]);
+        if (rules & Articles)
+            changed[i] = withoutArticle(*changed[i]);
+    }
+    return listSortKey(joinListFields(column, changed));
 }
 
 QString listTextsVersion()

@@ -6,6 +6,7 @@
 // what the filter finds.
 
 #include "film_record.h"
+#include "sort_rules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,20 +21,22 @@ struct ListColumn {
     std::array<Field, 4> fields; // the fields shown, in order; fieldCount of them
     int fieldCount;
     const char16_t *separator;   // between fields that hold more than spaces
+    int keyRules;                // the SortRule keys of the column (sort_rules.h)
 };
 
 inline constexpr int listColumnCount = 8;
 
 inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
-    {u"Elokuva", {Field::Elokuva}, 1, u""},
-    {u"Alkuperäinen nimi", {Field::Alkuperainen}, 1, u""},
-    {u"Ohjaaja", {Field::Ohjaaja}, 1, u""},
+    {u"Elokuva", {Field::Elokuva}, 1, u"", Articles},
+    {u"Alkuperäinen nimi", {Field::Alkuperainen}, 1, u"", Articles},
+    {u"Ohjaaja", {Field::Ohjaaja}, 1, u"", Surnames},
     {u"Näyttelijät", {Field::Nayttelijat1, Field::Nayttelijat2, Field::Nayttelijat3, Field::Nayttelijat4}, 4,
-     u", "},
-    {u"Kategoria", {Field::Kategoria}, 1, u""},
-    {u"Valmistumisvuosi", {Field::ValmVuosi}, 1, u""},
-    {u"Kasetin numero", {Field::Numero}, 1, u""},
-    {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" "},
+     u", ", Surnames},
+    {u"Kategoria", {Field::Kategoria}, 1, u"", 0},
+    {u"Valmistumisvuosi", {Field::ValmVuosi}, 1, u"", 0},
+    {u"Kasetin numero", {Field::Numero}, 1, u"", 0},
+    // The borrower, then the day of the loan.
+    {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" ", Surnames | LoanDates},
 }};
 
 // The list column that shows a field, or -1 for a field the list does not show.
@@ -52,6 +55,12 @@ QString joinListFields(int column, const std::array<std::optional<QString>, 4> &
 // Z), letter case ignored, numbers inside the text compared by value ("2"
 // before "10"). Keys compare byte by byte, so SQLite orders them as they are.
 QByteArray listSortKey(const QString &text);
+
+// The sort key of a column's values under rules (a part of its keyRules,
+// not 0): names surname first, titles without their article, the loan date
+// by its day (dates before other texts). Blank values give the empty key, as
+// listSortKey does.
+QByteArray listRuleSortKey(int column, int rules, const std::array<std::optional<QString>, 4> &values);
 
 // The Unicode and collation versions the sort keys and the filter texts are
 // made by. The file records it beside the list's tables: after a system

@@ -15,6 +15,7 @@ namespace catalogue {
 namespace {
 
 constexpr char sortKeyFunction[] = "filmikortisto_sortkey";
+constexpr char ruleKeyFunction[] = "filmikortisto_rulekey";
 constexpr char filterTextFunction[] = "filmikortisto_filtertext";
 constexpr char textsVersionFunction[] = "filmikortisto_list_version";
 constexpr char hasWordsFunction[] = "filmikortisto_has_words";
@@ -40,6 +41,23 @@ void sortKeyCall(sqlite3_context *context, int count, sqlite3_value **arguments)
     for (int i = 0; i + 1 < count; ++i)
         values[i] = argumentText(arguments[i + 1]);
     const QByteArray key = listSortKey(joinListFields(column, values));
+    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// filmikortisto_rulekey(column, rules, field values of that list column...)
+void ruleKeyCall(sqlite3_context *context, int count, sqlite3_value **arguments)
+{
+    const int column = sqlite3_value_int(arguments[0]);
+    const int rules = sqlite3_value_int(arguments[1]);
+    if (column < 0 || column >= listColumnCount || count != 2 + listColumns[column].fieldCount
+        || (rules & ~listColumns[column].keyRules) != 0 || rules == 0) {
+        sqlite3_result_error(context, "filmikortisto_rulekey: wrong arguments", -1);
+        return;
+    }
+    std::array<std::optional<QString>, 4> values;
+    for (int i = 0; i + 2 < count; ++i)
+        values[i] = argumentText(arguments[i + 2]);
+    const QByteArray key = listRuleSortKey(column, rules, values);
     sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
@@ -104,24 +122,44 @@ QString fieldsOf(const CatalogueLayout &layout, const ListColumn &column, const 
 
 } // namespace
 
-QString listSortTable(int column)
+QString listSortTable(int column, int rules)
 {
-    return QStringLiteral("filmikortisto_sort_%1").arg(column);
+    if (rules == 0)
+        return QStringLiteral("filmikortisto_sort_%1").arg(column);
+    return QStringLiteral("filmikortisto_sort_%1_%2").arg(column).arg(rules);
+}
+
+std::vector<int> listKeyVariants(int column)
+{
+    std::vector<int> variants{0};
+    const int rules = listColumns[column].keyRules;
+    // Every combination of the column's rules, each a part of the rules.
+    for (int part = 1; part <= rules; ++part) {
+        if ((part & ~rules) == 0)
+            variants.push_back(part);
+    }
+    return variants;
 }
 
 QStringList listObjectNames()
 {
     QStringList names{QString::fromUtf16(listOrderTable), QString::fromUtf16(listFilterIndex),
                       QString::fromUtf16(listMadeTable)};
-    for (int column = 0; column < listColumnCount; ++column)
-        names << listSortTable(column);
+    for (int column = 0; column < listColumnCount; ++column) {
+        for (int rules : listKeyVariants(column))
+            names << listSortTable(column, rules);
+    }
     return names;
 }
 
-QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix)
+QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix, int rules)
 {
-    return QString::fromLatin1(sortKeyFunction) + u'(' + QString::number(column) + u", "_s
-           + fieldsOf(layout, listColumns[column], prefix) + u')';
+    if (rules == 0) {
+        return QString::fromLatin1(sortKeyFunction) + u'(' + QString::number(column) + u", "_s
+               + fieldsOf(layout, listColumns[column], prefix) + u')';
+    }
+    return QString::fromLatin1(ruleKeyFunction) + u'(' + QString::number(column) + u", "_s + QString::number(rules)
+           + u", "_s + fieldsOf(layout, listColumns[column], prefix) + u')';
 }
 
 QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter)
@@ -159,19 +197,21 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
     out.onDelete += u"  DELETE FROM "_s + order + u" WHERE id = old."_s + id + u";\n"_s;
 
     for (int column = 0; column < listColumnCount; ++column) {
-        const QString table = sql::quoted(listSortTable(column));
-        const QString oldKey = listSortKeySql(layout, column, u"old."_s);
-        const QString newKey = listSortKeySql(layout, column, u"new."_s);
+      for (int rules : listKeyVariants(column)) {
+        const QString table = sql::quoted(listSortTable(column, rules));
+        const QString oldKey = listSortKeySql(layout, column, u"old."_s, rules);
+        const QString newKey = listSortKeySql(layout, column, u"new."_s, rules);
         out.create += u"DROP TABLE IF EXISTS "_s + table + u";\n"_s;
         out.create += u"CREATE TABLE "_s + table
                       + u" (key BLOB NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (key, id)) WITHOUT ROWID;\n"_s;
         // In key order, so that the table is written front to back.
-        out.create += u"INSERT INTO "_s + table + u" (key, id) SELECT "_s + listSortKeySql(layout, column, {})
+        out.create += u"INSERT INTO "_s + table + u" (key, id) SELECT "_s + listSortKeySql(layout, column, {}, rules)
                       + u", "_s + id + u" FROM "_s + films + u" ORDER BY 1, 2;\n"_s;
         out.onInsert += u"  INSERT INTO "_s + table + u" (key, id) VALUES ("_s + newKey + u", new."_s + id + u");\n"_s;
         out.onUpdate += u"  DELETE FROM "_s + table + u" WHERE key = "_s + oldKey + u" AND id = old."_s + id + u";\n"_s;
         out.onUpdate += u"  INSERT INTO "_s + table + u" (key, id) VALUES ("_s + newKey + u", new."_s + id + u");\n"_s;
         out.onDelete += u"  DELETE FROM "_s + table + u" WHERE key = "_s + oldKey + u" AND id = old."_s + id + u";\n"_s;
+      }
     }
 
     out.create += u"DROP TABLE IF EXISTS "_s + filter + u";\n"_s;
@@ -195,6 +235,8 @@ void registerListFunctions(sqlite3 *db)
     for (int column = 0; column < listColumnCount; ++column) {
         sqlite3_create_function_v2(db, sortKeyFunction, 1 + listColumns[column].fieldCount, flags, nullptr,
                                    sortKeyCall, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, ruleKeyFunction, 2 + listColumns[column].fieldCount, flags, nullptr,
+                                   ruleKeyCall, nullptr, nullptr, nullptr);
     }
     sqlite3_create_function_v2(db, filterTextFunction, listFieldCount(), flags, nullptr, filterTextCall, nullptr,
                                nullptr, nullptr);

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct sqlite3;
 
 namespace catalogue {
@@ -24,8 +26,12 @@ inline constexpr char16_t listOrderTable[] = u"filmikortisto_order";
 inline constexpr char16_t listFilterIndex[] = u"filmikortisto_filter";
 // One row: the listTextsVersion() the list's tables were made by.
 inline constexpr char16_t listMadeTable[] = u"filmikortisto_list_made";
-// The sort key table of a list column: (key, id), in key order.
-QString listSortTable(int column);
+// The sort key table of a list column: (key, id), in key order; with rules
+// (SortRule keys, a part of the column's keyRules), the keys under them.
+QString listSortTable(int column, int rules = 0);
+// The rules a column has tables for: 0 (the plain keys) and every
+// combination of its keyRules.
+std::vector<int> listKeyVariants(int column);
 
 // The names of the tables the film list needs, for the check that a file has them.
 QStringList listObjectNames();
@@ -41,7 +47,7 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout);
 // The SQL calls that make a film's sort key of a list column and its filter
 // text from the columns of the film table under the given prefix ("new.",
 // "old.", "f.").
-QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix);
+QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix, int rules = 0);
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix);
 // The SQL test that a film's filter text holds every word bound at the
 // parameter, the words joined by filterColumnSeparator (any number of them

@@ -20,7 +20,7 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 7> upgradeSteps{{
+constexpr std::array<SchemaStep, 8> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
@@ -28,10 +28,11 @@ constexpr std::array<SchemaStep, 7> upgradeSteps{{
     {5, keepCassettes},       // what is known of the tapes, and the films by tape
     {6, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
     {7, keepImportHistory},   // the imports, and the trigger that notes changes of their films
+    {8, nullptr},             // the list's sort keys under the sort rules; spaces around a text do not count
 }};
 
 // The last step that changed what the list's tables hold.
-constexpr int listTextsChanged = 4;
+constexpr int listTextsChanged = 8;
 
 } // namespace
 

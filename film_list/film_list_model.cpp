@@ -54,11 +54,21 @@ QVariant FilmListModel::headerData(int section, Qt::Orientation orientation, int
 void FilmListModel::sort(int column, Qt::SortOrder order)
 {
     const catalogue::FilmListSource::Order wanted{column < 0 || column >= catalogue::listColumnCount ? -1 : column,
-                                                  order == Qt::DescendingOrder};
+                                                  order == Qt::DescendingOrder, order_.rules};
     if (wanted == order_)
         return;
     order_ = wanted;
     restart();
+}
+
+void FilmListModel::setSortRules(int rules)
+{
+    if (rules == order_.rules)
+        return;
+    order_.rules = rules;
+    // The record order is the same under any rule.
+    if (order_.column >= 0)
+        restart();
 }
 
 void FilmListModel::setFilter(const QString &filter)

@@ -7,6 +7,7 @@
 // window: the rows and the count follow as the films are found.
 
 #include "film_list_source.h"
+#include "sort_rules.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -31,6 +32,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setFilter(const QString &filter);
+    // The catalogue::SortRule bits the sorted orders follow.
+    void setSortRules(int rules);
     QString filter() const { return filter_; }
     catalogue::FilmListSource::Order order() const { return order_; }
     // Searches again with the same order and filter (the catalogue changed).
@@ -64,7 +67,7 @@ private:
     void findMore(qsizetype enough = -1);
 
     std::unique_ptr<catalogue::FilmListSource> source_;
-    catalogue::FilmListSource::Order order_;
+    catalogue::FilmListSource::Order order_{-1, false, catalogue::everySortRule};
     QString filter_;
     std::vector<qint64> ids_;
     qint64 total_ = 0;

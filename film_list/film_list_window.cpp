@@ -42,6 +42,19 @@ const QString listTitle = QStringLiteral("Elokuvaluettelo");
 const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
 const QString clearFilterName = QStringLiteral("Tyhjennä suodatin");
 
+// The sort rules in Järjestys, each on until the user turns it off.
+struct SortRuleItem {
+    const char16_t *name;
+    const char16_t *text;
+    catalogue::SortRule rule;
+};
+constexpr std::array<SortRuleItem, 4> sortRuleItems{{
+    {u"tyhjat_viimeisiksi", u"&Tyhjät viimeisiksi", catalogue::BlanksLast},
+    {u"sukunimen_mukaan", u"Henkilöt &sukunimen mukaan", catalogue::Surnames},
+    {u"ilman_artikkelia", u"Nimet ilman &artikkelia (The, A, Der, Le…)", catalogue::Articles},
+    {u"lainapaivat", u"Lainapäivät &päivämäärän mukaan", catalogue::LoanDates},
+}};
+
 // The columns' widths in pixels before the user has changed them.
 constexpr std::array<int, catalogue::listColumnCount> defaultWidths{220, 180, 150, 260, 100, 110, 100, 170};
 
@@ -179,6 +192,16 @@ QMenuBar *FilmListWindow::buildMenus()
     laskeva_->setObjectName(QStringLiteral("laskeva"));
     laskeva_->setCheckable(true);
     connect(laskeva_, &QAction::triggered, this, [this] { sortItem_Click(model_->order().column); });
+    sortMenu->addSeparator();
+    for (const SortRuleItem &rule : sortRuleItems) {
+        QAction *item = sortMenu->addAction(QString::fromUtf16(rule.text));
+        item->setObjectName(QString::fromUtf16(rule.name));
+        item->setCheckable(true);
+        item->setChecked(model_->order().rules & rule.rule);
+        item->setData(rule.rule);
+        ruleItems_.push_back(item);
+        connect(item, &QAction::toggled, this, &FilmListWindow::ruleItem_Toggle);
+    }
     return bar;
 }
 
@@ -200,6 +223,16 @@ void FilmListWindow::sortItem_Click(int column)
     const catalogue::FilmListSource::Order now = model_->order();
     const bool descending = now.column == column ? !now.descending : false;
     view_->sortByColumn(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FilmListWindow::ruleItem_Toggle()
+{
+    int rules = 0;
+    for (QAction *item : ruleItems_) {
+        if (item->isChecked())
+            rules |= item->data().toInt();
+    }
+    model_->setSortRules(rules);
 }
 
 void FilmListWindow::header_SortChange()
@@ -447,6 +480,10 @@ void FilmListWindow::restoreSettings()
         if (const int width = widths[column].toInt(); width > 0)
             view_->horizontalHeader()->resizeSection(column, width);
     }
+    const int rules = stored.value(QStringLiteral("saannot"), catalogue::everySortRule).toInt()
+                      & catalogue::everySortRule;
+    for (QAction *item : ruleItems_)
+        item->setChecked(rules & item->data().toInt());
     const int column = stored.value(QStringLiteral("jarjestys"), -1).toInt();
     const bool descending = stored.value(QStringLiteral("laskeva"), false).toBool();
     if (column >= -1 && column < catalogue::listColumnCount)
@@ -465,6 +502,7 @@ void FilmListWindow::saveSettings() const
     stored.setValue(QStringLiteral("sarakkeet"), widths);
     stored.setValue(QStringLiteral("jarjestys"), model_->order().column);
     stored.setValue(QStringLiteral("laskeva"), model_->order().descending);
+    stored.setValue(QStringLiteral("saannot"), model_->order().rules);
 }
 
 } // namespace film_list

@@ -72,6 +72,7 @@ private:
     void filter_Change();
     void sortItem_Click(int column);
     void header_SortChange();
+    void ruleItem_Toggle();
     void view_Activate(const QModelIndex &index);
     void model_CountChange();
     void model_Failed(const catalogue::StoreError &error);
@@ -91,6 +92,7 @@ private:
     bool stale_ = false;     // the card window wrote while this window was hidden
     std::vector<QAction *> sortItems_; // Järjestys: the record order, then the columns
     QAction *laskeva_ = nullptr;
+    std::vector<QAction *> ruleItems_; // Järjestys: the sort rules
     QElapsedTimer announced_; // when a screen reader last heard the count
     bool followEnd_ = false;  // End was pressed: the last film found stays chosen
     bool placed_ = false;    // given its place: remembered, or beside the card once

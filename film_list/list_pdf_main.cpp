@@ -9,6 +9,7 @@
 #include "film_list_source.h"
 #include "list_columns.h"
 #include "list_printout.h"
+#include "sort_rules.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -49,7 +50,8 @@ int main(int argc, char **argv)
     if (!parser.parse(application.arguments()) || !parser.isSet(catalogueOption) || !parser.isSet(targetOption))
         return failed(QStringLiteral("Virheellinen komentorivi."));
 
-    catalogue::FilmListSource::Order order;
+    // The sort rules of the list window as it first opens: all of them.
+    catalogue::FilmListSource::Order order{-1, false, catalogue::everySortRule};
     if (parser.isSet(orderOption)) {
         order.column = catalogue::listColumnByName(parser.value(orderOption));
         if (order.column < 0)

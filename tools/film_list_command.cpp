@@ -11,6 +11,7 @@
 #include <installed_files.h>
 #include <list_columns.h>
 #include <list_export.h>
+#include <sort_rules.h>
 
 #include <QDate>
 #include <QFile>
@@ -96,7 +97,8 @@ int filmListCommand(const CommandContext &context)
              .contains(format))
         return usage(QStringLiteral("Tuntematon muoto %1: muoto on teksti, csv, html tai pdf.")
                          .arg(context.options.value(QStringLiteral("muoto"))));
-    catalogue::FilmListSource::Order order;
+    // The sort rules of the list window as it first opens: all of them.
+    catalogue::FilmListSource::Order order{-1, false, catalogue::everySortRule};
     if (context.options.contains(QStringLiteral("jarjestys"))) {
         const QString name = context.options.value(QStringLiteral("jarjestys"));
         order.column = catalogue::listColumnByName(name);

@@ -23,6 +23,7 @@
 #include "film_list_model.h"
 #include "film_list_source.h"
 #include "film_list_window.h"
+#include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
 #include "synthetic_catalogue.h"
@@ -388,9 +389,12 @@ int measure(const QString &path, int films)
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
         window.view().viewport()->repaint();
         sortMs.push_back(ms(timer));
-        const QByteArray query = QStringLiteral("SELECT key, id FROM filmikortisto_sort_%1 ORDER BY key, id")
-                                     .arg(column)
-                                     .toUtf8();
+        // The table the window walks under its sort rules (all on), blanks after the rest.
+        const catalogue::FilmListSource::Order order = window.model().order();
+        const QByteArray query =
+            QStringLiteral("SELECT key, id FROM %1 WHERE key > x'' ORDER BY key, id")
+                .arg(catalogue::listSortTable(column, order.rules & catalogue::listColumns[column].keyRules))
+                .toUtf8();
         sortFloor.push_back(floor.firstScreen(query.constData(), rows));
         runToEnd(window);
     }

@@ -165,8 +165,10 @@ private slots:
     void initTestCase();
     void filterRules_data();
     void filterRules();
-    void finnishOrder_data();
-    void finnishOrder();
+    void sortRules_data();
+    void sortRules();
+    void ruleTexts_data();
+    void ruleTexts();
     void slicesGiveTheSameList_data();
     void slicesGiveTheSameList();
     void tiesAppearOnceInAnySlices_data();
@@ -262,32 +264,121 @@ void tst_FilmListSource::filterRules()
     }
 }
 
-void tst_FilmListSource::finnishOrder_data()
+void tst_FilmListSource::sortRules_data()
 {
     QTest::addColumn<int>("column");
-    QTest::addColumn<QStringList>("values"); // stored in this order
-    QTest::addColumn<QStringList>("sorted");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QStringList>("values"); // stored in this order; a column's fields apart by |
+    QTest::addColumn<QStringList>("ascending"); // as shown
+    QTest::addColumn<QStringList>("descending");
 
+    auto reversed = [](const QStringList &list) { return QStringList(list.rbegin(), list.rend()); };
+    // Finnish order, no rule.
     QTest::newRow("titles: å, ä, ö after z, case ignored, numbers by value")
-        << 0
+        << 0 << 0
         << QStringList{QStringLiteral("Zorro"), QStringLiteral("Örkkien yö"), QStringLiteral("Åsa-Nisse"),
                        QStringLiteral("Ääni ja vimma"), QStringLiteral("elokuva 10"), QStringLiteral("Elokuva 9"),
                        QStringLiteral("elokuva 2"), QStringLiteral("Aamu"), QStringLiteral("ABBA")}
         << QStringList{QStringLiteral("Aamu"), QStringLiteral("ABBA"), QStringLiteral("elokuva 2"),
                        QStringLiteral("Elokuva 9"), QStringLiteral("elokuva 10"), QStringLiteral("Zorro"),
-                       QStringLiteral("Åsa-Nisse"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Örkkien yö")};
+                       QStringLiteral("Åsa-Nisse"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Örkkien yö")}
+        << QStringList{QStringLiteral("Örkkien yö"), QStringLiteral("Ääni ja vimma"), QStringLiteral("Åsa-Nisse"),
+                       QStringLiteral("Zorro"), QStringLiteral("elokuva 10"), QStringLiteral("Elokuva 9"),
+                       QStringLiteral("elokuva 2"), QStringLiteral("ABBA"), QStringLiteral("Aamu")};
     QTest::newRow("cassette numbers by value, the empty one first")
-        << 6 << QStringList{QStringLiteral("10"), QStringLiteral("9"), QString(), QStringLiteral("100"),
+        << 6 << 0 << QStringList{QStringLiteral("10"), QStringLiteral("9"), QString(), QStringLiteral("100"),
                             QStringLiteral("2")}
         << QStringList{QString(), QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10"),
-                       QStringLiteral("100")};
+                       QStringLiteral("100")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("2"),
+                       QString()};
+
+    // Each rule.
+    const QStringList directors{QStringLiteral("Aki Kaurismäki"), QStringLiteral("Edvin Laine"),
+                                QStringLiteral("Mika Kaurismäki"), QStringLiteral("Ingmar Bergman"),
+                                QStringLiteral("Spede")};
+    const QStringList bySurname{QStringLiteral("Ingmar Bergman"), QStringLiteral("Aki Kaurismäki"),
+                                QStringLiteral("Mika Kaurismäki"), QStringLiteral("Edvin Laine"),
+                                QStringLiteral("Spede")};
+    QTest::newRow("directors by surname, shown as typed")
+        << 2 << int(Surnames) << directors << bySurname << reversed(bySurname);
+    const QStringList asTyped{QStringLiteral("Aki Kaurismäki"), QStringLiteral("Edvin Laine"),
+                              QStringLiteral("Ingmar Bergman"), QStringLiteral("Mika Kaurismäki"),
+                              QStringLiteral("Spede")};
+    QTest::newRow("directors by first name without the rule") << 2 << 0 << directors << asTyped << reversed(asTyped);
+    const QStringList actorsBySurname{QStringLiteral("Ville Haapasalo"), QStringLiteral("Tom Hanks, Meg Ryan"),
+                                      QStringLiteral("Kosti Klemelä, Heikki Savolainen")};
+    QTest::newRow("actors by surname, each of them")
+        << 3 << int(Surnames)
+        << QStringList{QStringLiteral("Kosti Klemelä|Heikki Savolainen"), QStringLiteral("Ville Haapasalo"),
+                       QStringLiteral("Tom Hanks|Meg Ryan")}
+        << actorsBySurname << reversed(actorsBySurname);
+
+    const QStringList titles{QStringLiteral("The Wall"), QStringLiteral("A Clockwork Orange"),
+                             QStringLiteral("Das Boot"), QStringLiteral("Theo"), QStringLiteral("Le Samouraï"),
+                             QStringLiteral("Alien"), QStringLiteral("El Dorado"), QStringLiteral("L'Atalante"),
+                             QStringLiteral("Anna"), QStringLiteral("An American Werewolf in London"),
+                             QStringLiteral("the end")};
+    const QStringList withoutArticles{
+        QStringLiteral("Alien"), QStringLiteral("An American Werewolf in London"), QStringLiteral("Anna"),
+        QStringLiteral("Das Boot"), QStringLiteral("A Clockwork Orange"), QStringLiteral("El Dorado"),
+        QStringLiteral("the end"), QStringLiteral("L'Atalante"), QStringLiteral("Le Samouraï"),
+        QStringLiteral("Theo"), QStringLiteral("The Wall")};
+    QTest::newRow("titles without a leading article")
+        << 0 << int(Articles) << titles << withoutArticles << reversed(withoutArticles);
+
+    QTest::newRow("blanks last both ways")
+        << 6 << int(BlanksLast)
+        << QStringList{QStringLiteral("10"), QString(), QStringLiteral("9"), QStringLiteral("   "), QStringLiteral("2")}
+        << QStringList{QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10"), QString(), QString()}
+        << QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("2"), QString(), QString()};
+    QTest::newRow("blanks first without the rule")
+        << 6 << 0
+        << QStringList{QStringLiteral("10"), QString(), QStringLiteral("9"), QStringLiteral("   "), QStringLiteral("2")}
+        << QStringList{QString(), QString(), QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10")}
+        << QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("2"), QString(), QString()};
+    QTest::newRow("titles: blanks last and without articles")
+        << 0 << int(BlanksLast | Articles)
+        << QStringList{QStringLiteral("The Wall"), QString(), QStringLiteral("Alien")}
+        << QStringList{QStringLiteral("Alien"), QStringLiteral("The Wall"), QString()}
+        << QStringList{QStringLiteral("The Wall"), QStringLiteral("Alien"), QString()};
+
+    // Dates before other texts; 99 is 1999; 31.2. is no day.
+    const QStringList byDay{QStringLiteral("Matti 5.5.99"), QStringLiteral("Matti 2023-12-24"),
+                            QStringLiteral("Matti 10.1.2024"), QStringLiteral("Matti 1.2.2024"),
+                            QStringLiteral("Matti 31.2.2024"), QStringLiteral("Matti ensi viikolla")};
+    QTest::newRow("loan dates by the day")
+        << 7 << int(LoanDates)
+        << QStringList{QStringLiteral("Matti|1.2.2024"), QStringLiteral("Matti|10.1.2024"),
+                       QStringLiteral("Matti|2023-12-24"), QStringLiteral("Matti|5.5.99"),
+                       QStringLiteral("Matti|ensi viikolla"), QStringLiteral("Matti|31.2.2024")}
+        << byDay << reversed(byDay);
+    // Numbers by value, day first: the day of the month sorts.
+    const QStringList byText{QStringLiteral("Matti 1.2.2024"), QStringLiteral("Matti 5.5.99"),
+                             QStringLiteral("Matti 10.1.2024"), QStringLiteral("Matti 31.2.2024"),
+                             QStringLiteral("Matti 2023-12-24"), QStringLiteral("Matti ensi viikolla")};
+    QTest::newRow("loan dates by the number of the day without the rule")
+        << 7 << 0
+        << QStringList{QStringLiteral("Matti|1.2.2024"), QStringLiteral("Matti|10.1.2024"),
+                       QStringLiteral("Matti|2023-12-24"), QStringLiteral("Matti|5.5.99"),
+                       QStringLiteral("Matti|ensi viikolla"), QStringLiteral("Matti|31.2.2024")}
+        << byText << reversed(byText);
+    const QStringList borrowers{QStringLiteral("Liisa Aho 3.3.2020"), QStringLiteral("Aapo Virtanen 1.1.2025"),
+                                QStringLiteral("Matti Virtanen 10.1.2024"), QStringLiteral("Matti Virtanen 1.2.2024")};
+    QTest::newRow("borrowers by surname, then the day")
+        << 7 << int(Surnames | LoanDates)
+        << QStringList{QStringLiteral("Matti Virtanen|1.2.2024"), QStringLiteral("Liisa Aho|3.3.2020"),
+                       QStringLiteral("Matti Virtanen|10.1.2024"), QStringLiteral("Aapo Virtanen|1.1.2025")}
+        << borrowers << reversed(borrowers);
 }
 
-void tst_FilmListSource::finnishOrder()
+void tst_FilmListSource::sortRules()
 {
     QFETCH(int, column);
+    QFETCH(int, rules);
     QFETCH(QStringList, values);
-    QFETCH(QStringList, sorted);
+    QFETCH(QStringList, ascending);
+    QFETCH(QStringList, descending);
     QTemporaryDir dir;
     const QString path = fixture::cataloguePath(dir);
     {
@@ -295,16 +386,20 @@ void tst_FilmListSource::finnishOrder()
         QVERIFY(store);
         for (const QString &value : values) {
             QVERIFY(store->addNew());
-            store->setShownText(Field::Elokuva, QStringLiteral("t"));
-            store->setShownText(listColumns[column].fields[0], value);
+            // Never a blank film, which the store would not keep.
+            store->setShownText(Field::Kesto, QStringLiteral("90 min"));
+            const QStringList parts = value.split(u'|');
+            for (int i = 0; i < parts.size(); ++i)
+                store->setShownText(listColumns[column].fields[i], parts[i]);
         }
         QVERIFY(store->update());
     }
-    auto shownValues = [&](FilmListSource &source, bool descending) {
+    auto shownValues = [&](FilmListSource &source, bool down) {
         QStringList found;
-        source.start(Order{column, descending}, QString());
+        source.start(Order{column, down, rules}, QString());
         std::vector<qint64> ids;
-        while (!source.findMore(ids, 1000).value()) {
+        // Small slices, so that the walk is resumed between its parts.
+        while (!source.findMore(ids, 1000, 1).value()) {
         }
         for (qint64 id : ids)
             found << listCellText(*source.film(id).value(), column);
@@ -315,9 +410,58 @@ void tst_FilmListSource::finnishOrder()
             QVERIFY(removeListTables(path));
         auto source = openSource(path);
         QVERIFY(source);
-        QCOMPARE(shownValues(*source, false), sorted);
-        QCOMPARE(shownValues(*source, true), QStringList(sorted.rbegin(), sorted.rend()));
+        QCOMPARE(shownValues(*source, false), ascending);
+        QCOMPARE(shownValues(*source, true), descending);
     }
+}
+
+// The texts the rules sort by: the day a loan date names (or none), a name
+// surname first, a title without its article.
+void tst_FilmListSource::ruleTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("day"); // yyyy-MM-dd, or empty for none
+    QTest::addColumn<QString>("surnameFirst");
+    QTest::addColumn<QString>("withoutArticle");
+
+    QTest::newRow("d.m.yyyy") << QStringLiteral("1.2.2024") << QStringLiteral("2024-02-01")
+                              << QStringLiteral("1.2.2024") << QStringLiteral("1.2.2024");
+    QTest::newRow("dd.mm.yyyy, spaces around") << QStringLiteral(" 01.02.2024 ") << QStringLiteral("2024-02-01")
+                                               << QStringLiteral("01.02.2024") << QStringLiteral("01.02.2024");
+    QTest::newRow("d.m.yy, 68 is 2068") << QStringLiteral("5.5.68") << QStringLiteral("2068-05-05")
+                                        << QStringLiteral("5.5.68") << QStringLiteral("5.5.68");
+    QTest::newRow("d.m.yy, 69 is 1969") << QStringLiteral("5.5.69") << QStringLiteral("1969-05-05")
+                                        << QStringLiteral("5.5.69") << QStringLiteral("5.5.69");
+    QTest::newRow("yyyy-m-d") << QStringLiteral("2024-2-1") << QStringLiteral("2024-02-01")
+                              << QStringLiteral("2024-2-1") << QStringLiteral("2024-2-1");
+    QTest::newRow("no such day") << QStringLiteral("31.2.2024") << QString() << QStringLiteral("31.2.2024")
+                                 << QStringLiteral("31.2.2024");
+    QTest::newRow("a date and more") << QStringLiteral("1.2.2024 klo 12") << QString()
+                                     << QStringLiteral("12 1.2.2024 klo") << QStringLiteral("1.2.2024 klo 12");
+    QTest::newRow("other digits than 0-9") << QStringLiteral("١.٢.٢٠٢٤") << QString() << QStringLiteral("١.٢.٢٠٢٤")
+                                           << QStringLiteral("١.٢.٢٠٢٤");
+    QTest::newRow("three names") << QStringLiteral("Jean-Luc  Godard Jr") << QString()
+                                 << QStringLiteral("Jr Jean-Luc Godard") << QStringLiteral("Jean-Luc  Godard Jr");
+    QTest::newRow("an article in small letters") << QStringLiteral("the end") << QString()
+                                                 << QStringLiteral("end the") << QStringLiteral("end");
+    QTest::newRow("a word that begins as an article") << QStringLiteral("Theo") << QString() << QStringLiteral("Theo")
+                                                      << QStringLiteral("Theo");
+    QTest::newRow("the article alone") << QStringLiteral("The") << QString() << QStringLiteral("The")
+                                       << QStringLiteral("The");
+    QTest::newRow("German") << QStringLiteral("Das Boot") << QString() << QStringLiteral("Boot Das")
+                            << QStringLiteral("Boot");
+}
+
+void tst_FilmListSource::ruleTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, day);
+    QFETCH(QString, surnameFirst);
+    QFETCH(QString, withoutArticle);
+    const auto date = loanDate(text);
+    QCOMPARE(date ? date->toString(Qt::ISODate) : QString(), day);
+    QCOMPARE(catalogue::surnameFirst(text), surnameFirst);
+    QCOMPARE(catalogue::withoutArticle(text), withoutArticle);
 }
 
 void tst_FilmListSource::slicesGiveTheSameList_data()

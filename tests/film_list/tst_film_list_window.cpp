@@ -125,6 +125,7 @@ private slots:
     void sortKeys_data();
     void sortKeys();
     void countHeardWhenFinal();
+    void sortRulesRemembered();
 
 private:
     QTemporaryDir settingsDir_;
@@ -500,7 +501,7 @@ void tst_FilmListWindow::sortKeys()
     QCOMPARE(column(*list, 0), titles);
     QStringList checkedItems;
     for (QAction *item : list->findChild<QMenu *>(QStringLiteral("jarjestys"))->actions()) {
-        if (item->isChecked() && item->objectName() != QStringLiteral("laskeva"))
+        if (item->isChecked() && item->objectName().startsWith(QStringLiteral("jarjestys_")))
             checkedItems << item->objectName();
     }
     QCOMPARE(checkedItems, QStringList{checked});
@@ -524,6 +525,45 @@ void tst_FilmListWindow::countHeardWhenFinal()
     QTest::keyClick(&list->filterBox(), Qt::Key_Escape);
     list->model().finishSearch();
     QCOMPARE(count->accessibleName(), QStringLiteral("3 / 3 elokuvaa"));
+    closeList(h);
+}
+
+// The sort rules are on at first; one turned off in Järjestys changes the
+// order at once and stays off at the next run.
+void tst_FilmListWindow::sortRulesRemembered()
+{
+    const QList<catalogue::FilmRecord> films{
+        testing::film(QStringLiteral("Mies vailla menneisyyttä"), {{Field::Ohjaaja, QStringLiteral("Aki Kaurismäki")}}),
+        testing::film(QStringLiteral("Tuntematon sotilas"), {{Field::Ohjaaja, QStringLiteral("Edvin Laine")}}),
+        testing::film(QStringLiteral("Nimetön"), {}),
+        testing::film(QStringLiteral("Seitsemäs sinetti"), {{Field::Ohjaaja, QStringLiteral("Ingmar Bergman")}})};
+    const QStringList bySurname{QStringLiteral("Ingmar Bergman"), QStringLiteral("Aki Kaurismäki"),
+                                QStringLiteral("Edvin Laine"), QString()};
+    const QStringList asTyped{QString(), QStringLiteral("Aki Kaurismäki"), QStringLiteral("Edvin Laine"),
+                              QStringLiteral("Ingmar Bergman")};
+    {
+        Form1Harness h(films);
+        FilmListWindow *list = openList(h);
+        QVERIFY(list);
+        for (const char *name : {"tyhjat_viimeisiksi", "sukunimen_mukaan", "ilman_artikkelia", "lainapaivat"}) {
+            QAction *rule = list->findChild<QAction *>(QString::fromLatin1(name));
+            QVERIFY2(rule && rule->isCheckable() && rule->isChecked(), name);
+        }
+        QTest::keyClick(&list->view(), Qt::Key_3, Qt::ControlModifier);
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 2), bySurname);
+        list->findChild<QAction *>(QStringLiteral("sukunimen_mukaan"))->trigger();
+        list->findChild<QAction *>(QStringLiteral("tyhjat_viimeisiksi"))->trigger();
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 2), asTyped);
+        closeList(h);
+    }
+    Form1Harness h(films);
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QVERIFY(!list->findChild<QAction *>(QStringLiteral("sukunimen_mukaan"))->isChecked());
+    QVERIFY(list->findChild<QAction *>(QStringLiteral("ilman_artikkelia"))->isChecked());
+    QCOMPARE(column(*list, 2), asTyped);
     closeList(h);
 }
 
