@@ -3,6 +3,10 @@
 // are written down in catalogue_store.h; checkInvariants() below asserts them
 // after every operation in debug builds.
 //
+// Storing an edited film reads it first, inside the write's transaction, and
+// writes only the fields typed into the window; a field another program
+// changed too stops the write before anything is written (see the header).
+//
 // Each move looks its target up with one kept statement (by id, LIMIT 1), and
 // a search with one lookup in the search keys' index, so a step costs the same
 // at any catalogue size. When leaving the
@@ -21,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cassert>
 #include <functional>
 
@@ -69,6 +74,36 @@ Status checkHeader(const QString &path)
                      QStringLiteral("Tiedosto ei ole SQLite-tietokanta."));
 }
 
+// Whether the window's value of a field differs from the value read: what the
+// user typed (a null shown as the empty text is no change).
+bool typed(const FilmRecord &read, const FilmRecord &shown, Field field)
+{
+    if (field == Field::Sp)
+        return read.sp != shown.sp;
+    return read.text(field) != shown.text(field);
+}
+
+// Whether two values of a field look different in the window.
+bool showsOtherwise(const FilmRecord &a, const FilmRecord &b, Field field)
+{
+    if (field == Field::Sp)
+        return a.sp != b.sp;
+    return a.shown(field) != b.shown(field);
+}
+
+// The fields typed into the window that the file now holds otherwise than
+// when they were read, and otherwise than typed.
+std::vector<Field> conflictingFields(const FilmRecord &read, const FilmRecord &shown, const FilmRecord &stored)
+{
+    std::vector<Field> fields;
+    for (const ColumnInfo &column : columns) {
+        const Field field = column.field;
+        if (typed(read, shown, field) && showsOtherwise(stored, read, field) && showsOtherwise(stored, shown, field))
+            fields.push_back(field);
+    }
+    return fields;
+}
+
 } // namespace
 
 struct CatalogueStore::Impl {
@@ -83,6 +118,7 @@ struct CatalogueStore::Impl {
     FilmRecord shown;
     bool noMatch = false;
     qint64 writes = 0;
+    std::optional<EditConflict> conflict; // met by the last write that was refused for it
 
     // Kept statements, each prepared when first used (so that opening costs
     // little more than reading the first film) and then bound each time. The
@@ -99,6 +135,7 @@ struct CatalogueStore::Impl {
     Result<std::optional<Row>> findRow(int searchIndex, const QString &text);
 
     LeaveAction leaveAction() const;
+    Status checkStoredFilm();
     Result<qint64> store(LeaveAction action);
     Status writeShown(LeaveAction action, const std::function<Result<bool>(qint64)> &inside);
     Status moveTo(const std::function<Result<std::optional<Row>>()> &target);
@@ -231,7 +268,11 @@ void CatalogueStore::Impl::writeStatements()
     QStringList names, assignments, places;
     for (int i = 0; i < fieldCount; ++i) {
         names << u"f."_s + sql::quoted(layout.columns[i]);
-        assignments << sql::quoted(layout.columns[i]) + QStringLiteral(" = ?%1").arg(i + 1);
+        // A field is written when its flag (?20 to ?37) says it was typed;
+        // otherwise it keeps what the file holds.
+        const QString column = sql::quoted(layout.columns[i]);
+        assignments << column + QStringLiteral(" = CASE WHEN ?%1 THEN ?%2 ELSE ").arg(fieldCount + 2 + i).arg(i + 1)
+                           + column + u" END"_s;
         places << QStringLiteral("?%1").arg(i + 1);
     }
     const QString columnsRead = id + u", "_s + names.join(u", "_s);
@@ -360,11 +401,33 @@ LeaveAction CatalogueStore::Impl::leaveAction() const
     return LeaveAction::Nothing;
 }
 
+// Before an edited film is written, inside the write's transaction: the film
+// as the file holds it now. Gone, or changed by another program in a field
+// typed into here, it is not written.
+Status CatalogueStore::Impl::checkStoredFilm()
+{
+    auto current = readRow(RowById, position);
+    if (!current)
+        return current.status();
+    if (!current.value())
+        return fileError(StoreError::Kind::FilmDeleted, path);
+    const FilmRecord &stored = current.value()->record;
+    std::vector<Field> fields = conflictingFields(loaded, shown, stored);
+    if (fields.empty())
+        return {};
+    conflict = EditConflict{position, loaded, shown, stored, std::move(fields)};
+    return fileError(StoreError::Kind::EditConflict, path);
+}
+
 // Writes what is shown, inside the caller's transaction; returns the id of
-// the row written.
+// the row written. Of a stored film only the fields typed into are written.
 Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
 {
     assert(action != LeaveAction::Nothing);
+    if (action == LeaveAction::UpdateRow) {
+        if (Status s = checkStoredFilm(); !s)
+            return s.error();
+    }
     auto prepared = statement(action == LeaveAction::InsertRow ? InsertRow : UpdateRow);
     if (!prepared)
         return prepared.error();
@@ -373,16 +436,16 @@ Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
     for (int i = 0; i < textFieldCount; ++i)
         sql::bindText(statement, i + 1, shown.texts[i]);
     sql::bindInt(statement, int(Field::Sp) + 1, shown.sp);
-    if (action == LeaveAction::UpdateRow)
+    if (action == LeaveAction::UpdateRow) {
         sqlite3_bind_int64(statement, fieldCount + 1, position);
+        for (const ColumnInfo &column : columns)
+            sqlite3_bind_int(statement, fieldCount + 2 + int(column.field), typed(loaded, shown, column.field));
+    }
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
         return sql::errorFrom(db.get(), rc, path);
-    // Another program may have deleted the film meanwhile; storing into
-    // nothing is no success.
-    if (action == LeaveAction::UpdateRow && sqlite3_changes(db.get()) == 0)
-        return fileError(StoreError::Kind::Other, path,
-                         QStringLiteral("Toinen ohjelma on poistanut tämän elokuvan tiedostosta."));
+    // Read inside the same transaction, the film cannot have gone since.
+    assert(action == LeaveAction::InsertRow || sqlite3_changes(db.get()) == 1);
     return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.get()) : position;
 }
 
@@ -394,6 +457,7 @@ Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<
     using Action = StoreError::Action;
     if (readOnly)
         return during(Action::Storing, fileError(StoreError::Kind::ReadOnly, path));
+    conflict.reset();
     sql::WriteTransaction transaction(db.get(), path);
     if (!transaction.begun())
         return during(Action::Storing, transaction.begun());
@@ -498,6 +562,79 @@ const FilmRecord &CatalogueStore::shown() const { return d->shown; }
 bool CatalogueStore::noMatch() const { return d->noMatch; }
 qint64 CatalogueStore::position() const { return d->position; }
 qint64 CatalogueStore::writeCount() const { return d->writes; }
+const std::optional<EditConflict> &CatalogueStore::conflict() const { return d->conflict; }
+
+void CatalogueStore::settleConflict(Settle how)
+{
+    std::optional<EditConflict> met = std::move(d->conflict);
+    d->conflict.reset();
+    // Only where it was met: the cursor may have gone elsewhere since.
+    if (!met || d->state != State::OnRow || met->filmId != d->position)
+        return;
+    FilmRecord settled = met->stored;
+    for (const ColumnInfo &column : columns) {
+        const Field field = column.field;
+        const bool inConflict = std::find(met->fields.begin(), met->fields.end(), field) != met->fields.end();
+        if (!typed(d->loaded, d->shown, field) || (inConflict && how == Settle::TakeStored))
+            continue;
+        if (field == Field::Sp)
+            settled.sp = d->shown.sp;
+        else
+            settled.text(field) = d->shown.text(field);
+    }
+    d->loaded = met->stored;
+    d->shown = settled;
+    d->checkInvariants();
+}
+
+Result<CatalogueStore::Reread> CatalogueStore::rereadCurrent()
+{
+    if (Status s = d->usable(); !s)
+        return s.error();
+    auto read = [this](int which, std::optional<qint64> id) -> Result<std::optional<Row>> {
+        auto row = d->readRow(which, id);
+        if (!row)
+            return during(StoreError::Action::Reading, row.error());
+        return row;
+    };
+    if (d->state == State::NoRow) {
+        auto first = read(Impl::FirstRow, std::nullopt);
+        if (!first)
+            return first.error();
+        if (!first.value())
+            return Reread::Same;
+        d->makeCurrent(*first.value());
+        d->checkInvariants();
+        return Reread::Changed;
+    }
+    if (d->state != State::OnRow || d->shown != d->loaded)
+        return Reread::Same;
+    auto row = read(Impl::RowById, d->position);
+    if (!row)
+        return row.error();
+    if (row.value()) {
+        if (row.value()->record == d->loaded)
+            return Reread::Same;
+        d->makeCurrent(*row.value());
+        d->checkInvariants();
+        return Reread::Changed;
+    }
+    // Deleted: on to the next film, or the one before when it was the last.
+    auto next = read(Impl::NextRow, d->position);
+    if (!next)
+        return next.error();
+    if (!next.value()) {
+        next = read(Impl::PreviousRow, d->position);
+        if (!next)
+            return next.error();
+    }
+    if (next.value())
+        d->makeCurrent(*next.value());
+    else
+        d->makeNoRow(d->position);
+    d->checkInvariants();
+    return Reread::Deleted;
+}
 
 void CatalogueStore::setShownText(Field field, const QString &text)
 {

@@ -34,7 +34,17 @@
 //
 // Leaving a row stores what is shown for it: an OnRow whose shown() differs
 // from loaded() is written back; a PendingNew is inserted as the new last row
-// unless shown() is blank, in which case it is dropped. A move that has no
+// unless shown() is blank, in which case it is dropped.
+//
+// Another program (or another window) may write the same film meanwhile. An
+// OnRow writes back only the fields whose shown() value differs from
+// loaded(), the ones typed into here; the others keep what the file holds
+// then, so that edits of different fields by two programs both stay. When a
+// field typed into here was also changed in the file since the store read
+// the film (to another value than the one typed), nothing is written: the
+// operation fails with EditConflict, conflict() tells the fields with both
+// values, and after settleConflict() the operation may be run again. A film
+// that another program deleted is not written either (FilmDeleted). A move that has no
 // target (next at the last row, previous at the first, a findNext that finds
 // nothing) leaves the cursor, its state and the shown values as they were and
 // writes nothing.
@@ -52,8 +62,20 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace catalogue {
+
+// The fields of a refused write: typed into here, and changed by another
+// program since the store read the film.
+struct EditConflict {
+    qint64 filmId = 0;
+    FilmRecord read;           // the film as the store read it (loaded())
+    FilmRecord mine;           // what the window shows for it (shown())
+    FilmRecord stored;         // the film as the file holds it now
+    std::vector<Field> fields; // the fields in conflict, in Field order
+};
 
 class CatalogueStore {
 public:
@@ -126,6 +148,34 @@ public:
     // column is an error (UnknownColumn).
     Status findNext(QStringView column, const QString &text);
     bool noMatch() const;
+
+    // After an operation that failed with EditConflict: the conflict it met.
+    // Empty otherwise.
+    const std::optional<EditConflict> &conflict() const;
+
+    enum class Settle {
+        KeepMine,   // the typed values are stored over the other program's
+        TakeStored, // the fields in conflict show the stored values
+    };
+    // Settles the last conflict, at the film where it was met: the film as
+    // the file held it becomes loaded(), and shown() keeps the typed values
+    // (or, for the fields in conflict, takes the stored ones); fields that
+    // nothing was typed into show the stored values. The refused operation
+    // can then be run again, and meets a conflict only if the file changed
+    // once more.
+    void settleConflict(Settle how);
+
+    enum class Reread {
+        Same,    // nothing to show anew (or something is typed: left alone)
+        Changed, // the current film, or with NoRow a first film, as the file now holds it
+        Deleted, // the film was deleted: the cursor is on the next film (the last
+                 // when it was the last; NoRow when none is left)
+    };
+    // Reads the current film again from the file, for a window that comes
+    // back into use: another program may have changed or deleted it. Only
+    // when nothing is typed into it (shown() equals loaded()); a pending new
+    // film is left alone too.
+    Result<Reread> rereadCurrent();
 
     // Internal: the id of the row the cursor stands at (see the states).
     qint64 position() const;

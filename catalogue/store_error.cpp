@@ -62,6 +62,11 @@ QString cause(Kind kind, const QString &other)
                               "käsitellä sitä.");
     case Kind::NoCurrentRow:
         return QStringLiteral("Mikään elokuva ei ole valittuna.");
+    case Kind::FilmDeleted:
+        return QStringLiteral("Toinen ohjelma on poistanut tämän elokuvan kortistosta.");
+    case Kind::EditConflict:
+        return QStringLiteral("Toinen ohjelma on muuttanut samoja tietoja tästä elokuvasta sen jälkeen, kun elokuva "
+                              "luettiin tähän ikkunaan.");
     case Kind::Closed:
         return QStringLiteral("Kortisto on jo suljettu.");
     case Kind::UnknownColumn:

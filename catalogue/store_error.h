@@ -29,6 +29,8 @@ struct StoreError {
         FileGone,      // the file was removed or moved away while in use
         TooNew,        // written by a newer version of the program
         NoCurrentRow,  // an operation that needs a current film had none
+        FilmDeleted,   // another program deleted the current film, whose edits could not be stored
+        EditConflict,  // another program changed a field typed into here (CatalogueStore::conflict())
         Closed,        // the cursor was closed
         UnknownColumn, // findNext named a column that is not searched
         Other,         // anything else SQLite or the file system reported

@@ -130,6 +130,29 @@ void DataControl::showCurrentRow(bool announceEveryBox)
     check2_->setFieldValue(row.sp);
 }
 
+void DataControl::setConflictQuestion(ConflictQuestion ask)
+{
+    askAboutConflict_ = std::move(ask);
+}
+
+Status DataControl::leavingFilm(const std::function<Status()> &operation)
+{
+    for (;;) {
+        collectShownValues();
+        const Status status = operation();
+        if (status.ok() || status.error().kind != catalogue::StoreError::Kind::EditConflict || !askAboutConflict_
+            || !store_->conflict())
+            return status;
+        const auto answer = askAboutConflict_(*store_->conflict());
+        if (!answer)
+            return status;
+        store_->settleConflict(*answer);
+        // What the store will now write, also where the user took the
+        // stored values; the collect of the next round reads it back.
+        showCurrentRow();
+    }
+}
+
 Status DataControl::afterOperation(const Status &status)
 {
     if (status.ok())
@@ -149,38 +172,32 @@ void DataControl::noticeWrites()
 
 Status DataControl::AddNew()
 {
-    collectShownValues();
-    return afterOperation(store_->addNew());
+    return afterOperation(leavingFilm([this] { return store_->addNew(); }));
 }
 
 Status DataControl::MoveFirst()
 {
-    collectShownValues();
-    return afterOperation(store_->moveFirst());
+    return afterOperation(leavingFilm([this] { return store_->moveFirst(); }));
 }
 
 Status DataControl::MoveLast()
 {
-    collectShownValues();
-    return afterOperation(store_->moveLast());
+    return afterOperation(leavingFilm([this] { return store_->moveLast(); }));
 }
 
 Status DataControl::MoveNext()
 {
-    collectShownValues();
-    return afterOperation(store_->moveNext());
+    return afterOperation(leavingFilm([this] { return store_->moveNext(); }));
 }
 
 Status DataControl::MovePrevious()
 {
-    collectShownValues();
-    return afterOperation(store_->movePrevious());
+    return afterOperation(leavingFilm([this] { return store_->movePrevious(); }));
 }
 
 Status DataControl::MoveTo(qint64 filmId)
 {
-    collectShownValues();
-    return afterOperation(store_->moveTo(filmId));
+    return afterOperation(leavingFilm([this, filmId] { return store_->moveTo(filmId); }));
 }
 
 Status DataControl::Delete()
@@ -195,8 +212,7 @@ Status DataControl::Edit()
 
 Status DataControl::Update()
 {
-    collectShownValues();
-    const Status status = store_->update();
+    const Status status = leavingFilm([this] { return store_->update(); });
     noticeWrites();
     return status;
 }
@@ -208,8 +224,7 @@ Status DataControl::Close()
 
 Status DataControl::FindNext(QStringView column, const QString &text)
 {
-    collectShownValues();
-    const Status status = store_->findNext(column, text);
+    const Status status = leavingFilm([&] { return store_->findNext(column, text); });
     if (status.ok() && !store_->noMatch())
         showCurrentRow();
     noticeWrites();
@@ -227,6 +242,17 @@ Status DataControl::Refresh()
     // What was typed into a cancelled new film is kept, so the store sees it.
     collectShownValues();
     return afterOperation(store_->refresh());
+}
+
+catalogue::Result<catalogue::CatalogueStore::Reread> DataControl::Reread()
+{
+    collectShownValues();
+    auto reread = store_->rereadCurrent();
+    if (reread.ok() && reread.value() != catalogue::CatalogueStore::Reread::Same) {
+        showCurrentRow();
+        emit cursorMoved();
+    }
+    return reread;
 }
 
 void DataControl::press(Button button)

@@ -7,6 +7,11 @@
 // whatever the user typed is what the store writes when the cursor leaves the
 // film; after the operation the boxes show the current row. A failed
 // operation leaves the boxes as they were, with what the user typed.
+//
+// When leaving a film meets another program's change of a field the user
+// typed into, the window is asked how to settle it; the boxes then show the
+// settled values and the operation runs again. Left unsettled, the
+// operation fails with the conflict and nothing is written.
 
 #include "catalogue_store.h"
 #include "film_record.h"
@@ -16,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -38,6 +44,11 @@ public:
     void bind(const std::array<BoundTextBox *, catalogue::textFieldCount> &boxes, HalfSpeedBox *check2);
     void setRecordset(std::unique_ptr<catalogue::CatalogueStore> store);
 
+    // Asks the user how to settle a conflict; nullopt leaves it unsettled.
+    using ConflictQuestion =
+        std::function<std::optional<catalogue::CatalogueStore::Settle>(const catalogue::EditConflict &)>;
+    void setConflictQuestion(ConflictQuestion ask);
+
     // Shows the current row in the boxes. At start-up every box runs its change
     // handler once, also when the value equals the box's design text.
     void showCurrentRow(bool announceEveryBox = false);
@@ -58,6 +69,9 @@ public:
     bool NoMatch() const;
     // Data1's own Refresh: discards a pending film and reads the table again.
     catalogue::Status Refresh();
+    // Shows the current film as the file now holds it when nothing is typed
+    // into it (CatalogueStore::rereadCurrent()).
+    catalogue::Result<catalogue::CatalogueStore::Reread> Reread();
 
     // Presses a navigator button, as a click does: nothing while the button
     // (or the navigator) is disabled.
@@ -89,6 +103,8 @@ protected:
 
 private:
     void collectShownValues();
+    // Runs an operation that leaves the current film, settling conflicts.
+    catalogue::Status leavingFilm(const std::function<catalogue::Status()> &operation);
     catalogue::Status afterOperation(const catalogue::Status &status);
     void noticeWrites();
     void navigate(catalogue::Status (DataControl::*move)());
@@ -100,6 +116,7 @@ private:
     std::array<QToolButton *, 4> buttons_{};
     qint64 writesSeen_ = 0;
     std::function<QString()> pendingDescription_;
+    ConflictQuestion askAboutConflict_;
 };
 
 } // namespace main_window

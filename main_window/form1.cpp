@@ -279,6 +279,7 @@ void Form1::wireHandlers()
             cassettes_->catalogueChanged();
     });
     connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
+    data1_->setConflictQuestion([this](const catalogue::EditConflict &conflict) { return askAboutConflict(conflict); });
     // However the focus moves (Tab, an access key, a command, the mouse),
     // the control that has it is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { scrollIntoView(now); });

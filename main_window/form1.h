@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -72,6 +73,7 @@ public:
     bool hasEnded() const { return ended_; }
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -148,7 +150,18 @@ private:
     bool keysHaveSettled();
     void watchKeys(); // in the constructor: from the first key on
 
-    // Reports a failed store operation in Finnish; returns status.ok().
+    // Other programs on the same catalogue, in form1_other_programs.cpp:
+    // coming back to the window shows the film as stored, and a field typed
+    // here that another program changed too is asked about before it is
+    // written.
+    void Form1_Activate();
+    void reportFilmDeletedMeanwhile(const QString &title);
+    std::optional<catalogue::CatalogueStore::Settle> askAboutConflict(const catalogue::EditConflict &conflict);
+    QString fieldLabel(catalogue::Field field) const; // as a screen reader names its box
+
+    // Reports a failed store operation in Finnish; returns status.ok(). A
+    // conflict that the user left unsettled was asked about already: it is
+    // not reported again.
     bool succeeded(const catalogue::Status &status);
 
     QAction *action(const QString &name) const;

@@ -67,6 +67,8 @@ bool Form1::succeeded(const catalogue::Status &status)
 {
     if (status.ok())
         return true;
+    if (status.error().kind == catalogue::StoreError::Kind::EditConflict)
+        return false;
     desktop_.beep();
     desktop_.messageBox(catalogue::describe(status.error()), platform::InformationOk,
                         QStringLiteral("Filmikortisto"));

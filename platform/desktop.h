@@ -1,8 +1,8 @@
 #pragma once
 // The desktop services the program talks to through one small interface:
-// modal message boxes and input boxes, the beep, starting another program,
-// printing a window and the printer setup dialog, the question before an
-// existing file is written over. The program uses QtDesktop;
+// modal message boxes, questions and input boxes, the beep, starting another
+// program, printing a window and the printer setup dialog, the question before
+// an existing file is written over. The program uses QtDesktop;
 // tests use a scripted double that records every call, so that a test can
 // check a message's text, code and title and the beep that comes before it.
 
@@ -46,6 +46,13 @@ public:
     // AnswerCancel). Lines inside the text are separated by one carriage
     // return (character 13).
     virtual int messageBox(const QString &text, int code, const QString &title) = 0;
+
+    // Shows a modal question with one button per answer, in the order given,
+    // and returns the index of the answer chosen. Enter chooses
+    // defaultAnswer; Esc and the box's close button choose escapeAnswer.
+    // Lines are separated as in messageBox().
+    virtual int question(const QString &text, const QString &title, const QStringList &answers,
+                         int defaultAnswer, int escapeAnswer) = 0;
 
     // Shows a modal input box with one empty line of entry. Returns the text
     // entered, or the empty text when the user cancels.

@@ -108,6 +108,27 @@ ExistingFileAnswer QtDesktop::askAboutExistingFile(const QString &path, const QS
     return ExistingFileAnswer::Cancel;
 }
 
+int QtDesktop::question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
+                        int escapeAnswer)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(displayedMessageText(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        buttons << box.addButton(answers[i], i == escapeAnswer ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    if (defaultAnswer >= 0 && defaultAnswer < buttons.size())
+        box.setDefaultButton(buttons[defaultAnswer]);
+    if (escapeAnswer >= 0 && escapeAnswer < buttons.size())
+        box.setEscapeButton(buttons[escapeAnswer]);
+    makeRoomForTitle(box, title);
+    box.exec();
+    const auto chosen = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return chosen >= 0 ? int(chosen) : escapeAnswer;
+}
+
 QString QtDesktop::inputBox(const QString &prompt, const QString &title)
 {
     QInputDialog dialog(QApplication::activeWindow());

@@ -17,6 +17,8 @@ public:
     ~QtDesktop() override;
 
     int messageBox(const QString &text, int code, const QString &title) override;
+    int question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
+                 int escapeAnswer) override;
     QString inputBox(const QString &prompt, const QString &title) override;
     void beep() override;
     bool startDetached(const QString &program, const QStringList &arguments) override;

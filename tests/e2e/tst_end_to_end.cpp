@@ -8,6 +8,7 @@
 #include "program_session.h"
 #include "x_requests.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,8 @@ private slots:
     void deleteAnsweredWithCancelKeepsFilm();
     void waysOutStoreTypedFilm_data();
     void waysOutStoreTypedFilm();
+    void twoProgramsOnOneCatalogue_data();
+    void twoProgramsOnOneCatalogue();
 
 private:
     // Starts the program in the case's folder and returns its main window,
@@ -330,6 +333,79 @@ void TstEndToEnd::waysOutStoreTypedFilm()
             return;
     }
     QCOMPARE(testing::readTitles(cataloguePath_), expected);
+}
+
+void TstEndToEnd::twoProgramsOnOneCatalogue_data()
+{
+    QTest::addColumn<bool>("sameField"); // the second program types the running time too, before the first stores it
+    QTest::addColumn<QString>("answer"); // keys that answer the question the second one asks
+    QTest::addColumn<QString>("kesto");
+    QTest::addColumn<QString>("kuvanlaatu");
+
+    QTest::newRow("different fields: both stay") << false << "" << "117" << "hyvä";
+    QTest::newRow("the same field, the second keeps its own") << true << "alt+o" << "120" << "";
+    QTest::newRow("the same field, the second takes the stored one") << true << "alt+t" << "117" << "";
+}
+
+// The program started twice on one catalogue, as a double click on the icon
+// twice does: the first changes the running time of the first film and moves
+// on, the second, still showing the film as it was, then changes the picture
+// quality (or the running time, which it asks about) and moves on.
+void TstEndToEnd::twoProgramsOnOneCatalogue()
+{
+    QFETCH(bool, sameField);
+    QFETCH(QString, answer);
+    QFETCH(QString, kesto);
+    QFETCH(QString, kuvanlaatu);
+    testing::writeCatalogue(cataloguePath_, threeFilms());
+
+    ProgramSession first(folder_->path());
+    const quint64 a = openMainWindow(first);
+    QVERIFY2(a, qPrintable(first.output()));
+    ProgramSession second(folder_->path());
+    const quint64 b = openMainWindow(second);
+    QVERIFY2(b, qPrintable(second.output()));
+    // Side by side: the second over the right half of the screen, past the first's card.
+    QVERIFY(second.move(b, {800, 0}));
+
+    if (sameField) {
+        QVERIFY(second.focus(b));
+        QVERIFY(second.click(b, e2e::textBoxPoint(2)));
+        QVERIFY(second.type(QStringLiteral("120")));
+    }
+    QVERIFY(first.focus(a));
+    QVERIFY(first.click(a, e2e::textBoxPoint(2)));
+    QVERIFY(first.type(QStringLiteral("117")));
+    QVERIFY(first.click(a, e2e::navigatorPoint(NavigatorButton::Next)));
+    // At a user's pace: the first has stored the film before the second goes
+    // on (on a busy machine its write may take a while).
+    QDeadlineTimer stored(10000);
+    while (testing::readCatalogue(cataloguePath_).value(0).shown(Field::Kesto) != u"117" && !stored.hasExpired())
+        QTest::qWait(50);
+    QVERIFY2(!stored.hasExpired(), "the first program did not store the running time");
+
+    QVERIFY(second.focus(b));
+    if (!sameField) {
+        QVERIFY(second.click(b, e2e::textBoxPoint(4)));
+        QVERIFY(second.type(QStringLiteral("hyvä")));
+    }
+    QVERIFY(second.click(b, e2e::navigatorPoint(NavigatorButton::Next)));
+    if (sameField) {
+        QVERIFY2(answerDialog(second, QStringLiteral("Elokuvaa on muutettu"), {answer}),
+                 "the second program did not ask about the running time both changed");
+        QVERIFY(second.focus(b));
+    }
+    second.quit();
+    QVERIFY(first.focus(a));
+    first.quit();
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto films = testing::readCatalogue(cataloguePath_);
+    QCOMPARE(titlesOf(films), titlesOf(threeFilms()));
+    QCOMPARE(films[0].shown(Field::Kesto), kesto);
+    QCOMPARE(films[0].shown(Field::Kuvanlaatu), kuvanlaatu);
+    QCOMPARE(films[0].shown(Field::Numero), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TstEndToEnd)

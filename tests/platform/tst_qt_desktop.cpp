@@ -1,5 +1,6 @@
 // The real message box of the desktop services, looked at while it is open:
-// its text as given, its buttons, and a width that leaves its title whole.
+// its text as given, its buttons, and a width that leaves its title whole;
+// and the real question, answered by each of its buttons, Enter and Esc.
 
 #include "qt_desktop.h"
 
@@ -18,6 +19,8 @@ private slots:
     void messageBoxLeavesRoomForItsTitle();
     void existingFileQuestion_data();
     void existingFileQuestion();
+    void questionGivesTheAnswerChosen_data();
+    void questionGivesTheAnswerChosen();
 };
 
 void QtDesktopBoxes::messageBoxLeavesRoomForItsTitle_data()
@@ -101,6 +104,50 @@ void QtDesktopBoxes::existingFileQuestion()
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"&Korvaa", "&Peruuta", "&Tallenna nimellä westernit-2.pdf"}));
     QCOMPARE(defaultButton, QStringLiteral("&Tallenna nimellä westernit-2.pdf"));
+}
+
+void QtDesktopBoxes::questionGivesTheAnswerChosen_data()
+{
+    QTest::addColumn<QString>("press"); // a button's text, or a key
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("first button") << "Pidä omat" << 0;
+    QTest::newRow("second button") << "Ota tallennetut" << 1;
+    QTest::newRow("third button") << "Peruuta" << 2;
+    QTest::newRow("Enter: the default") << "Enter" << 2;
+    QTest::newRow("Esc: the escape answer") << "Esc" << 2;
+}
+
+void QtDesktopBoxes::questionGivesTheAnswerChosen()
+{
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    platform::QtDesktop desktop;
+    QString shownText;
+    QStringList shownButtons;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownText = box->text();
+        for (QAbstractButton *button : box->findChildren<QPushButton *>())
+            shownButtons << button->text();
+        if (press == u"Enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (press == u"Esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == press)
+                    button->click();
+    });
+    const QStringList answers{QStringLiteral("Pidä omat"), QStringLiteral("Ota tallennetut"), QStringLiteral("Peruuta")};
+    QCOMPARE(desktop.question(QStringLiteral("Rivi 1\rRivi 2"), QStringLiteral("Elokuvaa on muutettu"), answers, 2, 2),
+             answer);
+    QCOMPARE(shownText, QStringLiteral("Rivi 1\nRivi 2"));
+    shownButtons.sort();
+    QStringList sorted = answers;
+    sorted.sort();
+    QCOMPARE(shownButtons, sorted);
 }
 
 QTEST_MAIN(QtDesktopBoxes)

@@ -19,6 +19,12 @@ public:
         boxes << QStringLiteral("%1|%2|%3").arg(text).arg(code).arg(title);
         return platform::AnswerOk;
     }
+    // Each question as "text|title"; answered with its escape answer.
+    int question(const QString &text, const QString &title, const QStringList &, int, int escapeAnswer) override
+    {
+        boxes << QStringLiteral("%1|%2").arg(text, title);
+        return escapeAnswer;
+    }
     QString inputBox(const QString &, const QString &) override { return {}; }
     void beep() override { boxes << QStringLiteral("beep"); }
     bool startDetached(const QString &, const QStringList &) override { return false; }

@@ -12,6 +12,15 @@ int FakeDesktop::messageBox(const QString &text, int code, const QString &title)
     return messageAnswers.isEmpty() ? platform::AnswerOk : messageAnswers.takeFirst();
 }
 
+int FakeDesktop::question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
+                          int)
+{
+    calls.append({DesktopCall::Question, text, defaultAnswer, title, answers});
+    if (whileModal)
+        whileModal();
+    return questionAnswers.isEmpty() ? defaultAnswer : questionAnswers.takeFirst();
+}
+
 QString FakeDesktop::inputBox(const QString &prompt, const QString &title)
 {
     calls.append({DesktopCall::Input, prompt, 0, title, {}});
@@ -90,7 +99,8 @@ bool FakeDesktop::everyBoxAfterBeep() const
 {
     for (qsizetype i = 0; i < calls.size(); ++i) {
         const auto kind = calls[i].kind;
-        if ((kind == DesktopCall::Message || kind == DesktopCall::Input || kind == DesktopCall::ExistingFile)
+        if ((kind == DesktopCall::Message || kind == DesktopCall::Question || kind == DesktopCall::Input
+             || kind == DesktopCall::ExistingFile)
             && (i == 0 || calls[i - 1].kind != DesktopCall::Beep))
             return false;
     }

@@ -15,12 +15,12 @@
 namespace testing {
 
 struct DesktopCall {
-    enum Kind { Beep, Message, Input, Start, Print, PrinterSetup, PrintDocument, Save, ExistingFile };
+    enum Kind { Beep, Message, Question, Input, Start, Print, PrinterSetup, PrintDocument, Save, ExistingFile };
     Kind kind;
-    QString text;        // message text, input prompt, program, or the existing file
-    int code = 0;        // message code
-    QString title;       // message or input title, or the new name proposed for an existing file
-    QStringList arguments; // arguments of a started program
+    QString text;        // message or question text, input prompt, program, or the existing file
+    int code = 0;        // message code; a question's default answer
+    QString title;       // message, question or input title, or the new name proposed for an existing file
+    QStringList arguments; // arguments of a started program; a question's answers
 
     bool operator==(const DesktopCall &) const = default;
 };
@@ -28,6 +28,9 @@ struct DesktopCall {
 class FakeDesktop final : public platform::Desktop {
 public:
     int messageBox(const QString &text, int code, const QString &title) override;
+    // Answers from questionAnswers; an empty queue chooses the default answer.
+    int question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
+                 int escapeAnswer) override;
     QString inputBox(const QString &prompt, const QString &title) override;
     void beep() override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
@@ -44,6 +47,7 @@ public:
 
     QList<DesktopCall> calls;
     QList<int> messageAnswers;     // taken from the front
+    QList<int> questionAnswers;    // indexes of answers, taken from the front
     QStringList inputAnswers;      // taken from the front
     bool startSucceeds = true;
     QString printError;            // returned by printWindow
@@ -52,14 +56,14 @@ public:
     QList<platform::ExistingFileAnswer> existingFileAnswers; // from the front
     // Runs inside printWindow, while the window is shown; a test may look at it.
     std::function<void(QWidget &)> onPrint;
-    // Runs inside messageBox and inputBox, as if the user looked at the
+    // Runs inside messageBox, question and inputBox, as if the user looked at the
     // window behind the modal box before answering.
     std::function<void()> whileModal;
 
     // The calls of one kind, in order.
     QList<DesktopCall> callsOf(DesktopCall::Kind kind) const;
-    // True when every message and input box and every question about an
-    // existing file was preceded by a beep.
+    // True when every message box, question and input box and every
+    // question about an existing file was preceded by a beep.
     bool everyBoxAfterBeep() const;
     void clear() { calls.clear(); }
 };
