@@ -271,7 +271,7 @@ void CatalogueStore::Impl::writeStatements()
         // A field is written when its flag (?20 to ?37) says it was typed;
         // otherwise it keeps what the file holds.
         const QString column = sql::quoted(layout.columns[i]);
-        assignments << column + QStringLiteral(" = CASE WHEN ?%1 THEN ?%2 ELSE ").arg(fieldCount + 2 + i).arg(i + 1)
+        assignments << column + QStringLiteral(" = CASE WHEN ?%1 THEN ?%2 ELSE ").arg(QString::number(fieldCount + 2 + i), QString::number(i + 1))
                            + column + u" END"_s;
         places << QStringLiteral("?%1").arg(i + 1);
     }

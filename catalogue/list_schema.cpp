@@ -126,7 +126,7 @@ QString listSortTable(int column, int rules)
 {
     if (rules == 0)
         return QStringLiteral("filmikortisto_sort_%1").arg(column);
-    return QStringLiteral("filmikortisto_sort_%1_%2").arg(column).arg(rules);
+    return QStringLiteral("filmikortisto_sort_%1_%2").arg(QString::number(column), QString::number(rules));
 }
 
 std::vector<int> listKeyVariants(int column)
