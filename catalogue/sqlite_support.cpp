@@ -5,6 +5,7 @@
 #include "opening_checks.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -12,11 +13,27 @@ namespace catalogue::sql {
 
 namespace {
 
-StoreError::Kind kindFor(int rc, int systemErrno)
+StoreError errorOn(sqlite3 *db, int rc, const QString &path, bool readsOnly)
+{
+    StoreError error;
+    error.kind = errorKind(rc, db ? sqlite3_system_errno(db) : 0, readsOnly);
+    error.path = QFileInfo(path).absoluteFilePath();
+    error.sqliteCode = rc;
+    error.detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return error;
+}
+
+} // namespace
+
+StoreError::Kind errorKind(int rc, int systemErrno, bool readsOnly)
 {
     using Kind = StoreError::Kind;
+    const Kind refused = readsOnly ? Kind::NotReadable : Kind::ReadOnly;
     if (rc == SQLITE_READONLY_DBMOVED)
         return Kind::FileGone;
+    // Memory, not the disk, ran out.
+    if (rc == SQLITE_IOERR_NOMEM)
+        return Kind::Other;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -29,17 +46,19 @@ StoreError::Kind kindFor(int rc, int systemErrno)
         return Kind::Corrupt;
     case SQLITE_NOTADB:
         return Kind::NotACatalogue;
-    case SQLITE_PERM:
+    case SQLITE_PERM: // a lock the file system refused (EPERM)
     case SQLITE_AUTH:
-        return Kind::ReadOnly;
+        return refused;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-        // The system's own reason tells a full disk or a refused write from
+        // The system's own reason tells a full disk or a refused access from
         // the rest.
         if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
             return Kind::DiskFull;
-        if (systemErrno == EACCES || systemErrno == EROFS || systemErrno == EPERM)
+        if (systemErrno == EROFS)
             return Kind::ReadOnly;
+        if (systemErrno == EACCES || systemErrno == EPERM)
+            return refused;
         if (systemErrno == ENOENT || systemErrno == ESTALE)
             return Kind::FileGone;
         return (rc & 0xff) == SQLITE_IOERR ? Kind::IoError : Kind::Other;
@@ -48,17 +67,14 @@ StoreError::Kind kindFor(int rc, int systemErrno)
     }
 }
 
-} // namespace
-
 StoreError errorFrom(sqlite3 *db, int rc, const QString &path)
 {
-    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
-    StoreError error;
-    error.kind = kindFor(rc, systemErrno);
-    error.path = path;
-    error.sqliteCode = rc;
-    error.detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return error;
+    return errorOn(db, rc, path, db && sqlite3_db_readonly(db, "main") == 1);
+}
+
+StoreError openFailure(sqlite3 *db, int rc, const QString &path, int flags)
+{
+    return errorOn(db, rc, path, !(flags & SQLITE_OPEN_READWRITE));
 }
 
 Result<Connection> openConnection(const QString &path, int flags)
@@ -70,7 +86,7 @@ Result<Connection> openConnection(const QString &path, int flags)
                                    flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK)
-        return errorFrom(db.get(), rc, path);
+        return openFailure(db.get(), rc, path, flags);
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     if (Status s = exec(db.get(), QStringLiteral("PRAGMA synchronous = FULL"), path); !s)

@@ -27,11 +27,22 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// How long a write waits for another program's lock before giving up.
+// How long every connection, the program's and the tool's, waits for another
+// program's lock before giving up: the writes of both hold it for moments
+// only, and the window must not seem to hang.
 inline constexpr int busyTimeoutMs = 2000;
 
-// The error for SQLite's result code rc on db (db may be null).
+// The kind of error for SQLite's result code rc (extended), with the system's
+// errno of the failing call. A refused access is a refused read on a
+// connection that only reads, and a refused write on one that writes.
+StoreError::Kind errorKind(int rc, int systemErrno, bool readsOnly);
+
+// The error for SQLite's result code rc on db (db may be null), naming the
+// file at path by its full path.
 StoreError errorFrom(sqlite3 *db, int rc, const QString &path);
+
+// The error of an opening with SQLite's open flags that failed with rc.
+StoreError openFailure(sqlite3 *db, int rc, const QString &path, int flags);
 
 // Opens path with SQLite's open flags; sets the busy timeout and the
 // durability the catalogue wants (full sync on the rollback journal).

@@ -8,6 +8,7 @@
 
 #include <column_labels.h>
 #include <duplicate_films.h>
+#include <sqlite_support.h>
 
 #include <film_appender.h>
 #include <imported_films.h>
@@ -47,9 +48,9 @@ catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &
 
     QStringList quoted;
     for (const QString &name : columns.value())
-        quoted.append(transfer::quoteIdentifier(name));
+        quoted.append(catalogue::sql::quoted(name));
     const QByteArray sql = QStringLiteral("SELECT %1 FROM VideoTietokanta ORDER BY %2")
-                               .arg(quoted.join(QLatin1Char(',')), transfer::quoteIdentifier(order.value()))
+                               .arg(quoted.join(QLatin1Char(',')), catalogue::sql::quoted(order.value()))
                                .toUtf8();
 
     // One read transaction: the file shows one moment even if the program writes meanwhile.

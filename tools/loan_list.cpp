@@ -4,6 +4,7 @@
 #include "loan_list.h"
 
 #include <catalogue_layout.h>
+#include <sqlite_support.h>
 
 #include <QCollator>
 #include <QLocale>
@@ -22,14 +23,14 @@ catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnec
         return found.error();
     const catalogue::CatalogueLayout &layout = found.value();
     auto column = [&layout](catalogue::Field field) {
-        return transfer::quoteIdentifier(layout.columns[static_cast<int>(field)]);
+        return catalogue::sql::quoted(layout.columns[static_cast<int>(field)]);
     };
     using catalogue::Field;
     const QString borrower = column(Field::Lainassa);
     const QByteArray sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY %6")
                                .arg(borrower, column(Field::Paivamaara), column(Field::Elokuva),
-                                    column(Field::Numero), transfer::quoteIdentifier(layout.table),
-                                    transfer::quoteIdentifier(layout.id))
+                                    column(Field::Numero), catalogue::sql::quoted(layout.table),
+                                    catalogue::sql::quoted(layout.id))
                                .toUtf8();
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &raw, nullptr);

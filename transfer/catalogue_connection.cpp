@@ -6,6 +6,7 @@
 #include <catalogue_schema.h>
 #include <jet_file.h>
 #include <opening_checks.h>
+#include <sqlite_support.h>
 
 #include "durable_files.h"
 
@@ -27,36 +28,6 @@ using catalogue::StoreError;
 
 void SqliteCloser::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 
-StoreError sqliteError(sqlite3 *db, int rc, const QString &path)
-{
-    using Kind = StoreError::Kind;
-    Kind kind = Kind::Other;
-    switch (rc & 0xff) {
-    case SQLITE_FULL: kind = Kind::DiskFull; break;
-    case SQLITE_READONLY: kind = Kind::ReadOnly; break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: kind = Kind::Locked; break;
-    case SQLITE_CORRUPT: kind = Kind::Corrupt; break;
-    case SQLITE_NOTADB: kind = Kind::NotACatalogue; break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH: kind = Kind::NotReadable; break;
-    default: break;
-    }
-    // The file was removed from its folder while open (by a failed import
-    // that had made it): a write would be lost, and SQLite refuses it.
-    if ((db ? sqlite3_extended_errcode(db) : rc) == SQLITE_READONLY_DBMOVED)
-        kind = Kind::FileGone;
-    const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return StoreError{kind, QFileInfo(path).absoluteFilePath(), db ? sqlite3_extended_errcode(db) : rc, words};
-}
-
-QString quoteIdentifier(const QString &name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 namespace {
 
 catalogue::Result<SqliteHandle> openWithFlags(const QString &path, int flags)
@@ -66,10 +37,9 @@ catalogue::Result<SqliteHandle> openWithFlags(const QString &path, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(catalogue::sqliteFileName(path)).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
-        return sqliteError(db.get(), rc, path);
+        return catalogue::sql::openFailure(db.get(), rc, path, flags);
     sqlite3_extended_result_codes(db.get(), 1);
-    // The program may hold the file open while the tool works on it.
-    sqlite3_busy_timeout(db.get(), 5'000);
+    sqlite3_busy_timeout(db.get(), catalogue::sql::busyTimeoutMs);
     catalogue::registerFunctions(db.get());
     return db;
 }
@@ -88,7 +58,7 @@ catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
+        return catalogue::sql::errorFrom(db, rc, path);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
     const QByteArray table = layout.value().table.toUtf8();
     sqlite3_bind_text(raw, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
@@ -100,7 +70,7 @@ catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
             info.filmColumns.append(name);
     }
     if (rc != SQLITE_DONE)
-        return sqliteError(db, rc, path);
+        return catalogue::sql::errorFrom(db, rc, path);
     return info;
 }
 
@@ -128,7 +98,7 @@ catalogue::Result<SqliteHandle> openForReading(const QString &path)
     const int rc = sqlite3_open_v2(uri.toLatin1().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
-        return sqliteError(db.get(), rc, path);
+        return catalogue::sql::openFailure(db.get(), rc, path, SQLITE_OPEN_READONLY);
     sqlite3_extended_result_codes(db.get(), 1);
     catalogue::registerFunctions(db.get());
     return db;
@@ -154,7 +124,7 @@ catalogue::Result<bool> createWhole(const QString &path)
         if (auto made = catalogue::createSchema(db.value().get()); !made)
             return made.error();
         if (const int rc = sqlite3_close(db.value().release()); rc != SQLITE_OK)
-            return sqliteError(nullptr, rc, path);
+            return catalogue::sql::errorFrom(nullptr, rc, path);
     }
     // The mode a file made by SQLite would have had.
     const mode_t mask = ::umask(0);
@@ -178,13 +148,13 @@ catalogue::Status fillEmptyFile(sqlite3 *db, const QString &path)
 {
     const auto begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (begun != SQLITE_OK)
-        return sqliteError(db, begun, path);
+        return catalogue::sql::errorFrom(db, begun, path);
     catalogue::Status result;
     if (!catalogue::readLayout(db, catalogue::sqliteFileName(path)))
         result = catalogue::createSchema(db);
     const int rc = sqlite3_exec(db, result ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (result && rc != SQLITE_OK)
-        return sqliteError(db, rc, path);
+        return catalogue::sql::errorFrom(db, rc, path);
     return result;
 }
 
@@ -272,7 +242,7 @@ void CatalogueConnection::discardIfCreated()
     close();
 }
 
-StoreError CatalogueConnection::error(int rc) const { return sqliteError(db_.get(), rc, path_); }
+StoreError CatalogueConnection::error(int rc) const { return catalogue::sql::errorFrom(db_.get(), rc, path_); }
 
 catalogue::Status CatalogueConnection::execute(const char *sql) const
 {
@@ -320,7 +290,7 @@ catalogue::Status CatalogueConnection::close()
         return {};
     // A statement still open keeps the file; it closes once that is finalized.
     sqlite3_close_v2(db);
-    return sqliteError(nullptr, rc, path_);
+    return catalogue::sql::errorFrom(nullptr, rc, path_);
 }
 
 } // namespace transfer

@@ -78,10 +78,4 @@ private:
     std::optional<std::pair<quint64, quint64>> createdFile_; // device and inode of the file this opening made
 };
 
-// The error value for SQLite's result code rc on db, naming the file at path.
-catalogue::StoreError sqliteError(sqlite3 *db, int rc, const QString &path);
-
-// A name as an SQL identifier, quoted ("" doubles an embedded quote).
-QString quoteIdentifier(const QString &name);
-
 } // namespace transfer

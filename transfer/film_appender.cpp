@@ -9,6 +9,7 @@
 #include <import_history.h>
 #include <catalogue_schema.h>
 #include <schema_upgrade.h>
+#include <sqlite_support.h>
 
 #include <sqlite3.h>
 
@@ -60,7 +61,7 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
                                              .arg(QString::number(limit - 1), name)};
         }
         const QByteArray sql =
-            QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(quoteIdentifier(name)).toUtf8();
+            QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(catalogue::sql::quoted(name)).toUtf8();
         if (auto added = db.execute(sql.constData()); !added)
             return added;
     }

@@ -14,6 +14,9 @@
 #include <sqlite3.h>
 
 using catalogue::Field;
+
+Q_DECLARE_METATYPE(transfer::OpenMode)
+Q_DECLARE_METATYPE(catalogue::StoreError::Kind)
 using legacy_fixtures::film;
 
 namespace {
@@ -41,6 +44,8 @@ private slots:
     void checkFindsFaults();
     void backupWhileStoreIsOpen();
     void backupNeverReplacesAFile();
+    void refusedAccessFollowsTheMode_data();
+    void refusedAccessFollowsTheMode();
 };
 
 void tst_CatalogueTools::loansSortedByBorrower()
@@ -152,6 +157,35 @@ void tst_CatalogueTools::backupNeverReplacesAFile()
     QVERIFY(!copied.ok());
     QCOMPARE(legacy_fixtures::fileBytes(target), QByteArray("tärkeä"));
     QCOMPARE(legacy_fixtures::folderListing(dir.path()), QStringList({QStringLiteral("kopio.mdb"), catalogueName}));
+}
+
+void tst_CatalogueTools::refusedAccessFollowsTheMode_data()
+{
+    QTest::addColumn<transfer::OpenMode>("mode");
+    QTest::addColumn<catalogue::StoreError::Kind>("kind");
+
+    // As the program's own connections word it: a read refused where the
+    // tool only reads, a write refused where it writes.
+    QTest::newRow("read-only") << transfer::OpenMode::ReadOnly << catalogue::StoreError::Kind::NotReadable;
+    QTest::newRow("read-write") << transfer::OpenMode::ReadWrite << catalogue::StoreError::Kind::ReadOnly;
+}
+
+void tst_CatalogueTools::refusedAccessFollowsTheMode()
+{
+    QFETCH(transfer::OpenMode, mode);
+    QFETCH(catalogue::StoreError::Kind, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(catalogueName);
+    QVERIFY(legacy_fixtures::makeCatalogue(path, {film(QStringLiteral("A"))}));
+    auto db = transfer::CatalogueConnection::open(path, mode);
+    QVERIFY(db.ok());
+    for (const int rc : {SQLITE_PERM, SQLITE_AUTH}) {
+        const catalogue::StoreError error = db.value().error(rc);
+        QCOMPARE(error.kind, kind);
+        QCOMPARE(error.path, path);
+    }
+    // The disk's failure is the disk's, not "anything else".
+    QCOMPARE(db.value().error(SQLITE_IOERR_WRITE).kind, catalogue::StoreError::Kind::IoError);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueTools)
