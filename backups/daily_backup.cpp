@@ -69,11 +69,11 @@ catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, con
         return result;
     }
 
-    auto source = catalogue::sql::openConnection(catalogue.absoluteFilePath(), SQLITE_OPEN_READONLY);
+    auto source = catalogue::sql::Connection::open(catalogue.absoluteFilePath(), SQLITE_OPEN_READONLY);
     if (!source)
         return source.error();
     result.copy = QDir(folder).filePath(backupFileName(cataloguePath, today));
-    if (auto copied = copyCatalogue(source.value().get(), result.copy, {{}, stopRequested}, *modified); !copied)
+    if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested}, *modified); !copied)
         return copied.error();
 
     std::vector<QDate> dates{today};

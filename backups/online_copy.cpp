@@ -50,10 +50,10 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
     temporary.close();
 
     {
-        auto opened = catalogue::sql::openConnection(copy, SQLITE_OPEN_READWRITE);
+        auto opened = catalogue::sql::Connection::open(copy, SQLITE_OPEN_READWRITE);
         if (!opened)
             return opened.error();
-        sqlite3 *destination = opened.value().get();
+        sqlite3 *destination = opened.value().handle();
         // A new file that nobody else sees until it is whole: no journal, and
         // one flush at the end instead of one per step.
         sqlite3_exec(destination, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
@@ -84,10 +84,11 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
             return targetError(QStringLiteral("Kopiointi keskeytettiin."));
         if (rc != SQLITE_DONE)
             return catalogue::sql::errorFrom(destination, finished != SQLITE_OK ? finished : rc, absoluteTarget);
-        sqlite3 *closing = opened.value().release();
-        if (const int closed = sqlite3_close(closing); closed != SQLITE_OK) {
-            sqlite3_close_v2(closing);
-            return catalogue::sql::errorFrom(nullptr, closed, absoluteTarget);
+        if (catalogue::Status closed = opened.value().close(); !closed) {
+            // Named as the copy will be: the temporary name means nothing to the user.
+            catalogue::StoreError error = closed.error();
+            error.path = absoluteTarget;
+            return error;
         }
     }
 

@@ -91,7 +91,7 @@ struct CassetteSource::Impl {
 
     Status prepare(sql::Statement &statement, const QString &text)
     {
-        auto prepared = sql::prepare(db.get(), text, path);
+        auto prepared = db.prepare(text);
         if (!prepared)
             return prepared.error();
         statement = std::move(prepared.value());
@@ -154,7 +154,7 @@ Result<bool> CassetteSource::Impl::walkNumbers(std::vector<qint64> &ids, QElapse
             return false;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     return true;
 }
 
@@ -178,7 +178,7 @@ Result<bool> CassetteSource::Impl::walkRoom(std::vector<qint64> &ids, QElapsedTi
                 owned.push_back({sqlite3_column_int64(use.get(), 1), sqlite3_column_int64(use.get(), 0)});
         }
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
         lastHalves = 2 * qint64(defaultLength) - neededHalves() + 1;
         phase = Phase::Below;
     }
@@ -208,7 +208,7 @@ Result<bool> CassetteSource::Impl::walkRoom(std::vector<qint64> &ids, QElapsedTi
             }
         }
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
         phase = phase == Phase::Group ? Phase::Below : Phase::Rest;
     }
     emitOwnedUpTo(std::numeric_limits<qint64>::max());
@@ -219,12 +219,12 @@ Result<std::unique_ptr<CassetteSource>> CassetteSource::open(const QString &give
 {
     auto d = std::make_unique<Impl>();
     d->path = QFileInfo(givenPath).absoluteFilePath();
-    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    auto connection = sql::Connection::open(d->path, SQLITE_OPEN_READONLY);
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
-    registerFunctions(d->db.get());
-    auto layout = readLayout(d->db.get(), d->path);
+    registerFunctions(d->db.handle());
+    auto layout = readLayout(d->db.handle(), d->path);
     if (!layout)
         return layout.error();
     if (!layout.value().hasCassetteTables) {
@@ -369,7 +369,7 @@ Result<bool> CassetteSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
         while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
             ids.push_back(sqlite3_column_int64(use.get(), 0));
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(d->db.get(), rc, d->path);
+            return d->db.error(rc);
         break;
     }
     }
@@ -382,7 +382,7 @@ Result<bool> CassetteSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
 
 Result<qint64> CassetteSource::cassetteCount()
 {
-    return sql::readNumber(d->db.get(), d->count.get(), d->path);
+    return d->db.readNumber(d->count.get());
 }
 
 Result<std::optional<Cassette>> CassetteSource::cassette(qint64 id)
@@ -393,7 +393,7 @@ Result<std::optional<Cassette>> CassetteSource::cassette(qint64 id)
     if (rc == SQLITE_DONE)
         return std::optional<Cassette>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(d->db.get(), rc, d->path);
+        return d->db.error(rc);
     return std::optional<Cassette>(cassetteFromRow(use.get()));
 }
 
@@ -414,7 +414,7 @@ Result<QList<TapeFilm>> CassetteSource::films(const QString &key)
         films << film;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(d->db.get(), rc, d->path);
+        return d->db.error(rc);
     return films;
 }
 
@@ -426,7 +426,7 @@ Result<std::optional<qint64>> CassetteSource::cassetteOfFilm(qint64 filmId)
     if (rc == SQLITE_DONE)
         return std::optional<qint64>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(d->db.get(), rc, d->path);
+        return d->db.error(rc);
     return std::optional<qint64>(sqlite3_column_int64(use.get(), 0));
 }
 
@@ -436,7 +436,7 @@ Result<qint64> CassetteSource::dataVersion()
         if (Status s = d->prepare(d->dataVersion, u"PRAGMA data_version"_s); !s)
             return s.error();
     }
-    return sql::readNumber(d->db.get(), d->dataVersion.get(), d->path);
+    return d->db.readNumber(d->dataVersion.get());
 }
 
 } // namespace catalogue

@@ -17,11 +17,11 @@ Result<std::unique_ptr<CassetteWriter>> CassetteWriter::open(const QString &give
 {
     auto d = std::make_unique<Impl>();
     d->path = QFileInfo(givenPath).absoluteFilePath();
-    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READWRITE);
+    auto connection = sql::Connection::open(d->path, SQLITE_OPEN_READWRITE);
     if (!connection)
         return during(StoreError::Action::Opening, connection.error());
     d->db = std::move(connection.value());
-    registerFunctions(d->db.get());
+    registerFunctions(d->db.handle());
     return std::unique_ptr<CassetteWriter>(new CassetteWriter(std::move(d)));
 }
 
@@ -30,7 +30,7 @@ CassetteWriter::~CassetteWriter() = default;
 
 Result<Cassette> CassetteWriter::change(const QString &number, const CassetteChange &change)
 {
-    return changeCassette(d->db.get(), d->path, number, change);
+    return changeCassette(d->db.handle(), d->path, number, change);
 }
 
 } // namespace catalogue

@@ -193,12 +193,12 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
     // Not SQLITE_OPEN_CREATE for an existing file: a file that vanished
     // meanwhile is an error, not a new catalogue in its place.
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    auto connection = sql::openConnection(path, flags);
+    auto connection = sql::Connection::open(path, flags);
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
-    registerFunctions(d->db.get());
-    d->readOnly = sqlite3_db_readonly(d->db.get(), "main") == 1;
+    registerFunctions(d->db.handle());
+    d->readOnly = sqlite3_db_readonly(d->db.handle(), "main") == 1;
 
     bool madeSchema = false;
     if (create) {
@@ -206,14 +206,14 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
             return fileError(StoreError::Kind::ReadOnly, path);
         // Another program may have begun writing the same new file; the
         // check and the creation are one transaction.
-        sql::WriteTransaction transaction(d->db.get(), path);
+        sql::WriteTransaction transaction(d->db);
         if (!transaction.begun())
             return transaction.begun().error();
-        auto existing = readLayout(d->db.get(), path);
+        auto existing = readLayout(d->db.handle(), path);
         if (existing) {
             d->layout = existing.value();
         } else {
-            if (Status s = createSchema(d->db.get()); !s)
+            if (Status s = createSchema(d->db.handle()); !s)
                 return s.error();
             d->layout = createdLayout();
             madeSchema = true;
@@ -222,7 +222,7 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
             return s.error();
     } else {
         // Only reads until the file has proved to be a catalogue.
-        auto layout = readLayout(d->db.get(), path);
+        auto layout = readLayout(d->db.handle(), path);
         if (!layout)
             return layout.error();
         d->layout = layout.value();
@@ -230,17 +230,17 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         // first opening, in one transaction: all of it or, on failure,
         // nothing. A file that may not be written is read as it is.
         if (needsUpgrade(d->layout) && !d->readOnly) {
-            sql::WriteTransaction transaction(d->db.get(), path);
+            sql::WriteTransaction transaction(d->db);
             if (!transaction.begun())
                 return transaction.begun().error();
             // Read again inside the transaction: another program may have
             // upgraded the file meanwhile.
-            auto current = readLayout(d->db.get(), path);
+            auto current = readLayout(d->db.handle(), path);
             if (!current)
                 return current.error();
             CatalogueLayout upgraded = current.value();
             if (needsUpgrade(upgraded)) {
-                if (Status s = upgradeSchema(d->db.get(), upgraded, path); !s)
+                if (Status s = upgradeSchema(d->db.handle(), upgraded, path); !s)
                     return s.error();
                 if (Status s = transaction.commit(); !s)
                     return s.error();
@@ -312,7 +312,7 @@ void CatalogueStore::Impl::writeStatements()
 Result<sqlite3_stmt *> CatalogueStore::Impl::statement(int which)
 {
     if (!statements[which]) {
-        auto prepared = sql::prepare(db.get(), sqlTexts[which], path);
+        auto prepared = db.prepare(sqlTexts[which]);
         if (!prepared)
             return prepared.error();
         statements[which] = std::move(prepared.value());
@@ -344,7 +344,7 @@ Result<std::optional<Row>> CatalogueStore::Impl::readRow(int which, std::optiona
     if (rc == SQLITE_DONE)
         return std::optional<Row>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     Row row;
     row.id = sqlite3_column_int64(statement, 0);
     for (int i = 0; i < textFieldCount; ++i)
@@ -380,7 +380,7 @@ Result<std::optional<Row>> CatalogueStore::Impl::findRow(int searchIndex, const 
         if (rc == SQLITE_DONE)
             return std::optional<Row>();
         if (rc != SQLITE_ROW)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
     }
     return readRow(RowById, found);
 }
@@ -443,10 +443,10 @@ Result<qint64> CatalogueStore::Impl::store(LeaveAction action)
     }
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     // Read inside the same transaction, the film cannot have gone since.
-    assert(action == LeaveAction::InsertRow || sqlite3_changes(db.get()) == 1);
-    return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.get()) : position;
+    assert(action == LeaveAction::InsertRow || sqlite3_changes(db.handle()) == 1);
+    return action == LeaveAction::InsertRow ? sqlite3_last_insert_rowid(db.handle()) : position;
 }
 
 // Stores what is shown in a transaction of its own. inside() runs in the same
@@ -458,7 +458,7 @@ Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<
     if (readOnly)
         return during(Action::Storing, fileError(StoreError::Kind::ReadOnly, path));
     conflict.reset();
-    sql::WriteTransaction transaction(db.get(), path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(Action::Storing, transaction.begun());
     auto written = store(action);
@@ -728,7 +728,7 @@ Status CatalogueStore::Impl::removeCurrent()
     if (readOnly)
         return fileError(StoreError::Kind::ReadOnly, path);
     {
-        sql::WriteTransaction transaction(db.get(), path);
+        sql::WriteTransaction transaction(db);
         if (!transaction.begun())
             return transaction.begun();
         auto prepared = statement(DeleteRow);
@@ -737,7 +737,7 @@ Status CatalogueStore::Impl::removeCurrent()
         sql::StatementUse use(prepared.value());
         sqlite3_bind_int64(use.get(), 1, position);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
         if (Status s = transaction.commit(); !s)
             return s;
         ++writes;
@@ -802,7 +802,7 @@ Status CatalogueStore::close()
     // Statements first: a connection closes fully only when none is left.
     for (auto &statement : d->statements)
         statement.reset();
-    d->db.reset();
+    d->db = {};
     d->checkInvariants();
     return {};
 }
@@ -814,7 +814,7 @@ Status CatalogueStore::Impl::keepCancelledFilm()
 {
     if (state != State::PendingNew || shown.isBlank() || readOnly)
         return {};
-    sql::WriteTransaction transaction(db.get(), path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun();
     auto prepared = statement(KeepCancelled);
@@ -826,7 +826,7 @@ Status CatalogueStore::Impl::keepCancelledFilm()
             sql::bindText(use.get(), i + 1, shown.texts[i]);
         sql::bindInt(use.get(), int(Field::Sp) + 1, shown.sp);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
     }
     if (Status s = transaction.commit(); !s)
         return s;

@@ -32,12 +32,12 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
         error.path = d->path;
         return error;
     }
-    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    auto connection = sql::Connection::open(d->path, SQLITE_OPEN_READONLY);
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
 
-    auto layout = readLayout(d->db.get(), d->path);
+    auto layout = readLayout(d->db.handle(), d->path);
     if (!layout)
         return layout.error();
     QString sqlText;
@@ -52,7 +52,7 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
         sqlText = u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s;
     else // a file that may not be written and so never got its count table
         sqlText = u"SELECT count(*) FROM "_s + sql::quoted(layout.value().table);
-    auto statement = sql::prepare(d->db.get(), sqlText, d->path);
+    auto statement = d->db.prepare(sqlText);
     if (!statement)
         return statement.error();
     d->count = std::move(statement.value());
@@ -66,7 +66,7 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
         {&d->ends, u"SELECT min("_s + id + u"), max("_s + id + u") FROM "_s + films},
     };
     for (const auto &[kept, text] : others) {
-        auto prepared = sql::prepare(d->db.get(), text, d->path);
+        auto prepared = d->db.prepare(text);
         if (!prepared)
             return prepared.error();
         *kept = std::move(prepared.value());
@@ -86,7 +86,7 @@ FilmCounter::~FilmCounter()
 
 Result<qint64> FilmCounter::recordCount()
 {
-    return sql::readNumber(d->db.get(), d->count.get(), d->path);
+    return d->db.readNumber(d->count.get());
 }
 
 } // namespace catalogue
@@ -96,14 +96,14 @@ namespace catalogue {
 Result<qint64> FilmCounter::placeOf(qint64 id)
 {
     sqlite3_bind_int64(d->place.get(), 1, id);
-    return sql::readNumber(d->db.get(), d->place.get(), d->path);
+    return d->db.readNumber(d->place.get());
 }
 
 Result<qint64> FilmCounter::filmsBetween(qint64 after, qint64 upTo)
 {
     sqlite3_bind_int64(d->between.get(), 1, after);
     sqlite3_bind_int64(d->between.get(), 2, upTo);
-    return sql::readNumber(d->db.get(), d->between.get(), d->path);
+    return d->db.readNumber(d->between.get());
 }
 
 Result<std::pair<qint64, qint64>> FilmCounter::firstAndLastId()
@@ -111,7 +111,7 @@ Result<std::pair<qint64, qint64>> FilmCounter::firstAndLastId()
     sql::StatementUse use(d->ends.get());
     const int rc = sqlite3_step(d->ends.get());
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(d->db.get(), rc, d->path);
+        return d->db.error(rc);
     return std::pair<qint64, qint64>(sqlite3_column_int64(d->ends.get(), 0), sqlite3_column_int64(d->ends.get(), 1));
 }
 

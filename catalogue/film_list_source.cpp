@@ -105,7 +105,7 @@ struct FilmListSource::Impl {
 
 Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &text)
 {
-    auto prepared = sql::prepare(db.get(), text, path);
+    auto prepared = db.prepare(text);
     if (!prepared)
         return prepared.error();
     statement = std::move(prepared.value());
@@ -211,7 +211,7 @@ Result<bool> FilmListSource::Impl::runGather(QElapsedTimer &clock, int budgetMs)
             return false;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     return true;
 }
 
@@ -260,7 +260,7 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
             return false;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     return true;
 }
 
@@ -268,12 +268,12 @@ Result<std::unique_ptr<FilmListSource>> FilmListSource::open(const QString &give
 {
     auto d = std::make_unique<Impl>();
     d->path = QFileInfo(givenPath).absoluteFilePath();
-    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    auto connection = sql::Connection::open(d->path, SQLITE_OPEN_READONLY);
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
-    registerFunctions(d->db.get());
-    auto layout = readLayout(d->db.get(), d->path);
+    registerFunctions(d->db.handle());
+    auto layout = readLayout(d->db.handle(), d->path);
     if (!layout)
         return layout.error();
     d->layout = layout.value();
@@ -411,7 +411,7 @@ bool FilmListSource::finished() const { return d->phase == Impl::Phase::Done; }
 
 Result<qint64> FilmListSource::filmCount()
 {
-    return sql::readNumber(d->db.get(), d->count.get(), d->path);
+    return d->db.readNumber(d->count.get());
 }
 
 Result<qint64> FilmListSource::dataVersion()
@@ -420,7 +420,7 @@ Result<qint64> FilmListSource::dataVersion()
         if (Status s = d->prepare(d->dataVersion, u"PRAGMA data_version"_s); !s)
             return s.error();
     }
-    return sql::readNumber(d->db.get(), d->dataVersion.get(), d->path);
+    return d->db.readNumber(d->dataVersion.get());
 }
 
 Result<std::optional<FilmRecord>> FilmListSource::film(qint64 id)
@@ -431,7 +431,7 @@ Result<std::optional<FilmRecord>> FilmListSource::film(qint64 id)
     if (rc == SQLITE_DONE)
         return std::optional<FilmRecord>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(d->db.get(), rc, d->path);
+        return d->db.error(rc);
     FilmRecord film;
     for (int i = 0; i < textFieldCount; ++i)
         film.texts[i] = sql::columnText(use.get(), i);

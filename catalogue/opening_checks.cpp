@@ -159,24 +159,24 @@ bool journalFits(const QString &path)
 // connection rolls the journal back.
 bool rolledBackSoundly(const QString &path)
 {
-    auto db = sql::openConnection(path, SQLITE_OPEN_READWRITE);
+    auto db = sql::Connection::open(path, SQLITE_OPEN_READWRITE);
     if (!db)
         return false;
-    if (sqlite3_exec(db.value().get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db.value().handle(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     // The first write of a new catalogue undone: an empty file, which
     // becomes a new catalogue again.
     if (QFileInfo(path).size() == 0)
         return !QFileInfo::exists(journalOf(path));
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db.value().get(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db.value().handle(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
         return false;
     sql::Statement check(raw);
     bool sound = sqlite3_step(raw) == SQLITE_ROW
                  && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0))) == "ok"
                  && sqlite3_step(raw) == SQLITE_DONE;
     check.reset();
-    sound = sound && readLayout(db.value().get(), path).ok();
+    sound = sound && readLayout(db.value().handle(), path).ok();
     // The journal must be gone: a rollback that failed half-way leaves it.
     return sound && !QFileInfo::exists(journalOf(path));
 }
@@ -237,7 +237,7 @@ bool hasHotJournal(const QString &path)
     // instead of rolling back.
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(absolute).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sql::Connection probe(raw);
+    std::unique_ptr<sqlite3, sql::ConnectionCloser> probe(raw);
     if (opened != SQLITE_OK)
         return false;
     sqlite3_extended_result_codes(raw, 1);

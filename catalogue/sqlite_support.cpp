@@ -1,4 +1,4 @@
-// The SQLite helpers shared by the catalogue's connections.
+// The SQLite layer below every connection to a catalogue file.
 
 #include "sqlite_support.h"
 #include "film_record.h"
@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -21,6 +22,12 @@ StoreError errorOn(sqlite3 *db, int rc, const QString &path, bool readsOnly)
     error.sqliteCode = rc;
     error.detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     return error;
+}
+
+// The error of an opening with SQLite's open flags that failed with rc.
+StoreError openFailure(sqlite3 *db, int rc, const QString &path, int flags)
+{
+    return errorOn(db, rc, path, !(flags & SQLITE_OPEN_READWRITE));
 }
 
 } // namespace
@@ -72,26 +79,67 @@ StoreError errorFrom(sqlite3 *db, int rc, const QString &path)
     return errorOn(db, rc, path, db && sqlite3_db_readonly(db, "main") == 1);
 }
 
-StoreError openFailure(sqlite3 *db, int rc, const QString &path, int flags)
-{
-    return errorOn(db, rc, path, !(flags & SQLITE_OPEN_READWRITE));
-}
-
-Result<Connection> openConnection(const QString &path, int flags)
+Result<Connection> Connection::open(const QString &path, int flags)
 {
     sqlite3 *raw = nullptr;
     // An absolute name is never taken for a URI; the file system's own
     // encoding of the name, as every other file call of the program uses.
     const int rc = sqlite3_open_v2(QFile::encodeName(sqliteFileName(path)).constData(), &raw,
                                    flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    Connection db(raw);
+    Connection db(raw, QFileInfo(path).absoluteFilePath());
     if (rc != SQLITE_OK)
-        return openFailure(db.get(), rc, path, flags);
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
-    if (Status s = exec(db.get(), QStringLiteral("PRAGMA synchronous = FULL"), path); !s)
+        return openFailure(db.handle(), rc, path, flags);
+    sqlite3_extended_result_codes(db.handle(), 1);
+    sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
+    if (Status s = db.execute(QStringLiteral("PRAGMA synchronous = FULL")); !s)
         return s.error();
     return db;
+}
+
+Result<Connection> Connection::openUnchanging(const QString &path)
+{
+    const QString uri = QStringLiteral("file:")
+                        + QString::fromLatin1(QUrl::toPercentEncoding(sqliteFileName(path), "/"))
+                        + QStringLiteral("?immutable=1");
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.toLatin1().constData(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw, QFileInfo(path).absoluteFilePath());
+    if (rc != SQLITE_OK)
+        return openFailure(db.handle(), rc, path, SQLITE_OPEN_READONLY);
+    sqlite3_extended_result_codes(db.handle(), 1);
+    return db;
+}
+
+StoreError Connection::error(int rc) const
+{
+    return errorFrom(db_.get(), rc, path_);
+}
+
+Status Connection::execute(const QString &sqlText) const
+{
+    return exec(db_.get(), sqlText, path_);
+}
+
+Result<Statement> Connection::prepare(const QString &sqlText) const
+{
+    return sql::prepare(db_.get(), sqlText, path_);
+}
+
+Result<qint64> Connection::readNumber(sqlite3_stmt *statement) const
+{
+    return sql::readNumber(db_.get(), statement, path_);
+}
+
+Status Connection::close()
+{
+    sqlite3 *db = db_.release();
+    const int rc = sqlite3_close(db);
+    if (rc == SQLITE_OK)
+        return {};
+    // A statement still open keeps the file; it closes once that is finalized.
+    sqlite3_close_v2(db);
+    return errorFrom(nullptr, rc, path_);
 }
 
 Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path)

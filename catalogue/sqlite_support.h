@@ -1,7 +1,8 @@
 #pragma once
-// Small owners and helpers around the SQLite C interface, shared by the store,
-// the film counter and the schema code: connections and statements that close
-// themselves, a statement use that always resets (so that no read transaction
+// Small owners and helpers around the SQLite C interface, the one layer below
+// every connection to a catalogue file (the store's, the counter's, the
+// lists', the tool's): connections that know their file and statements that
+// close themselves, a statement use that always resets (so that no read transaction
 // stays open and blocks other programs' writes), a write transaction that
 // rolls back unless committed, and the turning of SQLite's result codes into
 // StoreError values.
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -20,7 +22,6 @@ namespace catalogue::sql {
 struct ConnectionCloser {
     void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 };
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
@@ -41,12 +42,46 @@ StoreError::Kind errorKind(int rc, int systemErrno, bool readsOnly);
 // file at path by its full path.
 StoreError errorFrom(sqlite3 *db, int rc, const QString &path);
 
-// The error of an opening with SQLite's open flags that failed with rc.
-StoreError openFailure(sqlite3 *db, int rc, const QString &path, int flags);
+// A connection to one catalogue file: SQLite's handle and the file's path, so
+// that every error it gives names the file. It closes itself.
+class Connection {
+public:
+    Connection() = default;
 
-// Opens path with SQLite's open flags; sets the busy timeout and the
-// durability the catalogue wants (full sync on the rollback journal).
-Result<Connection> openConnection(const QString &path, int flags);
+    // Opens path with SQLite's open flags; sets the busy timeout and the
+    // durability the catalogue wants (full sync on the rollback journal).
+    static Result<Connection> open(const QString &path, int flags);
+
+    // Opens path only to read a file that nothing changes meanwhile (SQLite's
+    // immutable): no lock is taken, and no log or journal is made beside it.
+    static Result<Connection> openUnchanging(const QString &path);
+
+    sqlite3 *handle() const { return db_.get(); }
+    const QString &path() const { return path_; } // the full path
+    explicit operator bool() const { return bool(db_); }
+
+    // The error for SQLite's result code rc on this connection.
+    StoreError error(int rc) const;
+
+    // Runs statements that return no rows.
+    Status execute(const QString &sqlText) const;
+
+    // A statement meant to be kept and bound many times.
+    Result<Statement> prepare(const QString &sqlText) const;
+
+    // Runs a kept statement that reads one number (a count); 0 when it finds no row.
+    Result<qint64> readNumber(sqlite3_stmt *statement) const;
+
+    // Closes the file now, which finishes any journal; the connection is then
+    // closed whatever the outcome.
+    Status close();
+
+private:
+    Connection(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
+
+    std::unique_ptr<sqlite3, ConnectionCloser> db_;
+    QString path_;
+};
 
 // A statement meant to be kept and bound many times.
 Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path);
@@ -88,6 +123,7 @@ private:
 // when it ends without commit().
 class WriteTransaction {
 public:
+    explicit WriteTransaction(const Connection &db) : WriteTransaction(db.handle(), db.path()) {}
     WriteTransaction(sqlite3 *db, const QString &path);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction &) = delete;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -26,21 +25,15 @@ namespace transfer {
 
 using catalogue::StoreError;
 
-void SqliteCloser::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+using catalogue::sql::Connection;
 
 namespace {
 
-catalogue::Result<SqliteHandle> openWithFlags(const QString &path, int flags)
+catalogue::Result<Connection> openWithFlags(const QString &path, int flags)
 {
-    sqlite3 *raw = nullptr;
-    // An absolute name: SQLite never takes it for a URI.
-    const int rc = sqlite3_open_v2(QFile::encodeName(catalogue::sqliteFileName(path)).constData(), &raw, flags, nullptr);
-    SqliteHandle db(raw);
-    if (rc != SQLITE_OK)
-        return catalogue::sql::openFailure(db.get(), rc, path, flags);
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), catalogue::sql::busyTimeoutMs);
-    catalogue::registerFunctions(db.get());
+    auto db = Connection::open(path, flags);
+    if (db)
+        catalogue::registerFunctions(db.value().handle());
     return db;
 }
 
@@ -87,20 +80,13 @@ bool headerSaysWriteAheadLog(const QString &path)
 // Opens a file only to read it. A file in write-ahead-log mode (with no log
 // beside it: that was refused before) is opened as unchanging, so that
 // SQLite creates no -wal and -shm beside it.
-catalogue::Result<SqliteHandle> openForReading(const QString &path)
+catalogue::Result<Connection> openForReading(const QString &path)
 {
     if (!headerSaysWriteAheadLog(path))
         return openWithFlags(path, SQLITE_OPEN_READONLY);
-    const QString uri = QStringLiteral("file:")
-                        + QString::fromLatin1(QUrl::toPercentEncoding(catalogue::sqliteFileName(path), "/"))
-                        + QStringLiteral("?immutable=1");
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.toLatin1().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    SqliteHandle db(raw);
-    if (rc != SQLITE_OK)
-        return catalogue::sql::openFailure(db.get(), rc, path, SQLITE_OPEN_READONLY);
-    sqlite3_extended_result_codes(db.get(), 1);
-    catalogue::registerFunctions(db.get());
+    auto db = Connection::openUnchanging(path);
+    if (db)
+        catalogue::registerFunctions(db.value().handle());
     return db;
 }
 
@@ -121,10 +107,13 @@ catalogue::Result<bool> createWhole(const QString &path)
         auto db = openWithFlags(temporary.fileName(), SQLITE_OPEN_READWRITE);
         if (!db)
             return db.error();
-        if (auto made = catalogue::createSchema(db.value().get()); !made)
+        if (auto made = catalogue::createSchema(db.value().handle()); !made)
             return made.error();
-        if (const int rc = sqlite3_close(db.value().release()); rc != SQLITE_OK)
-            return catalogue::sql::errorFrom(nullptr, rc, path);
+        if (auto closed = db.value().close(); !closed) {
+            StoreError error = closed.error();
+            error.path = info.absoluteFilePath();
+            return error;
+        }
     }
     // The mode a file made by SQLite would have had.
     const mode_t mask = ::umask(0);
@@ -166,7 +155,7 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
         auto db = openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!db)
             return db.error();
-        return CatalogueConnection(std::move(db.value()), path, mode);
+        return CatalogueConnection(std::move(db.value()), mode);
     }
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
@@ -208,12 +197,12 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
     if (!db)
         return db.error();
     if (mode == OpenMode::CreateIfMissing && QFileInfo(absolute).size() == 0) {
-        if (auto filled = fillEmptyFile(db.value().get(), path); !filled)
+        if (auto filled = fillEmptyFile(db.value().handle(), path); !filled)
             return filled.error();
     }
-    if (auto columns = tableInfo(db.value().get(), path); !columns)
+    if (auto columns = tableInfo(db.value().handle(), path); !columns)
         return columns.error();
-    CatalogueConnection connection(std::move(db.value()), path, mode);
+    CatalogueConnection connection(std::move(db.value()), mode);
     if (created) {
         struct stat status = {};
         if (::stat(QFile::encodeName(absolute).constData(), &status) == 0)
@@ -225,11 +214,11 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
 void CatalogueConnection::discardIfCreated()
 {
     const auto created = createdFile_;
-    const QString absolute = catalogue::sqliteFileName(path_);
+    const QString absolute = catalogue::sqliteFileName(path());
     // Under the write lock: another import's films are either committed (and
     // counted) or not begun; one that begins later finds its file gone from
     // the folder, and SQLite refuses its write rather than lose it.
-    if (created && db_ && sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (created && handle() && sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         const auto count = filmCount();
         struct stat status = {};
         if (count && count.value() == 0 && ::stat(QFile::encodeName(absolute).constData(), &status) == 0
@@ -237,24 +226,14 @@ void CatalogueConnection::discardIfCreated()
             // Still the empty file this opening made.
             QFile::remove(absolute);
         }
-        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     close();
 }
 
-StoreError CatalogueConnection::error(int rc) const { return catalogue::sql::errorFrom(db_.get(), rc, path_); }
-
-catalogue::Status CatalogueConnection::execute(const char *sql) const
-{
-    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return error(rc);
-    return {};
-}
-
 catalogue::Result<QStringList> CatalogueConnection::filmColumns() const
 {
-    auto info = tableInfo(db_.get(), path_);
+    auto info = tableInfo(handle(), path());
     if (!info)
         return info.error();
     return info.value().filmColumns;
@@ -263,7 +242,7 @@ catalogue::Result<QStringList> CatalogueConnection::filmColumns() const
 catalogue::Result<qint64> CatalogueConnection::filmCount() const
 {
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db_.get(), "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(handle(), "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
         return error(rc);
     rc = sqlite3_step(raw);
@@ -276,21 +255,10 @@ catalogue::Result<qint64> CatalogueConnection::filmCount() const
 
 catalogue::Result<QString> CatalogueConnection::orderColumn() const
 {
-    auto info = tableInfo(db_.get(), path_);
+    auto info = tableInfo(handle(), path());
     if (!info)
         return info.error();
     return info.value().orderColumn;
-}
-
-catalogue::Status CatalogueConnection::close()
-{
-    sqlite3 *db = db_.release();
-    const int rc = sqlite3_close(db);
-    if (rc == SQLITE_OK)
-        return {};
-    // A statement still open keeps the file; it closes once that is finalized.
-    sqlite3_close_v2(db);
-    return catalogue::sql::errorFrom(nullptr, rc, path_);
 }
 
 } // namespace transfer

@@ -3,26 +3,20 @@
 // in bulk (the conversion of old Access files, imports, exports, checks,
 // backups). It opens only what is a catalogue, registers the program's SQL
 // functions so that writes keep the film count and the search keys right, and
-// turns SQLite's result codes into the store's error values. The connection
-// knows its file, so every error it gives names that file.
+// gives SQLite's result codes as the store's error values, as every
+// connection of the program does. The connection knows its file, so every
+// error it gives names that file.
 
+#include <sqlite_support.h>
 #include <store_error.h>
 
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
-struct sqlite3;
-
 namespace transfer {
-
-struct SqliteCloser {
-    void operator()(sqlite3 *db) const;
-};
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 enum class OpenMode {
     ReadOnly,        // an existing catalogue, only read
@@ -31,21 +25,13 @@ enum class OpenMode {
     NewFile,         // an SQLite file for a new catalogue, created; the schema is the caller's
 };
 
-class CatalogueConnection {
+class CatalogueConnection : public catalogue::sql::Connection {
 public:
     // Opens the catalogue at path. A file that is not a catalogue is refused
     // (an old Access file with Kind::LegacyJet) and left as it was.
     static catalogue::Result<CatalogueConnection> open(const QString &path, OpenMode mode);
 
-    sqlite3 *handle() const { return db_.get(); }
-    const QString &path() const { return path_; } // as the caller named it
     OpenMode mode() const { return mode_; }
-
-    // The error value for SQLite's result code rc on this connection.
-    catalogue::StoreError error(int rc) const;
-
-    // Runs SQL text that binds nothing (fixed statements only).
-    catalogue::Status execute(const char *sql) const;
 
     // The columns of VideoTietokanta after the internal id, in table order.
     catalogue::Result<QStringList> filmColumns() const;
@@ -56,10 +42,6 @@ public:
     // The internal id column that keeps the record order.
     catalogue::Result<QString> orderColumn() const;
 
-    // Closes the file now, which finishes any journal; the connection is then
-    // closed whatever the outcome.
-    catalogue::Status close();
-
     // For an import that failed: closes the connection and, when this opening
     // made the file and it is still that file and holds no film, removes it,
     // so that the folder is as it was. A file another program made, or has
@@ -67,13 +49,11 @@ public:
     void discardIfCreated();
 
 private:
-    CatalogueConnection(SqliteHandle db, QString path, OpenMode mode)
-        : db_(std::move(db)), path_(std::move(path)), mode_(mode)
+    CatalogueConnection(catalogue::sql::Connection db, OpenMode mode)
+        : catalogue::sql::Connection(std::move(db)), mode_(mode)
     {
     }
 
-    SqliteHandle db_;
-    QString path_;
     OpenMode mode_;
     std::optional<std::pair<quint64, quint64>> createdFile_; // device and inode of the file this opening made
 };

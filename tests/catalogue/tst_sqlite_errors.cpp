@@ -6,6 +6,7 @@
 
 #include <sqlite_support.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void kinds();
     void refusedAccessFollowsTheConnection_data();
     void refusedAccessFollowsTheConnection();
+    void errorsNameTheFullPath();
 };
 
 void tst_SqliteErrors::kinds_data()
@@ -99,16 +101,34 @@ void tst_SqliteErrors::refusedAccessFollowsTheConnection()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("videotietokanta.mdb"));
     {
-        auto made = sql::openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        auto made = sql::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         QVERIFY(made);
-        QVERIFY(sql::exec(made.value().get(), QStringLiteral("CREATE TABLE t (x)"), path));
+        QVERIFY(made.value().execute(QStringLiteral("CREATE TABLE t (x)")));
     }
-    auto db = sql::openConnection(path, flags);
+    auto db = sql::Connection::open(path, flags);
     QVERIFY(db);
-    const StoreError error = sql::errorFrom(db.value().get(), SQLITE_PERM, path);
+    const StoreError error = db.value().error(SQLITE_PERM);
     QCOMPARE(error.kind, kind);
     QCOMPARE(error.path, path);
     QCOMPARE(error.sqliteCode, SQLITE_PERM);
+}
+
+void tst_SqliteErrors::errorsNameTheFullPath()
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    auto db = sql::Connection::open(QStringLiteral("videotietokanta.mdb"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    QDir::setCurrent(before);
+    QVERIFY(db);
+    const QString full = QDir(dir.path()).filePath(QStringLiteral("videotietokanta.mdb"));
+    QCOMPARE(db.value().path(), full);
+    QCOMPARE(db.value().error(SQLITE_BUSY).path, full);
+    const catalogue::Status wrong = db.value().execute(QStringLiteral("SELECT * FROM missing"));
+    QVERIFY(!wrong);
+    QCOMPARE(wrong.error().path, full);
+    QCOMPARE(wrong.error().kind, Kind::Other);
+    QCOMPARE(wrong.error().detail, QStringLiteral("no such table: missing"));
 }
 
 QTEST_GUILESS_MAIN(tst_SqliteErrors)
