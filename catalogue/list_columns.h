@@ -22,21 +22,22 @@ struct ListColumn {
     int fieldCount;
     const char16_t *separator;   // between fields that hold more than spaces
     int keyRules;                // the SortRule keys of the column (sort_rules.h)
+    bool shownAtFirst;           // shown before the user chooses the columns
 };
 
 inline constexpr int listColumnCount = 8;
 
 inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
-    {u"Elokuva", {Field::Elokuva}, 1, u"", Articles},
-    {u"Alkuperäinen nimi", {Field::Alkuperainen}, 1, u"", Articles},
-    {u"Ohjaaja", {Field::Ohjaaja}, 1, u"", Surnames},
+    {u"Elokuva", {Field::Elokuva}, 1, u"", Articles, true},
+    {u"Alkuperäinen nimi", {Field::Alkuperainen}, 1, u"", Articles, true},
+    {u"Ohjaaja", {Field::Ohjaaja}, 1, u"", Surnames, true},
     {u"Näyttelijät", {Field::Nayttelijat1, Field::Nayttelijat2, Field::Nayttelijat3, Field::Nayttelijat4}, 4,
-     u", ", Surnames},
-    {u"Kategoria", {Field::Kategoria}, 1, u"", 0},
-    {u"Valmistumisvuosi", {Field::ValmVuosi}, 1, u"", 0},
-    {u"Kasetin numero", {Field::Numero}, 1, u"", 0},
+     u", ", Surnames, true},
+    {u"Kategoria", {Field::Kategoria}, 1, u"", 0, true},
+    {u"Valmistumisvuosi", {Field::ValmVuosi}, 1, u"", 0, true},
+    {u"Kasetin numero", {Field::Numero}, 1, u"", 0, true},
     // The borrower, then the day of the loan.
-    {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" ", Surnames | LoanDates},
+    {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" ", Surnames | LoanDates, true},
 }};
 
 // The list column that shows a field, or -1 for a field the list does not show.
