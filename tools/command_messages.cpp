@@ -25,6 +25,15 @@ int fail(const QString &headline, const StoreError &error)
     return Failure;
 }
 
+QString failedImportHeadline(const QString &source, const QString &catalogue, bool catalogueExisted)
+{
+    const QString from = source.isEmpty() ? QStringLiteral("(vakiosyöte)") : shown(source);
+    if (!catalogueExisted && QFileInfo::exists(catalogue))
+        return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Elokuvia ei tuotu; uusi, tyhjä kortisto %2 jäi paikalleen.")
+            .arg(from, shown(catalogue));
+    return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Kortisto on ennallaan.").arg(from, shown(catalogue));
+}
+
 int usage(const QString &text)
 {
     printError(text + QStringLiteral("\nOhje: filmikortisto-tyokalu --help"));

@@ -21,6 +21,13 @@ QString filmCount(qint64 films);
 // the Access reader) are complete sentences already.
 int fail(const QString &headline, const catalogue::StoreError &error);
 
+// The headline of a failed import. An import into a catalogue that did not
+// exist creates it, and a failed one removes it again when it can (see
+// discardIfCreated); when the new, empty file stays (the disk failed while
+// it was being made or removed), the headline says so rather than calling
+// the catalogue unchanged. An empty source names standard input.
+QString failedImportHeadline(const QString &source, const QString &catalogue, bool catalogueExisted);
+
 // Prints a usage error with the pointer to the help; returns UsageError.
 int usage(const QString &text);
 

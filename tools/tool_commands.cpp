@@ -63,24 +63,6 @@ void printError(const QString &text)
     std::fputs(QStringLiteral("filmikortisto-tyokalu: %1\n").arg(text).toUtf8().constData(), stderr);
 }
 
-namespace {
-
-// The headline of a failed import. An import into a catalogue that did not
-// exist creates it, and a failed one removes it again when it can (see
-// discardIfCreated); when the new, empty file stays (the disk failed while
-// it was being made or removed), the headline says so rather than calling
-// the catalogue unchanged. An empty source names standard input.
-QString failedImportHeadline(const QString &source, const QString &catalogue, bool catalogueExisted)
-{
-    const QString from = source.isEmpty() ? QStringLiteral("(vakiosyöte)") : shown(source);
-    if (!catalogueExisted && QFileInfo::exists(catalogue))
-        return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Elokuvia ei tuotu; uusi, tyhjä kortisto %2 jäi paikalleen.")
-            .arg(from, shown(catalogue));
-    return QStringLiteral("Tiedostoa %1 ei voitu tuoda kortistoon %2. Kortisto on ennallaan.").arg(from, shown(catalogue));
-}
-
-} // namespace
-
 int importAccessCommand(const CommandContext &context)
 {
     int status = Success;

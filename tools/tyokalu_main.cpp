@@ -6,6 +6,7 @@
 
 #include "cassette_commands.h"
 #include "command_messages.h"
+#include "exchange_commands.h"
 #include "film_list_command.h"
 #include "recovery_commands.h"
 #include "tool_commands.h"
@@ -49,7 +50,7 @@ struct Command {
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
                                       u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
 
-constexpr std::array<Command, 17> commands{{
+constexpr std::array<Command, 18> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -73,9 +74,19 @@ constexpr std::array<Command, 17> commands{{
      u"ennalleen. Tuonnin voi perua komennolla peru-tuonti.",
      {{{u"erotin", u"pilkku|puolipiste|sarkain", u"Kenttien erotin (komento tuo-csv; oletus: otsikkoriviltä)."},
        {u"merkisto", u"utf-8|windows-1252", u"Tiedoston merkistö (komento tuo-csv; oletus: UTF-8, muuten Windows-1252)."},
-       {u"ohita-tuntemattomat", nullptr, u"Jättää tuntemattomat sarakkeet tuomatta (komento tuo-csv)."},
+       {u"ohita-tuntemattomat", nullptr, u"Jättää tuntemattomat sarakkeet tuomatta (komennot tuo ja tuo-csv)."},
        {u"ohita-kaksoiskappaleet", nullptr,
         u"Jättää tuomatta rivit, jotka ovat joka kentältään samat kuin kortiston elokuva (komento tuo-csv)."}}}},
+    {u"tuo", u"TIEDOSTO", u"tuo toisen kokoelmaohjelman (Tellico, GCstar), CSV- tai Access-tiedoston elokuvat",
+     tools::importCommand,
+     u"Lukee tiedoston TIEDOSTO ja lisää sen elokuvat kortiston loppuun yhtenä kirjoituksena. Tiedoston laji "
+     u"tunnistetaan sen sisällöstä, ei nimestä: Tellicon kokoelma (.tc tai sen XML), GCstarin elokuvakokoelma "
+     u"(.gcs), CSV-tiedosto (kuten tuo-csv) tai vanha Access-tiedosto (kuten tuo-access). Kokoelman kentät "
+     u"viedään kortin kenttiin (nimi, alkuperäinen nimi, ohjaaja, neljä ensimmäistä näyttelijää, lajityyppi, "
+     u"kesto, valmistusvuosi, valmistusmaa, muuta tietoa ja laina), ja muut kentät säilytetään sarakkeina "
+     u"omilla nimillään. Tulos kertoo, mikä kenttä meni mihin. Virheellinen tai liian suuri tiedosto hylätään, "
+     u"ja kortisto jää ennalleen. Tuonnin voi perua komennolla peru-tuonti.",
+     {{{u"ohita-tuntemattomat", nullptr, u"Jättää tuntemattomat sarakkeet tuomatta (komennot tuo ja tuo-csv)."}}}},
     {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand,
      u"Tulostaa lainassa olevat elokuvat sarkaimin erotettuina riveinä (lainaaja, päivämäärä, elokuva, kasetin "
      u"numero) lainaajan mukaan järjestettyinä. Kortistoon ei kirjoiteta."},
@@ -119,7 +130,7 @@ constexpr std::array<Command, 17> commands{{
      {{{u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."},
        {u"kylla", nullptr, u"Poistaa kysymättä (komento tyhjenna-poistetut)."}}}},
     {u"tuonnit", u"", u"luettelee tuonnit uusin ensin (numero, aika, tiedosto, elokuvat)", tools::importListCommand,
-     u"Luettelee komennoilla tuo-csv ja tuo-access tehdyt tuonnit sarkaimin erotettuina riveinä uusin ensin: "
+     u"Luettelee komennoilla tuo, tuo-csv ja tuo-access tehdyt tuonnit sarkaimin erotettuina riveinä uusin ensin: "
      u"numero, tuonnin aika, tiedosto, tuotujen elokuvien määrä ja aika, jolloin tuonti peruttiin. Numeron saa komento "
      u"peru-tuonti. Ajat ovat paikallista aikaa. Kortistoon ei "
      u"kirjoiteta."},

@@ -23,12 +23,12 @@ void BashCompletion::completes_data()
 
     const QString tool = QStringLiteral("filmikortisto-tyokalu");
     QTest::newRow("tool: every command") << tool << QStringList{""}
-                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista",
+                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
                                                         "poistetut", "palauta", "tyhjenna-poistetut", "tuonnit", "peru-tuonti",
                                                         "luettelo", "kasetit", "kasetti", "tarrat"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"}
-                                                   << QStringList{"tuo-access", "tuo-csv", "tuonnit"};
+                                                   << QStringList{"tuo-access", "tuo-csv", "tuo", "tuonnit"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
     QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"}
                                                         << QStringList{"--luettelo", "--laskeva"};

@@ -81,6 +81,17 @@ jet_seeds() {
 }
 seeds[fuzz_jet_conversion]=$(jet_seeds)
 targets+=(fuzz_jet_conversion)
+# Tellico's and GCstar's XML as the tests write it, and one Tellico zip.
+collection_seeds() {
+  local seeds=$work/seeds/collections
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  cp "$here"/seeds/collections/* "$seeds/"
+  (cd "$here/seeds/collections" && python3 -c 'import zipfile; zipfile.ZipFile("'"$seeds"'/videot.tc", "w", zipfile.ZIP_DEFLATED).write("videot.xml", "tellico.xml")')
+  echo "$seeds"
+}
+seeds[fuzz_collection_import]=$(collection_seeds)
+targets+=(fuzz_collection_import)
 # The reader processes the conversion starts write their reports here, each
 # to its own file; memory is bounded by the sanitizer's allocator, as the
 # reader's own address-space limit cannot be used under AddressSanitizer.
