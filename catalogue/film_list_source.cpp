@@ -414,6 +414,11 @@ Result<qint64> FilmListSource::filmCount()
     return d->db.readNumber(d->count.get());
 }
 
+Result<QList<SavedSearch>> FilmListSource::savedSearches()
+{
+    return readSavedSearches(d->db.handle(), d->path);
+}
+
 Result<qint64> FilmListSource::dataVersion()
 {
     if (!d->dataVersion) {

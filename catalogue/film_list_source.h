@@ -19,6 +19,7 @@
 // long step.
 
 #include "film_record.h"
+#include "saved_searches.h"
 #include "store_error.h"
 
 #include <QStringList>
@@ -57,6 +58,9 @@ public:
     Result<qint64> filmCount();
     // One film by its id; nullopt when it is no longer there.
     Result<std::optional<FilmRecord>> film(qint64 id);
+
+    // The searches saved in the file (saved_searches.h).
+    Result<QList<SavedSearch>> savedSearches();
 
     // Changes whenever another connection (another program's, or the
     // store's) has committed a write to the file since the last call.

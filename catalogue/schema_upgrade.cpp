@@ -5,6 +5,7 @@
 #include "cassette_schema.h"
 #include "deleted_films.h"
 #include "import_history.h"
+#include "saved_searches.h"
 #include "sqlite_support.h"
 
 #include <array>
@@ -20,7 +21,7 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 8> upgradeSteps{{
+constexpr std::array<SchemaStep, 9> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
@@ -29,6 +30,7 @@ constexpr std::array<SchemaStep, 8> upgradeSteps{{
     {6, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
     {7, keepImportHistory},   // the imports, and the trigger that notes changes of their films
     {8, nullptr},             // the list's sort keys under the sort rules; spaces around a text do not count
+    {9, keepSavedSearches},   // the film list's saved searches
 }};
 
 // The last step that changed what the list's tables hold.

@@ -49,6 +49,9 @@ public:
     void finishSearch();
     // Changes when the file was written by another connection since the last call.
     catalogue::Result<qint64> dataVersion() { return source_->dataVersion(); }
+    // The searches saved in the file, and the file's path for writing them.
+    catalogue::Result<QList<catalogue::SavedSearch>> savedSearches() { return source_->savedSearches(); }
+    QString path() const { return source_->path(); }
     // "12 / 1 004 elokuvaa"
     QString countText() const;
 

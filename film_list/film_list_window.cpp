@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QHideEvent>
 #include <QScreen>
 #include <QDir>
@@ -41,6 +42,10 @@ namespace {
 const QString listTitle = QStringLiteral("Elokuvaluettelo");
 const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
 const QString clearFilterName = QStringLiteral("Tyhjennä suodatin");
+const QString saveSearchTitle = QStringLiteral("Tallenna haku");
+const QString removeSearchTitle = QStringLiteral("Poista haku");
+// The drop-down's first entry: what the list shows is no saved search.
+const QString noSavedSearch = QStringLiteral("(ei tallennettua hakua)");
 
 // The sort rules in Järjestys, each on until the user turns it off.
 struct SortRuleItem {
@@ -81,6 +86,7 @@ FilmListWindow::FilmListWindow(std::unique_ptr<catalogue::FilmListSource> source
     buildControls();
     wireHandlers();
     restoreSettings();
+    readSavedSearches();
     model_CountChange();
 }
 
@@ -112,6 +118,15 @@ void FilmListWindow::buildControls()
     }
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
+    auto *searchLabel = new QLabel(QStringLiteral("Tallennettu ha&ku:"), this);
+    haut_ = new QComboBox(this);
+    haut_->setObjectName(QStringLiteral("haut"));
+    haut_->setAccessibleName(QStringLiteral("Tallennettu haku"));
+    haut_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    haut_->setMinimumContentsLength(16);
+    searchLabel->setBuddy(haut_);
+    filterRow->addWidget(searchLabel);
+    filterRow->addWidget(haut_);
     layout->addLayout(filterRow);
 
     view_ = new QTableView(this);
@@ -157,7 +172,8 @@ void FilmListWindow::buildControls()
     bottomRow->addWidget(vie_);
     layout->addLayout(bottomRow);
     layout->setMenuBar(buildMenus());
-    setTabOrder(filter_, view_);
+    setTabOrder(filter_, haut_);
+    setTabOrder(haut_, view_);
     setTabOrder(view_, tulosta_);
     setTabOrder(tulosta_, vie_);
     resize(1000, 600);
@@ -202,6 +218,20 @@ QMenuBar *FilmListWindow::buildMenus()
         ruleItems_.push_back(item);
         connect(item, &QAction::toggled, this, &FilmListWindow::ruleItem_Toggle);
     }
+
+    // Haut: saving and removing, then the saved searches (showSavedSearches()).
+    hautMenu_ = bar->addMenu(QStringLiteral("&Haut"));
+    hautMenu_->setObjectName(QStringLiteral("haut_valikko"));
+    QAction *tallenna = hautMenu_->addAction(QStringLiteral("&Tallenna haku…"));
+    tallenna->setObjectName(QStringLiteral("tallenna_haku"));
+    tallenna->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    tallenna->setShortcutContext(Qt::WindowShortcut);
+    connect(tallenna, &QAction::triggered, this, &FilmListWindow::tallennaHaku_Click);
+    poistaHaku_ = hautMenu_->addAction(QStringLiteral("&Poista valittu haku…"));
+    poistaHaku_->setObjectName(QStringLiteral("poista_haku"));
+    poistaHaku_->setEnabled(false);
+    connect(poistaHaku_, &QAction::triggered, this, &FilmListWindow::poistaHaku_Click);
+    hautMenu_->addSeparator();
     return bar;
 }
 
@@ -215,6 +245,7 @@ void FilmListWindow::wireHandlers()
     connect(vie_, &QPushButton::clicked, this, &FilmListWindow::vie_Click);
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &FilmListWindow::header_SortChange);
+    connect(haut_, &QComboBox::activated, this, &FilmListWindow::haut_Activate);
 }
 
 // A sort item chosen again, or Laskeva, reverses the order.
@@ -233,6 +264,7 @@ void FilmListWindow::ruleItem_Toggle()
             rules |= item->data().toInt();
     }
     model_->setSortRules(rules);
+    savedSearchFollow();
 }
 
 void FilmListWindow::header_SortChange()
@@ -241,6 +273,7 @@ void FilmListWindow::header_SortChange()
     for (QAction *item : sortItems_)
         item->setChecked(item->data().toInt() == now.column);
     laskeva_->setChecked(now.descending);
+    savedSearchFollow();
 }
 
 // Home and End go to the first and the last film (not to the row's first and
@@ -277,6 +310,7 @@ void FilmListWindow::filter_Change()
 {
     status_->clear();
     model_->setFilter(filter_->text());
+    savedSearchFollow();
 }
 
 void FilmListWindow::view_Activate(const QModelIndex &index)
@@ -384,6 +418,198 @@ void FilmListWindow::vie_Click()
                    .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
+catalogue::SavedSearch FilmListWindow::currentSearch() const
+{
+    catalogue::SavedSearch search;
+    search.filter = filter_->text();
+    const catalogue::FilmListSource::Order order = model_->order();
+    if (order.column >= 0 && order.column < catalogue::listColumnCount) {
+        search.sortColumn = QString::fromUtf16(catalogue::listColumns[order.column].caption);
+        search.descending = order.descending;
+    }
+    search.sortRules = order.rules;
+    search.columns = shownColumns();
+    return search;
+}
+
+void FilmListWindow::useSavedSearch(const catalogue::SavedSearch &search)
+{
+    usingSearch_ = true;
+    for (QAction *item : ruleItems_)
+        item->setChecked(search.sortRules & item->data().toInt());
+    showColumns(search.columns.value_or(catalogue::ColumnChoice::standard()));
+    const int column = catalogue::listColumnByName(search.sortColumn);
+    view_->sortByColumn(column, column >= 0 && search.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    filter_->setText(search.filter);
+    usingSearch_ = false;
+    showSavedSearches(search.name);
+}
+
+// The columns shown, left to right.
+catalogue::ColumnChoice FilmListWindow::shownColumns() const
+{
+    const QHeaderView *header = view_->horizontalHeader();
+    catalogue::ColumnChoice choice;
+    for (int place = 0; place < header->count(); ++place) {
+        const int column = header->logicalIndex(place);
+        if (!header->isSectionHidden(column) && column < catalogue::listColumnCount)
+            choice.columns.push_back(column);
+    }
+    return choice;
+}
+
+// The columns of the choice, in its order, and no other.
+void FilmListWindow::showColumns(const catalogue::ColumnChoice &choice)
+{
+    if (choice.columns.empty())
+        return;
+    QHeaderView *header = view_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionHidden(column, !choice.shows(column));
+    for (int place = 0; place < int(choice.columns.size()); ++place)
+        header->moveSection(header->visualIndex(choice.columns[size_t(place)]), place);
+}
+
+void FilmListWindow::readSavedSearches()
+{
+    auto saved = model_->savedSearches();
+    // A file that cannot be read now shows none; the list's own reading reports it.
+    saved_ = saved ? saved.value() : QList<catalogue::SavedSearch>();
+    const QString chosen = haut_->currentIndex() > 0 ? haut_->currentText() : QString();
+    showSavedSearches(chosen);
+}
+
+// The drop-down and the menu Haut list saved_, chosen (a name) shown as the one in use.
+void FilmListWindow::showSavedSearches(const QString &chosen)
+{
+    const QSignalBlocker quiet(haut_);
+    haut_->clear();
+    haut_->addItem(noSavedSearch);
+    for (QAction *item : searchItems_)
+        delete item;
+    searchItems_.clear();
+    int place = 0;
+    for (const catalogue::SavedSearch &search : std::as_const(saved_)) {
+        haut_->addItem(search.name);
+        // An & in a name is shown, not taken for the item's key.
+        QAction *item = hautMenu_->addAction(QString(search.name).replace(u'&', u"&&"_s));
+        item->setObjectName(QStringLiteral("haku_%1").arg(place++));
+        connect(item, &QAction::triggered, this, [this, search] { useSavedSearch(search); });
+        searchItems_.push_back(item);
+        if (!chosen.isEmpty() && search.name == chosen)
+            haut_->setCurrentIndex(haut_->count() - 1);
+    }
+    haut_->setEnabled(!saved_.isEmpty());
+    poistaHaku_->setEnabled(haut_->currentIndex() > 0);
+}
+
+// A change of the filter, the sort or the columns away from the saved search
+// shown makes the drop-down say that none is in use.
+void FilmListWindow::savedSearchFollow()
+{
+    if (usingSearch_ || !haut_ || haut_->currentIndex() <= 0)
+        return;
+    const auto shown = catalogue::savedSearchNamed(saved_, haut_->currentText());
+    catalogue::SavedSearch now = currentSearch();
+    if (shown) {
+        now.name = shown->name;
+        // A search of the list's own columns shows the standard ones.
+        if (!shown->columns && now.columns == catalogue::ColumnChoice::standard())
+            now.columns = std::nullopt;
+    }
+    if (!shown || !(now == *shown)) {
+        const QSignalBlocker quiet(haut_);
+        haut_->setCurrentIndex(0);
+        poistaHaku_->setEnabled(false);
+    }
+}
+
+void FilmListWindow::haut_Activate(int index)
+{
+    if (index <= 0 || index > saved_.size()) {
+        poistaHaku_->setEnabled(false);
+        return;
+    }
+    useSavedSearch(saved_[index - 1]);
+}
+
+// After the list's own write of a search: the searches as they now are, and
+// nothing to read again when the window is activated.
+void FilmListWindow::savedSearchesWritten()
+{
+    if (auto version = model_->dataVersion(); version)
+        dataVersion_ = version.value();
+    auto saved = model_->savedSearches();
+    saved_ = saved ? saved.value() : QList<catalogue::SavedSearch>();
+}
+
+// The connection the saved searches are written through, opened once.
+bool FilmListWindow::openWriter()
+{
+    if (writer_)
+        return true;
+    auto opened = catalogue::SavedSearchWriter::open(model_->path());
+    if (!opened) {
+        report(catalogue::describe(opened.error()));
+        return false;
+    }
+    writer_ = std::move(opened.value());
+    return true;
+}
+
+void FilmListWindow::tallennaHaku_Click()
+{
+    const QString name =
+        desktop_.inputBox(QStringLiteral("Haun nimi (suodatin, sarakkeet, järjestys ja ryhmittely tallentuvat "
+                                         "kortistoon):"),
+                          saveSearchTitle)
+            .trimmed();
+    if (name.isEmpty())
+        return;
+    if (const auto same = catalogue::savedSearchNamed(saved_, name)) {
+        // Enter and Esc keep the saved one: nothing is replaced unasked.
+        desktop_.beep();
+        const int answer = desktop_.question(
+            QStringLiteral("Haku ”%1” on jo tallennettu.\rKorvataanko se nyt näkyvällä haulla?").arg(same->name),
+            saveSearchTitle, {QStringLiteral("Korvaa"), QStringLiteral("Peruuta")}, 1, 1);
+        if (answer != 0)
+            return;
+    }
+    if (!openWriter())
+        return;
+    catalogue::SavedSearch search = currentSearch();
+    search.name = name;
+    if (catalogue::Status stored = writer_->store(search); !stored) {
+        report(catalogue::describe(stored.error()));
+        return;
+    }
+    savedSearchesWritten();
+    showSavedSearches(name);
+    status_->setText(QStringLiteral("Haku ”%1” tallennettiin kortistoon.").arg(name));
+}
+
+void FilmListWindow::poistaHaku_Click()
+{
+    if (haut_->currentIndex() <= 0)
+        return;
+    const QString name = haut_->currentText();
+    desktop_.beep();
+    const int answer = desktop_.question(QStringLiteral("Poistetaanko tallennettu haku ”%1”?").arg(name),
+                                         removeSearchTitle, {QStringLiteral("Poista"), QStringLiteral("Peruuta")}, 1,
+                                         1);
+    if (answer != 0)
+        return;
+    if (!openWriter())
+        return;
+    if (catalogue::Status removed = writer_->remove(name); !removed) {
+        report(catalogue::describe(removed.error()));
+        return;
+    }
+    savedSearchesWritten();
+    showSavedSearches(QString());
+    status_->setText(QStringLiteral("Haku ”%1” poistettiin.").arg(name));
+}
+
 void FilmListWindow::catalogueChanged()
 {
     // A hidden list is read again when it is shown, not at every write.
@@ -402,6 +628,8 @@ void FilmListWindow::reloadKeepingChoice()
     model_->reload();
     if (auto version = model_->dataVersion(); version)
         dataVersion_ = version.value();
+    // Another program may have saved or removed a search.
+    readSavedSearches();
 }
 
 // The first time beside the card window; every time within the screen it

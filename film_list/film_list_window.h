@@ -7,10 +7,14 @@
 // the card window's writes and remembers its place, size, column widths and
 // sort column between runs. Tulosta… prints the films shown, in the order
 // shown, through the print dialog; Vie… saves them as CSV or as an HTML page.
+// Haut → Tallenna haku… names what the list shows (the filter, the columns,
+// the sort and the grouping) and keeps it in the catalogue file; a saved
+// search is used again from the menu Haut or the drop-down beside the filter.
 
 #include "card_navigator.h"
 #include "film_list_source.h"
 #include "list_rows.h"
+#include "saved_search_writer.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -19,7 +23,9 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +53,11 @@ public:
     FilmListModel &model() const { return *model_; }
     QTableView &view() const { return *view_; }
     QLineEdit &filterBox() const { return *filter_; }
+    QComboBox &savedSearchBox() const { return *haut_; }
+    // What the list shows now, as a search is saved (without a name).
+    catalogue::SavedSearch currentSearch() const;
+    // Shows what the saved search names; headings it does not know are left out.
+    void useSavedSearch(const catalogue::SavedSearch &search);
     QString countLine() const;
     QString statusLine() const;
 
@@ -69,6 +80,16 @@ private:
     ListRows shownRows();
     void report(const QString &text);
 
+    void tallennaHaku_Click();
+    void poistaHaku_Click();
+    void haut_Activate(int index);
+    bool openWriter();
+    void savedSearchesWritten();
+    void readSavedSearches();
+    void showSavedSearches(const QString &chosen);
+    void savedSearchFollow();
+    catalogue::ColumnChoice shownColumns() const;
+    void showColumns(const catalogue::ColumnChoice &choice);
     void filter_Change();
     void sortItem_Click(int column);
     void header_SortChange();
@@ -83,6 +104,13 @@ private:
     FilmListModel *model_ = nullptr;
     QLineEdit *filter_ = nullptr;
     QTableView *view_ = nullptr;
+    QComboBox *haut_ = nullptr; // the saved searches; the first entry is none
+    QMenu *hautMenu_ = nullptr;
+    QAction *poistaHaku_ = nullptr;
+    std::vector<QAction *> searchItems_; // Haut: one per saved search
+    QList<catalogue::SavedSearch> saved_;
+    std::unique_ptr<catalogue::SavedSearchWriter> writer_; // opened at the first save
+    bool usingSearch_ = false; // a saved search is being put in place: the drop-down keeps it
     QLabel *count_ = nullptr;
     QLabel *status_ = nullptr;
     QPushButton *tulosta_ = nullptr;

@@ -3,8 +3,9 @@
 // search and the same printout as the list window's Tulosta….
 //
 // Usage: filmikortisto-luettelo-pdf --luettelo FILE --kohde PDF
-//        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva]
-// COLUMN is a heading of the list or a catalogue column name, as the tool takes it.
+//        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva] [--saannot RULES]
+// COLUMN is a heading of the list or a catalogue column name, as the tool takes it;
+// RULES the sort rules' bits (sort_rules.h), all of them when not given.
 
 #include "film_list_source.h"
 #include "list_columns.h"
@@ -46,7 +47,8 @@ int main(int argc, char **argv)
     const QCommandLineOption filterOption(QStringLiteral("suodatin"), {}, QStringLiteral("teksti"));
     const QCommandLineOption orderOption(QStringLiteral("jarjestys"), {}, QStringLiteral("sarake"));
     const QCommandLineOption descendingOption(QStringLiteral("laskeva"), {});
-    parser.addOptions({catalogueOption, targetOption, filterOption, orderOption, descendingOption});
+    const QCommandLineOption rulesOption(QStringLiteral("saannot"), {}, QStringLiteral("saannot"));
+    parser.addOptions({catalogueOption, targetOption, filterOption, orderOption, descendingOption, rulesOption});
     if (!parser.parse(application.arguments()) || !parser.isSet(catalogueOption) || !parser.isSet(targetOption))
         return failed(QStringLiteral("Virheellinen komentorivi."));
 
@@ -58,6 +60,12 @@ int main(int argc, char **argv)
             return failed(QStringLiteral("Sarakkeen %1 mukaan ei voi järjestää.").arg(parser.value(orderOption)));
     }
     order.descending = parser.isSet(descendingOption);
+    if (parser.isSet(rulesOption)) {
+        bool number = false;
+        order.rules = parser.value(rulesOption).toInt(&number) & catalogue::everySortRule;
+        if (!number)
+            return failed(QStringLiteral("Virheelliset järjestyksen säännöt %1.").arg(parser.value(rulesOption)));
+    }
 
     auto source = catalogue::FilmListSource::open(parser.value(catalogueOption));
     if (!source)

@@ -11,6 +11,7 @@
 #include <installed_files.h>
 #include <list_columns.h>
 #include <list_export.h>
+#include <saved_searches.h>
 #include <sort_rules.h>
 
 #include <QDate>
@@ -44,7 +45,22 @@ QString sortableNames()
     return names.join(QStringLiteral(", "));
 }
 
-int printPdf(const CommandContext &context, const QString &target, const QString &headline)
+// The error for a --haku the file does not hold: the saved ones by name.
+QString unknownSearch(const QString &name, const QList<catalogue::SavedSearch> &saved)
+{
+    if (saved.isEmpty())
+        return QStringLiteral("Kortistossa ei ole tallennettua hakua %1 eikä yhtään muutakaan tallennettua hakua; "
+                              "haut tallennetaan Elokuvaluettelo-ikkunan valikosta Haut.")
+            .arg(name);
+    QStringList names;
+    for (const catalogue::SavedSearch &search : saved)
+        names << QStringLiteral("\"%1\"").arg(search.name);
+    return QStringLiteral("Kortistossa ei ole tallennettua hakua %1; tallennetut haut ovat %2.")
+        .arg(name, names.join(QStringLiteral(", ")));
+}
+
+int printPdf(const CommandContext &context, const QString &target, const QString &headline,
+             const catalogue::FilmListSource::Order &order, const QString &filter)
 {
     QTemporaryDir scratch;
     const bool toStdout = target.isEmpty();
@@ -53,12 +69,13 @@ int printPdf(const CommandContext &context, const QString &target, const QString
     if (!toStdout && !out.open())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
     const QString pdf = toStdout ? scratch.filePath(QStringLiteral("luettelo.pdf")) : out.temporaryPath();
-    QStringList arguments{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf};
-    for (const QString &name : {QStringLiteral("suodatin"), QStringLiteral("jarjestys")}) {
-        if (context.options.contains(name))
-            arguments << QStringLiteral("--") + name << context.options.value(name);
-    }
-    if (context.options.contains(QStringLiteral("laskeva")))
+    QStringList arguments{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf,
+                          QStringLiteral("--suodatin"), filter, QStringLiteral("--saannot"),
+                          QString::number(order.rules)};
+    if (order.column >= 0)
+        arguments << QStringLiteral("--jarjestys")
+                  << QString::fromUtf16(catalogue::listColumns[order.column].caption);
+    if (order.descending)
         arguments << QStringLiteral("--laskeva");
     QProcess helper;
     helper.start(installation::helperPath(QString::fromUtf16(pdfHelper)), arguments);
@@ -99,7 +116,8 @@ int filmListCommand(const CommandContext &context)
                          .arg(context.options.value(QStringLiteral("muoto"))));
     // The sort rules of the list window as it first opens: all of them.
     catalogue::FilmListSource::Order order{-1, false, catalogue::everySortRule};
-    if (context.options.contains(QStringLiteral("jarjestys"))) {
+    const bool sortGiven = context.options.contains(QStringLiteral("jarjestys"));
+    if (sortGiven) {
         const QString name = context.options.value(QStringLiteral("jarjestys"));
         order.column = catalogue::listColumnByName(name);
         if (order.column < 0 && !catalogue::fieldByName(name))
@@ -110,7 +128,7 @@ int filmListCommand(const CommandContext &context)
                              .arg(name, sortableNames()));
     }
     order.descending = context.options.contains(QStringLiteral("laskeva"));
-    const QString filter = context.options.value(QStringLiteral("suodatin"));
+    QString filter = context.options.value(QStringLiteral("suodatin"));
 
     const QString headline = target.isEmpty()
                                  ? QStringLiteral("Kortiston %1 luetteloa ei voitu tulostaa.").arg(shown(context.catalogue))
@@ -123,17 +141,34 @@ int filmListCommand(const CommandContext &context)
     if (format == QLatin1String("pdf") && target.isEmpty() && isatty(STDOUT_FILENO))
         return usage(QStringLiteral("PDF-tulostetta ei kirjoiteta päätteelle: anna tiedoston nimi tai ohjaa "
                                     "tuloste tiedostoon (> luettelo.pdf)."));
+    auto source = catalogue::FilmListSource::open(context.catalogue);
+    if (!source)
+        return fail(headline, source.error());
+    catalogue::FilmListSource &films = *source.value();
+    // A saved search gives what the options do not.
+    if (context.options.contains(QStringLiteral("haku"))) {
+        const QString name = context.options.value(QStringLiteral("haku"));
+        auto saved = films.savedSearches();
+        if (!saved)
+            return fail(headline, saved.error());
+        const std::optional<catalogue::SavedSearch> search = catalogue::savedSearchNamed(saved.value(), name);
+        if (!search)
+            return usage(unknownSearch(name, saved.value()));
+        if (!context.options.contains(QStringLiteral("suodatin")))
+            filter = search->filter;
+        if (!sortGiven) {
+            order.column = catalogue::listColumnByName(search->sortColumn);
+            order.descending = order.descending || (order.column >= 0 && search->descending);
+        }
+        order.rules = search->sortRules;
+    }
     if (format == QLatin1String("pdf"))
-        return printPdf(context, target, headline);
+        return printPdf(context, target, headline, order, filter);
     // Refused before any work when the file is there and not to be replaced.
     OutputFile out(target, context.options.contains(QStringLiteral("korvaa")));
     if (!target.isEmpty() && !out.open())
         return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
 
-    auto source = catalogue::FilmListSource::open(context.catalogue);
-    if (!source)
-        return fail(headline, source.error());
-    catalogue::FilmListSource &films = *source.value();
     if (auto started = films.start(order, filter); !started)
         return fail(headline, started.error());
     std::vector<qint64> ids;

@@ -20,6 +20,8 @@ inline constexpr const char16_t *filmListHelp =
     u"(Elokuva, Alkuperäinen, Ohjaaja, Näyttelijät1, Kategoria, ValmVuosi, Numero, Lainassa ...) kirjainkoosta "
     u"välittämättä. Muoto teksti (oletus) tasaa sarakkeet päätteelle ja katkaisee pitkät arvot merkkiin …, csv on "
     u"vie-csv:n muoto, html yksi itsenäinen HTML-sivu ja pdf tulosteen muoto. Ilman TIEDOSTOA tuloste menee "
-    u"vakiotulosteeseen (PDF ei päätteelle). Kortistoon ei kirjoiteta.";
+    u"vakiotulosteeseen (PDF ei päätteelle). Valitsimella --haku luettelo tehdään Elokuvaluettelo-ikkunassa "
+    u"tallennetun haun NIMI mukaan (sen suodatin, järjestys ja säännöt; nimen kirjainkoosta välittämättä); "
+    u"samalla annetut --suodatin, --jarjestys ja --laskeva menevät haun omien edelle. Kortistoon ei kirjoiteta.";
 
 } // namespace tools

@@ -44,7 +44,7 @@ struct Command {
     const char16_t *help = nullptr;
     // The command's own options, if it has any. Several commands may take
     // an option of one name (--korvaa); it means the same for each.
-    std::array<CommandOption, 5> options{};
+    std::array<CommandOption, 6> options{};
 };
 
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
@@ -141,7 +141,8 @@ constexpr std::array<Command, 18> commands{{
      u"Siirretyt elokuvat saa takaisin komennolla palauta."},
     {u"luettelo", u"[TIEDOSTO]", u"tulostaa elokuvaluettelon tekstinä, CSV:nä, HTML-sivuna tai PDF:nä",
      tools::filmListCommand, tools::filmListHelp,
-     {{{u"suodatin", u"TEKSTI", u"Vain elokuvat, joissa on jokainen TEKSTIN sana (komento luettelo)."},
+     {{{u"haku", u"NIMI", u"Elokuvaluettelo-ikkunassa tallennettu haku NIMI (komento luettelo)."},
+       {u"suodatin", u"TEKSTI", u"Vain elokuvat, joissa on jokainen TEKSTIN sana (komento luettelo)."},
        {u"jarjestys", u"SARAKE", u"Järjestys sarakkeen SARAKE mukaan (komento luettelo)."},
        {u"laskeva", nullptr, u"Käänteinen järjestys (komento luettelo)."},
        {u"muoto", u"teksti|csv|html|pdf", u"Tulosteen muoto, oletus teksti (komento luettelo)."},

@@ -1,0 +1,193 @@
+// The table of saved searches and its reading and writing. Every value is
+// bound, never written into SQL; the columns are kept as their choice's text
+// (column_choice.h), the empty text for the list's own.
+
+#include "saved_searches.h"
+#include "catalogue_schema.h"
+#include "list_columns.h"
+#include "schema_upgrade.h"
+#include "sqlite_support.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+QString table() { return sql::quoted(QString::fromUtf16(savedSearchesTable)); }
+
+// SQLite's time of now, UTC, as the other tables keep times.
+constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now')";
+
+QString nameKey(const QString &name) { return foldForSearch(name.trimmed()); }
+
+StoreError refused(const QString &path, const QString &detail, StoreError::Action action)
+{
+    StoreError error;
+    error.kind = StoreError::Kind::Other;
+    error.path = path;
+    error.detail = detail;
+    error.action = action;
+    return error;
+}
+
+Result<bool> hasTable(sqlite3 *db, const QString &path)
+{
+    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
+    if (!found)
+        return found.error();
+    sql::StatementUse use(found.value().get());
+    sql::bindText(use.get(), 1, QString::fromUtf16(savedSearchesTable));
+    const int rc = sqlite3_step(use.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return rc == SQLITE_ROW;
+}
+
+// Runs a statement of no rows with its values bound by bind.
+template <typename Bind>
+Status run(sqlite3 *db, const QString &path, const QString &text, Bind bind)
+{
+    auto statement = sql::prepare(db, text, path);
+    if (!statement)
+        return statement.error();
+    sql::StatementUse use(statement.value().get());
+    bind(use.get());
+    if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return {};
+}
+
+// Removes every row whose name is name with letter case ignored; the caller
+// holds the transaction. The names are few: they are compared here, by the
+// program's own folding, rather than by a key kept in the file.
+Result<int> removeNamed(sqlite3 *db, const QString &path, const QString &name)
+{
+    auto searches = readSavedSearches(db, path);
+    if (!searches)
+        return searches.error();
+    int removed = 0;
+    for (const SavedSearch &search : searches.value()) {
+        if (nameKey(search.name) != nameKey(name))
+            continue;
+        if (Status s = run(db, path, u"DELETE FROM "_s + table() + u" WHERE name = ?1"_s,
+                           [&](sqlite3_stmt *st) { sql::bindText(st, 1, search.name); });
+            !s)
+            return s.error();
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+Status keepSavedSearches(sqlite3 *db, const CatalogueLayout &, const QString &path)
+{
+    return sql::exec(db,
+                     u"CREATE TABLE IF NOT EXISTS "_s + table()
+                         + u" (name TEXT PRIMARY KEY, filter TEXT NOT NULL, sort_column TEXT NOT NULL, "
+                           u"descending INTEGER NOT NULL, sort_rules INTEGER NOT NULL, columns TEXT NOT NULL, "
+                           u"grouping TEXT NOT NULL, saved_at TEXT NOT NULL)"_s,
+                     path);
+}
+
+Result<QList<SavedSearch>> readSavedSearches(sqlite3 *db, const QString &path)
+{
+    auto exists = hasTable(db, path);
+    if (!exists)
+        return exists.error();
+    if (!exists.value())
+        return QList<SavedSearch>();
+    auto select = sql::prepare(db,
+                               u"SELECT name, filter, sort_column, descending, sort_rules, columns, grouping FROM "_s
+                                   + table(),
+                               path);
+    if (!select)
+        return select.error();
+    sql::StatementUse use(select.value().get());
+    QList<SavedSearch> searches;
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+        SavedSearch search;
+        search.name = sql::columnText(use.get(), 0).value_or(QString());
+        search.filter = sql::columnText(use.get(), 1).value_or(QString());
+        search.sortColumn = sql::columnText(use.get(), 2).value_or(QString());
+        search.descending = sqlite3_column_int(use.get(), 3) != 0;
+        search.sortRules = sqlite3_column_int(use.get(), 4) & everySortRule;
+        const QString columns = sql::columnText(use.get(), 5).value_or(QString());
+        search.columns = columns.isEmpty() ? std::nullopt : ColumnChoice::fromText(columns);
+        search.grouping = sql::columnText(use.get(), 6).value_or(QString());
+        searches << search;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    std::stable_sort(searches.begin(), searches.end(), [](const SavedSearch &a, const SavedSearch &b) {
+        return listSortKey(a.name) < listSortKey(b.name);
+    });
+    return searches;
+}
+
+Status storeSavedSearch(sqlite3 *db, const QString &path, const SavedSearch &search)
+{
+    const QString name = search.name.trimmed();
+    if (name.isEmpty())
+        return refused(path, QStringLiteral("Haulla ei ole nimeä."), StoreError::Action::Storing);
+
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return during(StoreError::Action::Storing, transaction.begun().error());
+    auto layout = readLayout(db, path);
+    if (!layout)
+        return layout.error();
+    if (needsUpgrade(layout.value())) {
+        if (Status s = upgradeSchema(db, layout.value(), path); !s)
+            return during(StoreError::Action::Storing, s.error());
+    }
+    if (auto removed = removeNamed(db, path, name); !removed)
+        return during(StoreError::Action::Storing, removed.error());
+    Status s = run(db, path,
+                   u"INSERT INTO "_s + table()
+                       + u" (name, filter, sort_column, descending, sort_rules, columns, grouping, saved_at) "
+                         u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "_s
+                       + QString::fromUtf16(nowSql) + u')',
+                   [&](sqlite3_stmt *st) {
+                       sql::bindText(st, 1, name);
+                       sql::bindText(st, 2, search.filter);
+                       sql::bindText(st, 3, search.sortColumn);
+                       sqlite3_bind_int(st, 4, search.descending ? 1 : 0);
+                       sqlite3_bind_int(st, 5, search.sortRules & everySortRule);
+                       sql::bindText(st, 6, search.columns ? search.columns->toText() : QString());
+                       sql::bindText(st, 7, search.grouping);
+                   });
+    if (!s)
+        return during(StoreError::Action::Storing, s);
+    return during(StoreError::Action::Storing, transaction.commit());
+}
+
+Status removeSavedSearch(sqlite3 *db, const QString &path, const QString &name)
+{
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return during(StoreError::Action::Storing, transaction.begun().error());
+    auto removed = removeNamed(db, path, name);
+    if (!removed)
+        return during(StoreError::Action::Storing, removed.error());
+    if (removed.value() == 0)
+        return refused(path, QStringLiteral("Hakua %1 ei ole tallennettu.").arg(name.trimmed()),
+                       StoreError::Action::Storing);
+    return during(StoreError::Action::Storing, transaction.commit());
+}
+
+std::optional<SavedSearch> savedSearchNamed(const QList<SavedSearch> &searches, const QString &name)
+{
+    const QString key = nameKey(name);
+    for (const SavedSearch &search : searches) {
+        if (nameKey(search.name) == key)
+            return search;
+    }
+    return std::nullopt;
+}
+
+} // namespace catalogue
