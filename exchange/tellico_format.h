@@ -70,6 +70,9 @@ inline constexpr std::array<FieldMapping, 14> fieldMappings{{
 inline constexpr char16_t castField[] = u"cast";
 inline constexpr char16_t mediumField[] = u"medium";
 inline constexpr char16_t loanedField[] = u"loaned";
+// The medium of every film of the catalogue, written for each and not kept
+// as a column when read.
+inline constexpr char videoTape[] = "VHS";
 
 // Tellico's bookkeeping, which the card has no place for and which Tellico
 // makes again: not imported.

@@ -210,6 +210,11 @@ bool TellicoReader::readEntry(const XmlElement &entry)
     for (const QString &name : std::as_const(fields.order)) {
         if (name == cast && !wholeCast)
             continue;
+        // Every film of the catalogue is on a video cassette: a medium of
+        // VHS says nothing more, another one (a DVD) is kept.
+        if (name == QStringView(tellico::mediumField)
+            && joinedValues(fields.values.value(name)).compare(QLatin1String(tellico::videoTape), Qt::CaseInsensitive) == 0)
+            continue;
         if (used.contains(name) || name == QStringView(tellico::loanedField)
             || std::any_of(tellico::bookkeepingFields.begin(), tellico::bookkeepingFields.end(),
                            [&](const char16_t *own) { return name == QStringView(own); }))

@@ -8,5 +8,6 @@
 namespace tools {
 
 int importCommand(const CommandContext &context);
+int exportCommand(const CommandContext &context);
 
 } // namespace tools

@@ -50,7 +50,7 @@ struct Command {
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
                                       u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
 
-constexpr std::array<Command, 18> commands{{
+constexpr std::array<Command, 19> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -162,6 +162,14 @@ constexpr std::array<Command, 18> commands{{
      {{{u"arkki", u"NIMI", u"Tarra-arkki: vhs-selka, vhs-etiketti, yleinen tai oma (komento tarrat)."},
        {u"alkaen", u"N", u"Ensimmäisen arkin tarrasta N alkaen (komento tarrat)."},
        {u"kasetit", u"1-20,37", u"Vain nämä kasetit (komento tarrat)."}}}},
+    {u"vie", u"TIEDOSTO", u"vie kortiston Tellico-kokoelmaksi (.tc) tai XML-tiedostoksi (--muoto tellico|xml)",
+     tools::exportCommand,
+     u"Kirjoittaa kortiston tiedostoon TIEDOSTO. Muoto tellico on Tellicon videokokoelma (.tc): kortin kentät "
+     u"Tellicon kenttinä, näyttelijät, lainat lainaajineen ja omat sarakkeet kenttinä, niin että sen tuonti "
+     u"takaisin antaa samat elokuvat. Muoto xml on ohjelman oma XML: kaikki elokuvat kaikkine sarakkeineen, "
+     u"kasetit ja lainat. Ilman valitsinta muoto päätellään nimen päätteestä (.tc tai .xml). Olemassa olevaa "
+     u"tiedostoa ei korvata ilman valitsinta --korvaa, ja uusi tulee sen tilalle vasta valmiina.",
+     {{{u"muoto", u"tellico|xml", u"Tiedoston muoto (komento vie)."}, replaceOption}}},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");

@@ -23,7 +23,7 @@ void BashCompletion::completes_data()
 
     const QString tool = QStringLiteral("filmikortisto-tyokalu");
     QTest::newRow("tool: every command") << tool << QStringList{""}
-                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "lainat", "tarkista",
+                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "vie", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
                                                         "poistetut", "palauta", "tyhjenna-poistetut", "tuonnit", "peru-tuonti",
                                                         "luettelo", "kasetit", "kasetti", "tarrat"};

@@ -9,6 +9,8 @@
 #include <tellico_reader.h>
 #include <zip_archive.h>
 
+#include "described_films.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,26 +26,6 @@ QByteArray fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture %s missing", qPrintable(name));
     return file.readAll();
-}
-
-// A film as "column=value" lines: the card's non-null columns, then the extras.
-QStringList described(const exchange::ExchangedCollection &collection, size_t index)
-{
-    QStringList lines;
-    const auto &film = collection.films.films.at(index);
-    for (const catalogue::ColumnInfo &column : catalogue::columns) {
-        if (column.field == Field::Sp) {
-            if (film.record.sp)
-                lines << QStringLiteral("sp=%1").arg(*film.record.sp);
-        } else if (const auto &text = film.record.text(column.field)) {
-            lines << QStringLiteral("%1=%2").arg(QString::fromUtf16(column.name), *text);
-        }
-    }
-    for (qsizetype i = 0; i < collection.films.extraColumns.size(); ++i) {
-        if (const auto &extra = film.extras.at(size_t(i)))
-            lines << QStringLiteral("+%1=%2").arg(collection.films.extraColumns[i], *extra);
-    }
-    return lines;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -107,19 +89,19 @@ void CollectionReadersTest::tellicoFilms_data()
         QStringLiteral("Lainassa=Ville Virtanen"),
         QStringLiteral("Päivämäärä=9.3.2024"),
         QStringLiteral("Muuta=Kaksi kasettia <1 ja 2>"),
-        QStringLiteral("+medium=VHS"),
         QStringLiteral("+cast=Kosti Klemelä::Lahtinen; Heikki Savolainen::Hietanen; Reino Tolvanen; Veikko Sinisalo; "
                        "Åke Lindman::Lehto"),
         QStringLiteral("+plot=Jatkosodan jalkaväkikomppania & sen miehet."),
         QStringLiteral("+loan-dueDate=2024-04-09"),
         QStringLiteral("+loan-note=Palauttaa pääsiäisenä"),
     };
-    QTest::newRow("two directors, a cast the boxes hold") << 1 << QStringList{
+    QTest::newRow("two directors, a cast the boxes hold, a medium other than VHS") << 1 << QStringList{
         QStringLiteral("Elokuva=Kummeli Kultakuume"),
         QStringLiteral("Ohjaaja=Matti Grönberg; Heikki Hela"),
         QStringLiteral("Näyttelijät1=Heikki Hela"),
         QStringLiteral("Näyttelijät2=Timo Kahilainen"),
         QStringLiteral("ValmVuosi=1997"),
+        QStringLiteral("+medium=DVD"),
     };
     QTest::newRow("a title alone") << 2 << QStringList{QStringLiteral("Elokuva=Ääliöt")};
 }
@@ -140,9 +122,9 @@ void CollectionReadersTest::tellicoMapping()
     QVERIFY(read);
     QCOMPARE(read.value().format, QStringLiteral("Tellico"));
     QCOMPARE(read.value().loans, 1);
-    // Tellico's bookkeeping (cdate) and its loan flag are not columns.
+    // Tellico's bookkeeping (cdate), its loan flag and the medium VHS are not columns.
     QCOMPARE(read.value().films.extraColumns,
-             (QStringList{QStringLiteral("medium"), QStringLiteral("cast"), QStringLiteral("plot"),
+             (QStringList{QStringLiteral("cast"), QStringLiteral("plot"), QStringLiteral("medium"),
                           QStringLiteral("loan-dueDate"), QStringLiteral("loan-note")}));
     const QStringList mapped = read.value().mapped;
     for (const char *line : {"title → Elokuva", "origtitle → Alkuperäinen", "director → Ohjaaja", "genre → Kategoria",

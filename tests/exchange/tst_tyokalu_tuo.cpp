@@ -4,77 +4,14 @@
 // CSV file handed to the CSV import, and hostile or foreign files refused
 // with the catalogue left byte for byte as it was.
 
+#include "tool_runs.h"
+
 #include <zip_archive.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run tool(const QString &folder, const QStringList &arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(EXCHANGE_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s missing", qPrintable(name));
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One text column of every film, in record order; "(null)" for a null.
-QStringList columnOf(const QString &path, const QString &column)
-{
-    QStringList values;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT [%1] FROM VideoTietokanta ORDER BY filmikortisto_id").arg(column).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto *text = sqlite3_column_text(statement, 0);
-            values << (text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QStringLiteral("(null)"));
-        }
-    } else {
-        values << QStringLiteral("(no column)");
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values;
-}
-
-} // namespace
+using namespace exchange_tests;
 
 class TyokaluTuoTest : public QObject {
     Q_OBJECT
@@ -102,7 +39,7 @@ void TyokaluTuoTest::tellicoImportedAndTakenBack()
     QVERIFY2(run.out.contains(QStringLiteral("Kortin kentät: title → Elokuva, origtitle → Alkuperäinen, director → Ohjaaja")),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("1 elokuva on lainassa.")), qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("säilytettiin sarakkeina: medium, cast, plot, loan-dueDate, loan-note.")),
+    QVERIFY2(run.out.contains(QStringLiteral("säilytettiin sarakkeina: cast, plot, medium, loan-dueDate, loan-note.")),
              qPrintable(run.out));
 
     QCOMPARE(columnOf(catalogue, QStringLiteral("Elokuva")),

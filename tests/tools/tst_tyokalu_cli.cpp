@@ -254,7 +254,7 @@ void tst_TyokaluCli::commands_data()
                                               << QStringLiteral("Tuntematon merkistö latin9: merkistö on utf-8 tai windows-1252.");
     QTest::newRow("replace option on a command that writes no file")
         << Folder::Catalogue << QStringList{QStringLiteral("lainat"), QStringLiteral("--korvaa")} << 2 << QString()
-        << QStringLiteral("Valitsin --korvaa kuuluu komennoille vie-csv, varmuuskopioi, luettelo.");
+        << QStringLiteral("Valitsin --korvaa kuuluu komennoille vie-csv, varmuuskopioi, luettelo, vie.");
 
     // Deleted films and backups
     QTest::newRow("no deleted films") << Folder::Catalogue << QStringList{QStringLiteral("poistetut")} << 0
