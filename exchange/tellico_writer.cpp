@@ -45,6 +45,21 @@ bool fieldName(const QString &name)
         && name != QLatin1String("entry") && name != QLatin1String("column");
 }
 
+// The fields the writer fills from the card itself (and Tellico's
+// bookkeeping): an extra column of such a name would give a second value.
+bool writtenFromCard(const QString &name)
+{
+    return std::any_of(tellico::fieldMappings.begin(), tellico::fieldMappings.end(),
+                       [&](const tellico::FieldMapping &mapping) { return name == QStringView(mapping.name); })
+        || among(tellico::bookkeepingFields, name) || name == QStringView(tellico::loanedField);
+}
+
+// An extra column written as a field of its own name.
+bool writable(const QString &name)
+{
+    return fieldName(name) && !writtenFromCard(name);
+}
+
 QStringList splitValues(const QString &text)
 {
     QStringList values;
@@ -72,7 +87,7 @@ public:
         xml_.setAutoFormatting(true);
         xml_.setAutoFormattingIndent(1);
         for (const QString &name : extras_) {
-            if (!fieldName(name))
+            if (!writable(name))
                 out_.skippedColumns << name;
         }
     }
@@ -139,7 +154,7 @@ void TellicoWriter::begin()
             declareField(QString::fromUtf16(mapping.name), QString::fromUtf16(mapping.title));
     }
     for (const QString &name : std::as_const(extras_)) {
-        if (fieldName(name) && !among(singleDefaultFields, name) && !among(tellico::multipleDefaultFields, name)
+        if (writable(name) && !among(singleDefaultFields, name) && !among(tellico::multipleDefaultFields, name)
             && name != QStringView(tellico::loanDueColumn) && name != QStringView(tellico::loanNoteColumn))
             declareField(name, name);
     }
@@ -227,7 +242,7 @@ void TellicoWriter::film(const CatalogueFilm &film)
     for (qsizetype i = 0; i < extras_.size(); ++i) {
         const QString &name = extras_[i];
         const auto &value = film.extras[size_t(i)];
-        if (!value || value->isEmpty() || !fieldName(name) || name == QStringView(tellico::castField)
+        if (!value || value->isEmpty() || !writable(name) || name == QStringView(tellico::castField)
             || name == QStringView(tellico::mediumField) || name == QStringView(tellico::loanDueColumn)
             || name == QStringView(tellico::loanNoteColumn))
             continue;

@@ -17,7 +17,7 @@ struct TellicoExport {
     QByteArray xml;
     qint64 films = 0;
     qint64 loans = 0;
-    QStringList skippedColumns; // extra columns whose names cannot be Tellico's fields
+    QStringList skippedColumns; // extra columns whose names cannot be Tellico's fields, or are fields written from the card
 };
 
 // today is the loan day written for a loan without a day the card can read

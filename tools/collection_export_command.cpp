@@ -72,7 +72,7 @@ int exportCommand(const CommandContext &context)
                                                                                 : out.errorString()});
     printOut(result);
     if (!skipped.isEmpty())
-        printOut(QStringLiteral("Sarakkeet, joiden nimi ei kelpaa Tellicon kentäksi, jätettiin pois: %1.")
+        printOut(QStringLiteral("Sarakkeet, joiden nimi ei kelpaa Tellicon omaksi kentäksi, jätettiin pois: %1.")
                      .arg(skipped.join(QStringLiteral(", "))));
     return Success;
 }

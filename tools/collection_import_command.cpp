@@ -36,6 +36,9 @@ int importCommand(const CommandContext &context)
     const bool catalogueExisted = QFileInfo::exists(context.catalogue);
     const QString headline = failedImportHeadline(source, context.catalogue, true);
 
+    // Standard input can only be CSV, which the CSV import reads as it comes.
+    if (source == QLatin1String("-"))
+        return importCsvCommand(context);
     auto kind = exchange::recogniseCollection(source);
     if (!kind)
         return fail(headline, kind.error());

@@ -56,6 +56,7 @@ private slots:
     void catalogueBackToCatalogue();
     void tellicoAsItsDtdHasIt();
     void plainXml();
+    void columnsTellicoCannotTake();
     void existingFileKept();
 };
 
@@ -236,6 +237,22 @@ void TyokaluVieTest::plainXml()
                        QStringLiteral("kasetti 12 elokuvia 2 käytetty 90 nimi Kotimaiset"),
                        QStringLiteral("laina 1 Ville 9.3.2024 2024-03-09"),
                    }));
+}
+
+void TyokaluVieTest::columnsTellicoCannotTake()
+{
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("elokuvat.csv"));
+    // A name that is no XML name, and one the card's title is written as.
+    QVERIFY(writeFile(csv, "Elokuva,kaksi sanaa,title,plot\r\nKummeli,a,b,c\r\n"));
+    QCOMPARE(tool(folder.path(), {QStringLiteral("tuo-csv"), csv}).exitCode, 0);
+    const QString target = folder.filePath(QStringLiteral("kokoelma.tc"));
+    const Run run = tool(folder.path(), {QStringLiteral("vie"), target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("jätettiin pois: kaksi sanaa, title.")), qPrintable(run.out));
+    auto read = exchange::readTellicoFile(target);
+    QVERIFY(read);
+    QCOMPARE(described(read.value(), 0), (QStringList{QStringLiteral("Elokuva=Kummeli"), QStringLiteral("+plot=c")}));
 }
 
 void TyokaluVieTest::existingFileKept()

@@ -1,6 +1,7 @@
-// Killing `filmikortisto-tyokalu tuo-csv` at any moment must leave the
-// catalogue as it was or with every film of the file added, in the file's
-// order, never a part of them. The tool imports 1,500 films into a catalogue
+// Killing `filmikortisto-tyokalu tuo-csv` or `tuo` at any moment must leave
+// the catalogue as it was or with every film of the file added, in the file's
+// order, never a part of them. The tool imports 1,500 films (a CSV file, a
+// GCstar collection) into a catalogue
 // of two and is killed with SIGKILL after a random time up to a little past
 // the import's whole run; the catalogue is then opened as the program opens
 // it (rolling back a journal left behind) and checked.
@@ -30,6 +31,15 @@ QByteArray csvOfFilms()
     return csv;
 }
 
+QByteArray gcstarOfFilms()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<collection type=\"GCfilms\" items=\"1500\">\n";
+    for (int i = 0; i < filmsInFile; ++i)
+        xml += QStringLiteral(" <item id=\"%1\" title=\"Tuotu %1\" director=\"Ohjaaja %1\">"
+                              "<comment>Rivi %1 \"lainaus\"</comment></item>\n").arg(i).toUtf8();
+    return xml + "</collection>\n";
+}
+
 // How many of the file's films the catalogue holds, or -1 when what it holds
 // is neither the two films before nor those followed by films of the file in
 // order, each whole.
@@ -52,25 +62,38 @@ int importedFilms(const std::vector<catalogue::FilmRecord> &films)
 class tst_CsvImportKill : public QObject {
     Q_OBJECT
 private slots:
+    void killedImportAddsAllOrNothing_data();
     void killedImportAddsAllOrNothing();
 };
 
+void tst_CsvImportKill::killedImportAddsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("tuo-csv, a CSV file") << QStringLiteral("tuo-csv") << QStringLiteral("elokuvat.csv") << csvOfFilms();
+    QTest::newRow("tuo, a GCstar collection") << QStringLiteral("tuo") << QStringLiteral("elokuvat.gcs") << gcstarOfFilms();
+}
+
 void tst_CsvImportKill::killedImportAddsAllOrNothing()
 {
+    QFETCH(QString, command);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString before = dir.filePath(QStringLiteral("before.mdb"));
     const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-    const QString csv = dir.filePath(QStringLiteral("elokuvat.csv"));
+    const QString csv = dir.filePath(fileName);
     QVERIFY(legacy_fixtures::makeCatalogue(before, {legacy_fixtures::film(QStringLiteral("Ennen 1")),
                                                     legacy_fixtures::film(QStringLiteral("Ennen 2"))}));
-    QVERIFY(legacy_fixtures::writeBytes(csv, csvOfFilms()));
+    QVERIFY(legacy_fixtures::writeBytes(csv, bytes));
 
     auto startImport = [&](QProcess &tool) {
         QFile::remove(catalogue);
         QFile::remove(catalogue + QStringLiteral("-journal"));
         QVERIFY(QFile::copy(before, catalogue));
         tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("--luettelo"), catalogue,
-                                                           QStringLiteral("tuo-csv"), csv});
+                                                           command, csv});
         QVERIFY(tool.waitForStarted());
     };
 
