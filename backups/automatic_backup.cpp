@@ -46,6 +46,13 @@ void runBackup(const std::stop_token &stop, const QString &cataloguePath, const 
         return;
     lock.unlock();
     auto made = makeDailyBackup(cataloguePath, folder, QDate::currentDate(), [&stop] { return stop.stop_requested(); });
+    if (made && !made.value().versionsKept.isEmpty()) {
+        QString reason = made.value().versionsKept;
+        reason.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        log(QStringLiteral("Kortiston %1 vanhoja elokuvien versioita ei voitu poistaa: %2 Ne poistetaan seuraavan "
+                           "varmuuskopion yhteydessä.")
+                .arg(QDir::toNativeSeparators(cataloguePath), reason));
+    }
     if (made || stop.stop_requested())
         return;
     QString reason = catalogue::describe(made.error());

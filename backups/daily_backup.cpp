@@ -5,6 +5,7 @@
 #include "backup_rotation.h"
 #include "online_copy.h"
 
+#include <film_versions.h>
 #include <sqlite_support.h>
 
 #include <QDir>
@@ -37,6 +38,16 @@ std::optional<QDateTime> settledModificationTime(const QString &path, const std:
             return std::nullopt;
         QThread::msleep(clockTickMs / 4);
     }
+}
+
+// Lets go of the films' earlier versions that their rule no longer keeps,
+// through a connection of its own that writes nothing else.
+catalogue::Result<qint64> pruneVersions(const QString &path)
+{
+    auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READWRITE);
+    if (!db)
+        return db.error();
+    return catalogue::pruneFilmVersions(db.value().handle(), db.value().path(), QDateTime::currentDateTimeUtc());
 }
 
 } // namespace
@@ -83,6 +94,15 @@ catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, con
     for (const StoredBackup &backup : existing) {
         if (std::find(kept.begin(), kept.end(), backup.date) == kept.end() && QFile::remove(backup.path))
             result.removed << backup.path;
+    }
+    source.value().close();
+    // A catalogue that may not be written keeps them until it may.
+    if (catalogue.isWritable()) {
+        auto pruned = pruneVersions(catalogue.absoluteFilePath());
+        if (pruned)
+            result.versionsRemoved = pruned.value();
+        else
+            result.versionsKept = catalogue::describe(pruned.error());
     }
     return result;
 }

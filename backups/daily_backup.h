@@ -2,7 +2,9 @@
 // The automatic backup of one start of the program: at most one copy a day,
 // and none when the catalogue has not changed since the last copy (each copy
 // carries the catalogue's modification time of the moment it was taken);
-// after a new copy, the copies the rotation no longer keeps are removed.
+// after a new copy, the copies the rotation no longer keeps are removed, and
+// so are the films' earlier versions that their rule no longer keeps (the
+// new copy still holds them).
 
 #include <store_error.h>
 
@@ -24,6 +26,8 @@ struct DailyBackup {
     Outcome outcome = Outcome::Made;
     QString copy;        // the new copy
     QStringList removed; // old copies removed by the rotation
+    qint64 versionsRemoved = 0; // the films' earlier versions let go
+    QString versionsKept;       // why they could not be let go this time (empty when they were)
 };
 
 // Makes today's backup of the catalogue into folder when one is due. The

@@ -3,7 +3,9 @@
 // every value is bound or copied by SQL itself, never written into SQL text.
 
 #include "deleted_films.h"
+#include "film_versions.h"
 #include "sqlite_support.h"
+#include "table_columns.h"
 
 #include <QTimeZone>
 
@@ -36,68 +38,22 @@ constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now'";
 
 QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
 
-// SQLite matches column names without regard to case for ASCII letters only.
-bool sameColumn(const QString &a, const QString &b)
+// The table's own columns, which no film table has.
+QStringList ownColumns()
 {
-    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
-}
-
-Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path)
-{
-    auto info = sql::prepare(db, u"SELECT name FROM pragma_table_info(?1)"_s, path);
-    if (!info)
-        return info.error();
-    sql::StatementUse use(info.value().get());
-    sql::bindText(use.get(), 1, table);
-    QStringList names;
-    int rc;
-    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
-        names << sql::columnText(use.get(), 0).value_or(QString());
-    if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return names;
-}
-
-bool containsColumn(const QStringList &names, const QString &name)
-{
-    return std::any_of(names.begin(), names.end(), [&](const QString &other) { return sameColumn(other, name); });
+    return {QString::fromUtf16(deletedId), QString::fromUtf16(deletedAt), QString::fromUtf16(filmId),
+            QString::fromUtf16(reason)};
 }
 
 // The film table's columns that a deleted film keeps (all but the id).
 Result<QStringList> keptColumns(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
-    auto names = columnsOf(db, layout.table, path);
-    if (!names)
-        return names;
-    QStringList kept;
-    for (const QString &name : names.value()) {
-        if (!sameColumn(name, layout.id) && !sameColumn(name, QString::fromUtf16(deletedId))
-            && !sameColumn(name, QString::fromUtf16(deletedAt)) && !sameColumn(name, QString::fromUtf16(filmId))
-            && !sameColumn(name, QString::fromUtf16(reason)))
-            kept << name;
-    }
-    return kept;
-}
-
-QStringList quotedAll(const QStringList &names, const QString &prefix = {})
-{
-    QStringList quoted;
-    for (const QString &name : names)
-        quoted << prefix + sql::quoted(name);
-    return quoted;
+    return copiedFilmColumns(db, layout.table, layout.id, ownColumns(), path);
 }
 
 Result<bool> hasDeletedFilmsTable(sqlite3 *db, const QString &path)
 {
-    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
-    if (!found)
-        return found.error();
-    sql::StatementUse use(found.value().get());
-    sql::bindText(use.get(), 1, QString::fromUtf16(deletedFilmsTable));
-    const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return rc == SQLITE_ROW;
+    return hasTable(db, QString::fromUtf16(deletedFilmsTable), path);
 }
 
 StoreError noSuchDeletedFilm(qint64 id, const QString &path)
@@ -192,7 +148,8 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
                                                                                  : quotedValue(reasonDeleted);
     auto select = sql::prepare(db,
                                u"SELECT "_s + quotedName(deletedId) + u", "_s + quotedName(deletedAt) + u", "_s
-                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
+                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u", "_s + quotedName(filmId)
+                                   + u" FROM "_s
                                    + quotedName(deletedFilmsTable)
                                    + u" ORDER BY "_s + quotedName(deletedId) + u" DESC"_s,
                                path);
@@ -214,6 +171,7 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
         for (int i = 0; i < textFieldCount; ++i)
             film.record.texts[i] = sql::columnText(use.get(), i + 3);
         film.record.sp = sql::columnInt(use.get(), int(Field::Sp) + 3);
+        film.filmId = sqlite3_column_int64(use.get(), fieldCount + 3);
         films << film;
     }
     if (rc != SQLITE_DONE)
@@ -278,6 +236,10 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
             // Another program may have restored or purged it meanwhile.
             if (sqlite3_changes(db) != 1)
                 return noSuchDeletedFilm(each.id, path);
+            if (statement == insert.value().get() && each.filmId != 0) {
+                if (Status s = moveFilmVersions(db, path, each.filmId, sqlite3_last_insert_rowid(db)); !s)
+                    return s.error();
+            }
         }
     }
     if (Status s = transaction.commit(); !s)
@@ -328,6 +290,51 @@ Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path
     return DeletedFilmsToPurge{sqlite3_column_int64(use.get(), 0), sqlite3_column_int64(use.get(), 1)};
 }
 
+namespace {
+
+// Removes the deleted films that condition picks (bound by bind), and their
+// earlier versions, inside the caller's transaction; returns how many went.
+template <typename Bind>
+Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condition, Bind bind)
+{
+    auto films = sql::prepare(db,
+                              u"SELECT "_s + quotedName(filmId) + u" FROM "_s + quotedName(deletedFilmsTable)
+                                  + condition,
+                              path);
+    if (!films)
+        return films.error();
+    QList<qint64> filmIds;
+    {
+        sql::StatementUse use(films.value().get());
+        bind(use.get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            if (sqlite3_column_type(use.get(), 0) != SQLITE_NULL)
+                filmIds << sqlite3_column_int64(use.get(), 0);
+        }
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db, rc, path);
+    }
+    if (Status s = removeFilmVersions(db, path, filmIds); !s)
+        return s.error();
+    auto purge = sql::prepare(db, u"DELETE FROM "_s + quotedName(deletedFilmsTable) + condition, path);
+    if (!purge)
+        return purge.error();
+    sql::StatementUse use(purge.value().get());
+    bind(use.get());
+    if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return qint64(sqlite3_changes(db));
+}
+
+// Overwrites the bytes of what is deleted, on this connection only.
+Status overwriteWhatIsDeleted(sqlite3 *db, const QString &path)
+{
+    return sql::exec(db, u"PRAGMA secure_delete = ON"_s, path);
+}
+
+} // namespace
+
 Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
                                  std::optional<qint64> upToId)
 {
@@ -336,23 +343,46 @@ Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional
         return exists.error();
     if (!exists.value())
         return qint64(0);
-    // The bytes of what is deleted are overwritten, on this connection only.
-    if (Status s = sql::exec(db, u"PRAGMA secure_delete = ON"_s, path); !s)
+    if (Status s = overwriteWhatIsDeleted(db, path); !s)
         return s.error();
-    const QString text = u"DELETE FROM "_s + quotedName(deletedFilmsTable) + purgeCondition(olderThanDays, upToId);
     sql::WriteTransaction transaction(db, path);
     if (!transaction.begun())
         return transaction.begun().error();
-    auto purge = sql::prepare(db, text, path);
-    if (!purge)
-        return purge.error();
+    auto removed = purgeWhere(db, path, purgeCondition(olderThanDays, upToId), [&](sqlite3_stmt *statement) {
+        bindPurgeCondition(statement, olderThanDays, upToId);
+    });
+    if (!removed)
+        return removed;
+    if (Status s = transaction.commit(); !s)
+        return s.error();
+    return removed;
+}
+
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids)
+{
+    auto exists = hasDeletedFilmsTable(db, path);
+    if (!exists)
+        return exists.error();
+    if (!exists.value()) {
+        if (ids.isEmpty())
+            return qint64(0);
+        return noSuchDeletedFilm(ids.first(), path);
+    }
+    if (Status s = overwriteWhatIsDeleted(db, path); !s)
+        return s.error();
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return transaction.begun().error();
+    const QString condition = u" WHERE "_s + quotedName(deletedId) + u" = ?1"_s;
     qint64 removed = 0;
-    {
-        sql::StatementUse use(purge.value().get());
-        bindPurgeCondition(use.get(), olderThanDays, upToId);
-        if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
-        removed = sqlite3_changes(db);
+    for (qint64 id : ids) {
+        auto one = purgeWhere(db, path, condition, [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });
+        if (!one)
+            return one;
+        // Another program may have restored or purged it meanwhile.
+        if (one.value() != 1)
+            return noSuchDeletedFilm(id, path);
+        ++removed;
     }
     if (Status s = transaction.commit(); !s)
         return s.error();

@@ -50,6 +50,7 @@ QString keepCancelledFilmSql(const CatalogueLayout &layout);
 
 struct DeletedFilm {
     qint64 id = 0;        // the deleted film's number, for restoring it
+    qint64 filmId = 0;    // the id it had in the catalogue (0 for a cancelled new film)
     QDateTime deletedAt;  // UTC
     KeptBecause reason = KeptBecause::Deleted;
     FilmRecord record;
@@ -60,7 +61,7 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path);
 
 // Puts the deleted films with these numbers back into the catalogue, each as
 // a new last film exactly as it was stored, in the order given, and removes
-// them from the deleted films. All or nothing, in one transaction: an unknown
+// them from the deleted films; each takes its earlier versions along. All or nothing, in one transaction: an unknown
 // number fails the whole restore (NoSuchDeletedFilm, the number in detail).
 // Returns the films restored.
 Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
@@ -76,8 +77,13 @@ Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path
 // Removes deleted films for good: all of them, or those deleted more than
 // olderThanDays days ago; with upToId, only those numbered up to it (the ones
 // the user was told of, not any deleted since). Their bytes are overwritten
-// in the file, so that a name removed does not stay in it. Returns how many went.
+// in the file, so that a name removed does not stay in it; their earlier
+// versions go with them. Returns how many went.
 Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
                                  std::optional<qint64> upToId = std::nullopt);
+
+// Removes the deleted films with these numbers for good, as above; all or
+// nothing (an unknown number fails the whole purge).
+Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
 
 } // namespace catalogue

@@ -4,6 +4,7 @@
 #include "schema_upgrade.h"
 #include "cassette_schema.h"
 #include "deleted_films.h"
+#include "film_versions.h"
 #include "import_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
@@ -21,7 +22,7 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 9> upgradeSteps{{
+constexpr std::array<SchemaStep, 10> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
@@ -31,6 +32,7 @@ constexpr std::array<SchemaStep, 9> upgradeSteps{{
     {7, keepImportHistory},   // the imports, and the trigger that notes changes of their films
     {8, nullptr},             // the list's sort keys under the sort rules; spaces around a text do not count
     {9, keepSavedSearches},   // the film list's saved searches
+    {10, keepFilmVersions},   // the films' earlier versions, with their trigger
 }};
 
 // The last step that changed what the list's tables hold.

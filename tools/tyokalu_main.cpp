@@ -50,7 +50,7 @@ struct Command {
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
                                       u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
 
-constexpr std::array<Command, 19> commands{{
+constexpr std::array<Command, 21> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -129,6 +129,20 @@ constexpr std::array<Command, 19> commands{{
      u"montako elokuvaa se poistaa, ja kysyy luvan (k/e); ilman päätettä se tarvitsee valitsimen --kylla.",
      {{{u"vanhemmat-kuin", u"PAIVAA", u"Vain yli PAIVAA päivää sitten poistetut (komento tyhjenna-poistetut)."},
        {u"kylla", nullptr, u"Poistaa kysymättä (komento tyhjenna-poistetut)."}}}},
+    {u"versiot", u"[TUNNUS]", u"luettelee elokuvan TUNNUS aiemmat versiot (ilman tunnusta kaikkien uusimmat muutokset)",
+     tools::filmVersionsCommand,
+     u"Luettelee elokuvan, jonka tunnus on TUNNUS, aiemmat versiot sarkaimin erotettuina riveinä uusin ensin: "
+     u"version numero, aika, jolloin tiedot korvattiin (paikallista aikaa), elokuva, kasetin numero, ohjaaja ja "
+     u"kentät, joissa versio eroaa sen korvanneista tiedoista. Ilman tunnusta komento luettelee kaikkien "
+     u"elokuvien 100 uusinta muutosta, ja toisena kenttänä on elokuvan tunnus. Kortisto säilyttää jokaisen "
+     u"elokuvan 20 viimeistä versiota ja kaikki alle 90 päivää vanhat; vanhemmat poistetaan päivittäisen "
+     u"varmuuskopion yhteydessä. Kortistoon ei kirjoiteta."},
+    {u"palauta-versio", u"VERSIO", u"palauttaa elokuvan tiedoiksi aiemman version VERSIO (komento versiot)",
+     tools::restoreVersionCommand,
+     u"Tallentaa aiemman version VERSIO (komento versiot) tiedot sen elokuvan tiedoiksi yhtenä kirjoituksena. "
+     u"Tiedot, jotka elokuvalla oli ennen palautusta, säilyvät uutena versiona, joten palautuksenkin voi perua. "
+     u"Poistettua elokuvaa ei voi palauttaa versiosta: palauta se ensin komennolla palauta. Toimii myös ohjelman "
+     u"ollessa käynnissä."},
     {u"tuonnit", u"", u"luettelee tuonnit uusin ensin (numero, aika, tiedosto, elokuvat)", tools::importListCommand,
      u"Luettelee komennoilla tuo, tuo-csv ja tuo-access tehdyt tuonnit sarkaimin erotettuina riveinä uusin ensin: "
      u"numero, tuonnin aika, tiedosto, tuotujen elokuvien määrä ja aika, jolloin tuonti peruttiin. Numeron saa komento "

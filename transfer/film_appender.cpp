@@ -6,6 +6,7 @@
 
 #include <catalogue_layout.h>
 #include <deleted_films.h>
+#include <film_versions.h>
 #include <import_history.h>
 #include <catalogue_schema.h>
 #include <schema_upgrade.h>
@@ -73,12 +74,14 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
 {
     if (auto added = addMissingColumns(db, extraColumns); !added)
         return added;
-    // A film deleted later keeps its new columns too.
+    // A film deleted or changed later keeps its new columns too.
     if (!extraColumns.isEmpty()) {
         auto layout = catalogue::readLayout(db.handle(), db.path());
         if (!layout)
             return layout.error();
         if (auto kept = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path()); !kept)
+            return kept;
+        if (auto kept = catalogue::keepFilmVersions(db.handle(), layout.value(), db.path()); !kept)
             return kept;
     }
     const QByteArray sql = catalogue::insertFilmSql(extraColumns).toUtf8();

@@ -151,9 +151,50 @@ private slots:
     void copyKilledHalfWay_data();
     void copyKilledHalfWay();
     void noCatalogueNoCopy();
+    void oldVersionsGoOnceCopied();
     void folderFollowsTheEnvironment_data();
     void folderFollowsTheEnvironment();
 };
+
+// The films' earlier versions beyond the rule go at the backup, once the
+// copy holds them.
+void tst_DailyBackup::oldVersionsGoOnceCopied()
+{
+    const Folders folders;
+    auto run = [&](const QString &path, const QByteArray &script) {
+        sqlite3 *db = nullptr;
+        bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+        catalogue::registerFunctions(db);
+        ok = ok && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    };
+    auto versions = [](const QString &path) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM filmikortisto_versions", -1, &statement, nullptr);
+        const int count = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    };
+    QByteArray edits = "BEGIN;";
+    for (int i = 0; i < 25; ++i)
+        edits += "UPDATE VideoTietokanta SET Muuta = 'muutos " + QByteArray::number(i) + "' WHERE Elokuva = 'Sisko';";
+    edits += "UPDATE filmikortisto_versions SET filmikortisto_replaced_at = strftime('%Y-%m-%d %H:%M:%f', 'now', "
+             "'-200 days'); COMMIT;";
+    QVERIFY(run(folders.catalogue, edits));
+    QCOMPARE(versions(folders.catalogue), 25);
+
+    auto made = backups::makeDailyBackup(folders.catalogue, folders.folder, today);
+    QVERIFY2(made, made ? "" : qPrintable(catalogue::describe(made.error())));
+    QCOMPARE(made.value().outcome, Outcome::Made);
+    QCOMPARE(made.value().versionsRemoved, qint64(5));
+    QVERIFY(made.value().versionsKept.isEmpty());
+    QCOMPARE(versions(folders.catalogue), 20);
+    QCOMPARE(versions(made.value().copy), 25);
+}
 
 void tst_DailyBackup::onceADayAndOnlyWhenChanged()
 {

@@ -2,11 +2,16 @@
 // command line and writes films through the store until it is killed. Before
 // each write it prints "? <write>" and after the write has returned "!", each
 // line flushed at once, so that the test knows every write that returned and
-// the one that may have been under way.
+// the one that may have been under way. Besides adds, edits and deletes it
+// restores a film's newest earlier version, as the restore window and
+// palauta-versio do, through a connection of its own.
 //
 //   catalogue_kill_writer <catalogue> <seed>
 
+#include "catalogue_schema.h"
 #include "catalogue_store.h"
+#include "film_versions.h"
+#include "sqlite_support.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -51,6 +56,11 @@ int main(int argc, char **argv)
         fail(opened.error());
     CatalogueStore &store = *opened.value();
     check(store.moveLast());
+    const QString path = store.path();
+    auto restorer = sql::Connection::open(path, SQLITE_OPEN_READWRITE);
+    if (!restorer)
+        fail(restorer.error());
+    registerFunctions(restorer.value().handle());
     say("open");
 
     QRandomGenerator random(seed);
@@ -62,6 +72,19 @@ int main(int argc, char **argv)
             say("? edit " + title + ' ' + note.toUtf8());
             store.setShownText(Field::Muuta, note);
             check(store.update());
+        } else if (choice < 32 && store.state() == CatalogueStore::State::OnRow) {
+            auto versions = filmVersions(restorer.value().handle(), path, store.position());
+            if (!versions)
+                fail(versions.error());
+            if (versions.value().isEmpty() || versions.value().first().record == store.loaded())
+                continue;
+            const FilmVersion &newest = versions.value().first();
+            say("? restore " + store.loaded().shown(Field::Elokuva).toUtf8() + ' '
+                + newest.record.shown(Field::Muuta).toUtf8());
+            auto restored = restoreFilmVersion(restorer.value().handle(), path, newest.id);
+            if (!restored)
+                fail(restored.error());
+            check(store.rereadCurrent().status());
         } else if (choice < 40 && store.state() == CatalogueStore::State::OnRow) {
             say("? delete " + store.loaded().shown(Field::Elokuva).toUtf8());
             check(store.remove());

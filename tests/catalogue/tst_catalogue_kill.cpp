@@ -7,7 +7,8 @@
 // count and search keys agree with its films, and hold exactly the writes that
 // returned, the one under way either wholly or not at all. A deleted film
 // must then be in the table or among the deleted films kept aside, never in
-// neither and never in both.
+// neither and never in both; an edit or a restore of an earlier version has
+// kept the values it replaced as a version exactly when it happened.
 //
 // The run makes 50 trials (kills); FILMIKORTISTO_KILL_TRIALS asks for another
 // number (tests/kill-trials.sh runs 2,000).
@@ -38,19 +39,23 @@ using Films = std::vector<std::pair<QString, QString>>;
 struct Contents {
     Films films;
     Films deleted;
+    Films versions; // the films' earlier versions, oldest first
     bool operator==(const Contents &) const = default;
 };
 
-// Applies one reported write ("add t n", "edit t n", "delete t").
+// Applies one reported write ("add t n", "edit t n", "restore t n", "delete t").
 void applyWrite(Contents &contents, const QStringList &write)
 {
     Films &films = contents.films;
     if (write.value(0) == u"add") {
         films.emplace_back(write.value(1), write.value(2));
-    } else if (write.value(0) == u"edit") {
-        for (auto &film : films)
-            if (film.first == write.value(1))
+    } else if (write.value(0) == u"edit" || write.value(0) == u"restore") {
+        for (auto &film : films) {
+            if (film.first == write.value(1)) {
+                contents.versions.push_back(film);
                 film.second = write.value(2);
+            }
+        }
     } else if (write.value(0) == u"delete") {
         for (const auto &film : films)
             if (film.first == write.value(1))
@@ -116,6 +121,8 @@ FileCheck checkFile(const QString &path)
     check.contents.films = readFilms(db, "SELECT Elokuva, Muuta FROM VideoTietokanta ORDER BY filmikortisto_id");
     check.contents.deleted =
         readFilms(db, "SELECT Elokuva, Muuta FROM filmikortisto_deleted ORDER BY filmikortisto_deleted_id");
+    check.contents.versions =
+        readFilms(db, "SELECT Elokuva, Muuta FROM filmikortisto_versions ORDER BY filmikortisto_version_id");
     sqlite3_close(db);
     return check;
 }
@@ -151,6 +158,7 @@ void tst_CatalogueKill::killedWriter()
     QRandomGenerator random(seed);
     Contents contents;
     int returnedWrites = 0, killedMidWrite = 0, completedUnderWay = 0, hotJournals = 0, killedMidDelete = 0;
+    int restores = 0;
 
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
@@ -169,6 +177,7 @@ void tst_CatalogueKill::killedWriter()
             QVERIFY2(!line.startsWith("E "), line.constData());
             if (line.startsWith("? ")) {
                 underWay = QString::fromUtf8(line.mid(2)).split(u' ');
+                restores += underWay.value(0) == u"restore";
             } else if (line == "!") {
                 applyWrite(contents, underWay);
                 underWay.clear();
@@ -200,8 +209,9 @@ void tst_CatalogueKill::killedWriter()
         }
     }
     qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
-          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside",
-          returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()));
+          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside; %d versions kept, %d restores begun",
+          returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()),
+          int(contents.versions.size()), restores);
     // Every check above passed for every kill: nothing was lost or half-written.
     qInfo("kill trials: %d, films lost or half-written: 0", rounds);
     QVERIFY(returnedWrites > 0);

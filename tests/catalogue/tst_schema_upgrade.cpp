@@ -20,7 +20,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 9;
+constexpr int newestVersion = 10;
 
 QString fixtureFile(const char *name)
 {

@@ -25,7 +25,8 @@ void BashCompletion::completes_data()
     QTest::newRow("tool: every command") << tool << QStringList{""}
                                          << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "vie", "lainat", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
-                                                        "poistetut", "palauta", "tyhjenna-poistetut", "tuonnit", "peru-tuonti",
+                                                        "poistetut", "palauta", "tyhjenna-poistetut", "versiot", "palauta-versio",
+                                                        "tuonnit", "peru-tuonti",
                                                         "luettelo", "kasetit", "kasetti", "tarrat"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"}
                                                    << QStringList{"tuo-access", "tuo-csv", "tuo", "tuonnit"};

@@ -88,6 +88,10 @@ void TestTyokaluHelp::commandHelp_data()
                                          << "Käyttö: filmikortisto-tyokalu [valitsimet] lainat";
     QTest::newRow("a command with a target") << QStringList{"varmuuskopioi", "--help"} << 0
                                              << "Käyttö: filmikortisto-tyokalu [valitsimet] varmuuskopioi KOHDE [--korvaa]";
+    QTest::newRow("a film's versions") << QStringList{"versiot", "--help"} << 0
+                                       << "Käyttö: filmikortisto-tyokalu [valitsimet] versiot [TUNNUS]";
+    QTest::newRow("a version restored") << QStringList{"palauta-versio", "--help"} << 0
+                                        << "Käyttö: filmikortisto-tyokalu [valitsimet] palauta-versio VERSIO";
     QTest::newRow("unknown command") << QStringList{"hups", "--help"} << 2
                                      << "filmikortisto-tyokalu: Tuntematon komento hups.";
 }
@@ -160,7 +164,7 @@ void TestTyokaluHelp::helpFitsEightyColumns_data()
     QTest::newRow("the tool") << QStringList{"--help"};
     // The longest usage lines and descriptions.
     for (const char *command : {"tuo-access", "tuo-csv", "varmuuskopioi", "poistetut", "tyhjenna-poistetut", "luettelo",
-                                "kasetit", "kasetti"})
+                                "kasetit", "kasetti", "versiot", "palauta-versio"})
         QTest::newRow(command) << QStringList{QString::fromLatin1(command), QStringLiteral("--help")};
 }
 

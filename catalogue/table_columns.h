@@ -1,0 +1,35 @@
+#pragma once
+// The columns of the tables that keep copies of films (the deleted films,
+// the earlier versions): each holds every column the film table has, under
+// the film table's own spelling, so that a copy stays whole when an import
+// brings new columns. These read what a table has and compare names as
+// SQLite does.
+
+#include "store_error.h"
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace catalogue {
+
+// SQLite matches column names without regard to case for ASCII letters only.
+bool sameColumn(const QString &a, const QString &b);
+bool containsColumn(const QStringList &names, const QString &name);
+
+// The table's columns in table order; none for a table that is not there.
+Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path);
+
+// Whether the file holds a table of that name.
+Result<bool> hasTable(sqlite3 *db, const QString &table, const QString &path);
+
+// Each name quoted for SQL, after prefix ("old.").
+QStringList quotedAll(const QStringList &names, const QString &prefix = {});
+
+// The film table's columns that a copy keeps: all of them but its id and
+// the copy table's own columns (ownColumns), which a film table never has.
+Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, const QString &filmId,
+                                      const QStringList &ownColumns, const QString &path);
+
+} // namespace catalogue

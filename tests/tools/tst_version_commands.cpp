@@ -1,0 +1,232 @@
+// A film's earlier versions through filmikortisto-tyokalu, as a user meets
+// them: a film edited three times in the window (each edit stored by moving
+// on) has three versions, listed by versiot newest first in the user's time
+// zone with the fields each differs in; palauta-versio brings the first back
+// field by field while the window stays open, and the restore is a version
+// itself; wrong numbers are refused and leave the file as it was.
+//
+// The suite runs under TZ=UTC and again under TZ=Europe/Helsinki.
+
+#include "catalogue_schema.h"
+#include "form1_harness.h"
+#include "written_catalogues.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using catalogue::Field;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    if (!process.waitForFinished(60'000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString describeRun(const Run &run)
+{
+    return QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err);
+}
+
+// Every value of the film's row, with nulls told apart from empty texts.
+QString rowOnDisk(const QString &path, qint64 id)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM VideoTietokanta WHERE filmikortisto_id = ?1", -1, &statement, nullptr);
+    sqlite3_bind_int64(statement, 1, id);
+    QStringList values;
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 1; i < sqlite3_column_count(statement); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+            values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
+                                                                         : u'"' + QString::fromUtf8(text) + u'"');
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values.join(u',');
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<catalogue::FilmRecord> films()
+{
+    return {testing::film(QStringLiteral("Alien"), {{Field::Ohjaaja, QStringLiteral("Ridley Scott")},
+                                                    {Field::Numero, QStringLiteral("7")},
+                                                    {Field::Muuta, QStringLiteral("rivi 1\r\nrivi 2")}},
+                          1),
+            testing::film(QStringLiteral("Loppu"))};
+}
+
+// One edit of the first film in the window, stored by moving on and back.
+void editFirstFilm(testing::Form1Harness &harness, int box, const QString &text)
+{
+    harness.clearBox(box);
+    harness.type(box, text);
+    harness.click(harness.navigatorButton("seuraava"));
+    harness.click(harness.navigatorButton("edellinen"));
+    QCOMPARE(harness.textOf(box), text);
+}
+
+const QString versionLine = QStringLiteral("^(\\d+)\t(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d\\.\\d\\d)\t%1\t7\tRidley Scott\t%2$");
+
+} // namespace
+
+class tst_VersionCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
+    void threeEditsInTheWindowTheFirstRestoredByTheTool();
+    void newestChangesOfAllFilms();
+    void refused_data();
+    void refused();
+};
+
+void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
+{
+    testing::Form1Harness harness(films(), false);
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    const QString first = rowOnDisk(harness.catalogue(), 1);
+    QCOMPARE(tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")}).out,
+             QStringLiteral("Elokuvalla Alien (tunnus 1) ei ole aiempia versioita.\n"));
+
+    editFirstFilm(harness, 1, QStringLiteral("Alien – kahdeksas matkustaja"));
+    editFirstFilm(harness, 13, QStringLiteral("Liisa"));
+    editFirstFilm(harness, 1, QStringLiteral("Alien (1979)"));
+
+    Run listed = tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("Versio\tKorvattu\tElokuva\tKasetin numero\tOhjaaja\tMuuttuneet kentät"));
+    const QStringList expected{versionLine.arg(QStringLiteral("Alien – kahdeksas matkustaja"), QStringLiteral("Elokuva")),
+                               versionLine.arg(QStringLiteral("Alien – kahdeksas matkustaja"), QStringLiteral("Lainattu")),
+                               versionLine.arg(QStringLiteral("Alien"), QStringLiteral("Elokuva"))};
+    QString oldest;
+    for (int i = 0; i < 3; ++i) {
+        const auto match = QRegularExpression(expected.at(i)).match(lines.at(i + 1));
+        QVERIFY2(match.hasMatch(), qPrintable(lines.at(i + 1)));
+        QCOMPARE(match.captured(2), QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")));
+        oldest = match.captured(1);
+    }
+
+    // Restored while the window has the catalogue open.
+    const Run restored = tool(folder, {QStringLiteral("palauta-versio"), oldest});
+    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.out.startsWith(QStringLiteral("Elokuvan Alien (tunnus 1) tiedoiksi palautettiin versio %1 (korvattu ")
+                                         .arg(oldest)),
+             qPrintable(restored.out));
+    QCOMPARE(rowOnDisk(harness.catalogue(), 1), first);
+
+    // The restore is a version of its own: the values it replaced are first.
+    listed = tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")});
+    lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(QRegularExpression(versionLine.arg(QStringLiteral("Alien \\(1979\\)"), QStringLiteral("Elokuva, Lainattu")))
+                 .match(lines.at(1))
+                 .hasMatch(),
+             qPrintable(lines.at(1)));
+
+    // The window, moved back to the film, shows it as restored.
+    harness.click(harness.navigatorButton("seuraava"));
+    harness.click(harness.navigatorButton("edellinen"));
+    QCOMPARE(harness.textOf(1), QStringLiteral("Alien"));
+    QCOMPARE(harness.textOf(13), QString());
+    QCOMPARE(rowOnDisk(harness.catalogue(), 1), first);
+}
+
+void tst_VersionCommands::newestChangesOfAllFilms()
+{
+    testing::Form1Harness harness(films(), false);
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    QCOMPARE(tool(folder, {QStringLiteral("versiot")}).out,
+             QStringLiteral("Kortistossa ei ole elokuvien aiempia versioita.\n"));
+    editFirstFilm(harness, 12, QStringLiteral("Scott"));
+    harness.click(harness.navigatorButton("seuraava"));
+    harness.clearBox(1);
+    harness.type(1, QStringLiteral("Loppu 2"));
+    harness.click(harness.navigatorButton("edellinen"));
+    // Deleted since: its version says so.
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+
+    const Run listed = tool(folder, {QStringLiteral("versiot")});
+    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Versio\tKorvattu\tTunnus\tElokuva\tKasetin numero\tOhjaaja\tMuuttuneet kentät"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^2\t[^\t]+\t2\tLoppu\t\t\tElokuva$")).match(lines.at(1)).hasMatch(),
+             qPrintable(lines.at(1)));
+    QVERIFY2(QRegularExpression(QStringLiteral("^1\t[^\t]+\t1\tAlien\t7\tRidley Scott\t\\(elokuva poistettu\\)$"))
+                 .match(lines.at(2))
+                 .hasMatch(),
+             qPrintable(lines.at(2)));
+}
+
+void tst_VersionCommands::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown version")
+        << QStringList{"palauta-versio", "99"} << 1
+        << QStringLiteral("filmikortisto-tyokalu: Versiota 99 ei voitu palauttaa kortistoon %1. Kortisto on ennallaan.\n"
+                          "Kortistossa ei ole aiempaa versiota 99 (katso komento versiot).\n");
+    QTest::newRow("the version of a deleted film")
+        << QStringList{"palauta-versio", "1"} << 1
+        << QStringLiteral("filmikortisto-tyokalu: Versiota 1 ei voitu palauttaa kortistoon %1. Kortisto on ennallaan.\n"
+                          "Elokuvaa 1 ei enää ole kortistossa. Jos se on poistettu, palauta se ensin poistetuista "
+                          "elokuvista.\n");
+    QTest::newRow("not a number") << QStringList{"palauta-versio", "yksi"} << 2
+                                  << QStringLiteral("filmikortisto-tyokalu: Version numero on positiivinen kokonaisluku, ei "
+                                                    "yksi.\nOhje: filmikortisto-tyokalu --help\n");
+    QTest::newRow("no number") << QStringList{"palauta-versio"} << 2
+                               << QStringLiteral("filmikortisto-tyokalu: Komento palauta-versio tarvitsee version numeron "
+                                                 "(katso komento versiot).\nOhje: filmikortisto-tyokalu --help\n");
+    QTest::newRow("a film's number that is not one") << QStringList{"versiot", "0"} << 2
+                                                     << QStringLiteral("filmikortisto-tyokalu: Elokuvan tunnus on positiivinen "
+                                                                       "kokonaisluku, ei 0.\nOhje: filmikortisto-tyokalu --help\n");
+}
+
+void tst_VersionCommands::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    testing::Form1Harness harness(films(), false);
+    const QString folder = QFileInfo(harness.catalogue()).absolutePath();
+    editFirstFilm(harness, 1, QStringLiteral("Muutettu"));
+    harness.desktop.messageAnswers.append(platform::AnswerOk);
+    harness.click(harness.command(2));
+    const QByteArray before = bytesOf(harness.catalogue());
+    const Run run = tool(folder, arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, said.contains(u"%1") ? said.arg(QDir::toNativeSeparators(harness.catalogue())) : said);
+    QCOMPARE(bytesOf(harness.catalogue()), before);
+}
+
+QTEST_MAIN(tst_VersionCommands)
+#include "tst_version_commands.moc"
