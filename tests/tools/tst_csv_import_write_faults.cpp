@@ -1,4 +1,5 @@
-// `filmikortisto-tyokalu tuo-csv` with the disk failing under it. The
+// `filmikortisto-tyokalu tuo-csv` with the disk failing under it, and built
+// a second time (FAULTS_OF_TUO) for `tuo` with a GCstar collection. The
 // catalogue's file operations go through a VFS that fails the Nth write, sync,
 // read or lock; the import runs once for every N from 1 until it runs without
 // meeting the failure, into a catalogue that holds films and into one that
@@ -14,6 +15,7 @@
 #include "faulty_vfs.h"
 #include "legacy_fixtures.h"
 
+#include <exchange_commands.h>
 #include <tool_commands.h>
 
 #include <QFile>
@@ -70,7 +72,18 @@ QStringList titlesIn(const QString &path)
     return titles;
 }
 
-const QByteArray csv = "Elokuva,Muuta\r\n\"Tuotu 1\",\"ä\"\r\n\"Tuotu 2\",\"\"\"lainaus\"\"\"\r\n\"Tuotu 3\",\r\n";
+#ifdef FAULTS_OF_TUO
+const QString sourceName = QStringLiteral("elokuvat.gcs");
+const QByteArray sourceBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<collection type=\"GCfilms\">\n"
+                              "<item title=\"Tuotu 1\"><comment>ä</comment></item>\n"
+                              "<item title=\"Tuotu 2\"><comment>\"lainaus\"</comment></item>\n"
+                              "<item title=\"Tuotu 3\"/>\n</collection>\n";
+int (*const importCommand)(const tools::CommandContext &) = tools::importCommand;
+#else
+const QString sourceName = QStringLiteral("elokuvat.csv");
+const QByteArray sourceBytes = "Elokuva,Muuta\r\n\"Tuotu 1\",\"ä\"\r\n\"Tuotu 2\",\"\"\"lainaus\"\"\"\r\n\"Tuotu 3\",\r\n";
+int (*const importCommand)(const tools::CommandContext &) = tools::importCsvCommand;
+#endif
 const QStringList imported = {QStringLiteral("Tuotu 1/ä"), QStringLiteral("Tuotu 2/\"lainaus\""),
                               QStringLiteral("Tuotu 3/")};
 
@@ -110,8 +123,8 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
         const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
         QTemporaryDir dir;
         const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-        const QString source = dir.filePath(QStringLiteral("elokuvat.csv"));
-        QVERIFY(legacy_fixtures::writeBytes(source, csv));
+        const QString source = dir.filePath(sourceName);
+        QVERIFY(legacy_fixtures::writeBytes(source, sourceBytes));
         if (existing)
             QVERIFY(legacy_fixtures::makeCatalogue(catalogue, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
 
@@ -121,7 +134,7 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
         context.catalogue = catalogue;
         context.arguments = {source};
         faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
-        const int status = tools::importCsvCommand(context);
+        const int status = importCommand(context);
         const bool fired = faulty_vfs::fired();
         faulty_vfs::disarm();
         const QString errors = err.finish();
