@@ -35,6 +35,7 @@ struct CatalogueLayout {
     std::array<QString, fieldCount> columns{};  // as the file spells them, in Field order
     bool hasDerivedTables = false;              // count, keys, their indexes and triggers
     bool hasCassetteTables = false;             // the cassettes' tables and triggers
+    bool hasStatisticsTables = false;           // the statistics' tallies and their triggers
     int version = 0;                            // the schema version (user_version)
 };
 

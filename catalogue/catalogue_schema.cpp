@@ -9,6 +9,7 @@
 #include "list_schema.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
+#include "statistics_schema.h"
 
 #include <QSet>
 
@@ -155,6 +156,7 @@ void registerFunctions(sqlite3 *db)
                                nullptr, foldFunction, nullptr, nullptr, nullptr);
     registerListFunctions(db);
     registerCassetteFunctions(db);
+    registerStatisticsFunctions(db);
 }
 
 QString foldForSearch(const QString &text)
@@ -171,6 +173,7 @@ CatalogueLayout createdLayout()
         layout.columns[int(column.field)] = QString::fromUtf16(column.name);
     layout.hasDerivedTables = true;
     layout.hasCassetteTables = true;
+    layout.hasStatisticsTables = true;
     layout.version = newestSchemaVersion();
     return layout;
 }
@@ -206,6 +209,7 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
         made.version = 0;
         made.hasDerivedTables = false;
         made.hasCassetteTables = false;
+        made.hasStatisticsTables = false;
         return upgradeSchema(db, made, path);
     });
 }
@@ -215,7 +219,7 @@ Status dropDerivedTriggers(sqlite3 *db, const QString &path)
     QString script;
     for (const char16_t *trigger : triggerNames)
         script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
-    for (const QString &trigger : cassetteTriggerNames())
+    for (const QString &trigger : cassetteTriggerNames() + statisticsTriggerNames())
         script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(trigger) + u";\n"_s;
     return sql::exec(db, script, path);
 }
@@ -274,7 +278,9 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
 
     if (Status s = sql::exec(db, script, path); !s)
         return s;
-    return createCassetteTables(db, layout, path);
+    if (Status s = createCassetteTables(db, layout, path); !s)
+        return s;
+    return createStatisticsTables(db, layout, path);
 }
 
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
@@ -374,6 +380,9 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     layout.hasCassetteTables = true;
     for (const QString &name : cassetteObjectNames())
         layout.hasCassetteTables = layout.hasCassetteTables && derived.contains(name);
+    layout.hasStatisticsTables = true;
+    for (const QString &name : statisticsObjectNames())
+        layout.hasStatisticsTables = layout.hasStatisticsTables && derived.contains(name);
     return layout;
 }
 

@@ -23,6 +23,7 @@
 #include "schema_upgrade.h"
 #include "sort_rules.h"
 #include "sqlite_support.h"
+#include "statistics_schema.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -48,6 +49,7 @@ constexpr int continueKey = 1; // the last key (sorted walks) or the last id
 constexpr int continueId = 2;  // the last id (sorted walks)
 constexpr int matchQuery = 3;  // the index's query
 constexpr int testedWordsParameter = 4; // the words tested on the film's filter text
+constexpr int groupParameter = 5;       // the key of the statistic's group the films are in
 
 int characterCount(const QString &text)
 {
@@ -82,6 +84,7 @@ struct FilmListSource::Impl {
     Order order;
     QStringList longWords;   // looked up in the index
     QStringList testedWords; // tested on each film's filter text
+    std::optional<Group> group; // the films of one group only
     Phase phase = Phase::Done;
     sql::Statement gather, walkFirst, walkNext;
     bool blanksPending = false; // the walk's blank keys come after the rest, in a walk of their own
@@ -94,6 +97,10 @@ struct FilmListSource::Impl {
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
+    // The tests made on each film the walk passes, and whether they need
+    // the film table.
+    QString filmTests() const;
+    bool testsFilms() const { return !testedWords.isEmpty() || group.has_value(); }
     Status prepareWalk();
     Status prepareSortedWalk(const QString &keys);
     int keyVariant() const;
@@ -112,16 +119,25 @@ Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &t
     return {};
 }
 
+QString FilmListSource::Impl::filmTests() const
+{
+    QString tests;
+    if (!testedWords.isEmpty())
+        tests += u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
+    if (group)
+        tests += u" AND "_s + statisticTestSql(layout, group->statistic, u"f."_s, groupParameter);
+    return tests;
+}
+
 Status FilmListSource::Impl::prepareWalk()
 {
     const bool down = order.descending;
     const QString after = down ? u" < "_s : u" > "_s;
     const QString direction = down ? u" DESC"_s : QString();
-    const QString tests =
-        testedWords.isEmpty() ? QString() : u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
-    // The film table is joined only when words are tested on its texts.
+    const QString tests = filmTests();
+    // The film table is joined only when something is tested on its texts.
     auto joinFilmsOn = [&](const QString &id) {
-        return testedWords.isEmpty() ? QString() : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id;
+        return testsFilms() ? u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id : QString();
     };
 
     gather.reset();
@@ -173,12 +189,11 @@ Status FilmListSource::Impl::prepareSortedWalk(const QString &keys)
     const bool down = order.descending;
     const QString after = down ? u" < "_s : u" > "_s;
     const QString direction = down ? u" DESC"_s : QString();
-    const QString tests =
-        testedWords.isEmpty() ? QString() : u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
+    const QString tests = filmTests();
     const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column, keyVariant()))
                            + u" AS s"_s
-                           + (testedWords.isEmpty() ? QString()
-                                                    : u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = s.id"_s);
+                           + (testsFilms() ? u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = s.id"_s
+                                           : QString());
     const QString sorted = u" ORDER BY s.key"_s + direction + u", s.id"_s + direction;
     if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + keys + tests + sorted); !s)
         return s;
@@ -236,6 +251,8 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
         sql::bindText(statement, matchQuery, matchExpression(longWords));
     if (!testedWords.isEmpty())
         sql::bindText(statement, testedWordsParameter, testedWords.join(filterColumnSeparator));
+    if (group)
+        sql::bindText(statement, groupParameter, group->key);
 
     // A sorted walk of a file without the list's tables cannot be resumed:
     // it runs to its end in this one step.
@@ -341,9 +358,10 @@ QStringList FilmListSource::filterWords(const QString &filter)
     return words;
 }
 
-Status FilmListSource::start(const Order &order, const QString &filter)
+Status FilmListSource::start(const Order &order, const QString &filter, const std::optional<Group> &group)
 {
     d->order = order;
+    d->group = group;
     d->longWords.clear();
     d->testedWords.clear();
     QStringList words = filterWords(filter);

@@ -14,12 +14,17 @@
 // looked up in the file's trigram index; shorter words are tested film by
 // film as the films go past.
 //
+// A search may also keep to one group of the statistics (the films of a
+// category, a decade, an actor...): the walk then tests each film it passes
+// as the tallies count it (statistics_schema.h).
+//
 // A file that lacks the list's tables (one that may not be written, of an
 // earlier version) is read all the same, film by film; sorting it takes one
 // long step.
 
 #include "film_record.h"
 #include "saved_searches.h"
+#include "statistics_schema.h"
 #include "store_error.h"
 
 #include <QStringList>
@@ -39,6 +44,13 @@ public:
         bool operator==(const Order &) const = default;
     };
 
+    // One group of a statistic: the films the tallies count in it.
+    struct Group {
+        Statistic statistic = Statistic::Category;
+        QString key;
+        bool operator==(const Group &) const = default;
+    };
+
     static Result<std::unique_ptr<FilmListSource>> open(const QString &path);
     ~FilmListSource();
     FilmListSource(const FilmListSource &) = delete;
@@ -47,7 +59,7 @@ public:
     QString path() const;
 
     // Begins a new search; whatever the last one had not found is dropped.
-    Status start(const Order &order, const QString &filter);
+    Status start(const Order &order, const QString &filter, const std::optional<Group> &group = std::nullopt);
     // Finds more films for about budgetMs milliseconds, or until enough have
     // been found, and appends their ids in the list's order. True once the
     // search has found every film.

@@ -8,6 +8,7 @@
 #include "import_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
+#include "statistics_schema.h"
 
 #include <array>
 
@@ -22,7 +23,7 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 10> upgradeSteps{{
+constexpr std::array<SchemaStep, 11> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
@@ -33,6 +34,7 @@ constexpr std::array<SchemaStep, 10> upgradeSteps{{
     {8, nullptr},             // the list's sort keys under the sort rules; spaces around a text do not count
     {9, keepSavedSearches},   // the film list's saved searches
     {10, keepFilmVersions},   // the films' earlier versions, with their trigger
+    {11, createStatisticsTables}, // the statistics' tallies, with their triggers
 }};
 
 // The last step that changed what the list's tables hold.
@@ -64,7 +66,8 @@ bool listTablesCurrent(const CatalogueLayout &layout)
 
 bool needsUpgrade(const CatalogueLayout &layout)
 {
-    return layout.version < newestSchemaVersion() || !layout.hasDerivedTables || !layout.hasCassetteTables;
+    return layout.version < newestSchemaVersion() || !layout.hasDerivedTables || !layout.hasCassetteTables
+           || !layout.hasStatisticsTables;
 }
 
 Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
@@ -73,6 +76,8 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     // A file without the cassettes' derived tables (one of an earlier
     // version) gets them alone, without the film list's being made again.
     const bool cassettesMissing = !layout.hasCassetteTables;
+    // The tallies likewise, unless a step below makes them.
+    bool statisticsMissing = !layout.hasStatisticsTables;
     for (const SchemaStep &step : upgradeSteps) {
         if (step.version <= layout.version)
             continue;
@@ -82,13 +87,20 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
         }
         if (Status s = step.apply(db, layout, path); !s)
             return s;
+        statisticsMissing = statisticsMissing && step.apply != createStatisticsTables;
     }
     if (rebuildDerived) {
         if (Status s = createDerivedTables(db, layout, path); !s)
             return s;
-    } else if (cassettesMissing) {
-        if (Status s = createCassetteTables(db, layout, path); !s)
-            return s;
+    } else {
+        if (cassettesMissing) {
+            if (Status s = createCassetteTables(db, layout, path); !s)
+                return s;
+        }
+        if (statisticsMissing) {
+            if (Status s = createStatisticsTables(db, layout, path); !s)
+                return s;
+        }
     }
     // PRAGMA takes no bound parameters; the number is the program's own.
     const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
@@ -97,6 +109,7 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     layout.version = newestSchemaVersion();
     layout.hasDerivedTables = true;
     layout.hasCassetteTables = true;
+    layout.hasStatisticsTables = true;
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "exchange_commands.h"
 #include "film_list_command.h"
 #include "recovery_commands.h"
+#include "statistics_command.h"
 #include "tool_commands.h"
 
 #include <catalogue_location.h>
@@ -50,7 +51,7 @@ struct Command {
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
                                       u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
 
-constexpr std::array<Command, 21> commands{{
+constexpr std::array<Command, 22> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -184,6 +185,9 @@ constexpr std::array<Command, 21> commands{{
      u"kasetit ja lainat. Ilman valitsinta muoto päätellään nimen päätteestä (.tc tai .xml). Olemassa olevaa "
      u"tiedostoa ei korvata ilman valitsinta --korvaa, ja uusi tulee sen tilalle vasta valmiina.",
      {{{u"muoto", u"tellico|xml", u"Tiedoston muoto (komento vie)."}, replaceOption}}},
+    {u"tilastot", u"", u"tulostaa kortiston tilastot: määrät, kestot, kategoriat, vuosikymmenet, maat, tekijät",
+     tools::statisticsCommand, tools::statisticsHelp,
+     {{{u"muoto", u"teksti|csv|html", u"Tulosteen muoto, oletus teksti (komento tilastot)."}}}},
 }};
 
 const QString helpHint = QStringLiteral("\nOhje: filmikortisto-tyokalu --help");

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <catalogue_statistics.h>
+
 #include <sqlite3.h>
 
 using namespace catalogue;
@@ -20,7 +22,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 10;
+constexpr int newestVersion = 11;
 
 QString fixtureFile(const char *name)
 {
@@ -145,6 +147,18 @@ void tst_SchemaUpgrade::earlierFilesAreUpgraded()
     QCOMPARE(schemaVersion(path), newestVersion);
     QCOMPARE(::titles(path), titles);
     QCOMPARE(fixture::countOnDisk(path), titles.size());
+    // The statistics' tallies are made for the films the file held.
+    {
+        auto statistics = StatisticsSource::open(path);
+        QVERIFY(statistics);
+        auto figures = statistics.value()->read();
+        QVERIFY(figures);
+        QCOMPARE(figures.value().films, qint64(titles.size()));
+        qint64 categorised = 0;
+        for (const StatisticGroup &group : figures.value().groups(Statistic::Category))
+            categorised += group.films;
+        QCOMPARE(categorised, qint64(titles.size()));
+    }
     QVERIFY(store->findNext(u"kategoria", category));
     QVERIFY(!store->noMatch());
     QCOMPARE(store->shown().shown(Field::Elokuva), found);

@@ -27,7 +27,7 @@ void BashCompletion::completes_data()
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
                                                         "poistetut", "palauta", "tyhjenna-poistetut", "versiot", "palauta-versio",
                                                         "tuonnit", "peru-tuonti",
-                                                        "luettelo", "kasetit", "kasetti", "tarrat"};
+                                                        "luettelo", "kasetit", "kasetti", "tarrat", "tilastot"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"}
                                                    << QStringList{"tuo-access", "tuo-csv", "tuo", "tuonnit"};
     QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
