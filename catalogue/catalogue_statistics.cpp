@@ -59,7 +59,7 @@ struct StatisticsSource::Impl {
 
     Status prepare(sql::Statement &statement, const QString &text)
     {
-        auto prepared = sql::prepare(db.get(), text, path);
+        auto prepared = db.prepare(text);
         if (!prepared)
             return prepared.error();
         statement = std::move(prepared.value());
@@ -70,7 +70,7 @@ struct StatisticsSource::Impl {
         sql::StatementUse use(statement);
         const int rc = sqlite3_step(use.get());
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
         return {};
     }
     Result<QList<StatisticGroup>> readGroups(Statistic statistic);
@@ -95,7 +95,7 @@ Result<QList<StatisticGroup>> StatisticsSource::Impl::readGroups(Statistic stati
         found.append(std::move(group));
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db.get(), rc, path);
+        return db.error(rc);
     if (!isPeople(statistic))
         sortGroups(statistic, found);
     return found;
@@ -106,7 +106,7 @@ Result<CatalogueStatistics> StatisticsSource::Impl::readAll()
     CatalogueStatistics figures;
     for (auto [statement, value] : {std::pair{films.get(), &figures.films}, std::pair{cassettes.get(), &figures.cassettes},
                                     std::pair{onLoan.get(), &figures.onLoan}}) {
-        auto number = sql::readNumber(db.get(), statement, path);
+        auto number = db.readNumber(statement);
         if (!number)
             return number.error();
         *value = number.value();
@@ -115,7 +115,7 @@ Result<CatalogueStatistics> StatisticsSource::Impl::readAll()
         sql::StatementUse use(total.get());
         const int rc = sqlite3_step(use.get());
         if (rc != SQLITE_ROW)
-            return sql::errorFrom(db.get(), rc, path);
+            return db.error(rc);
         figures.timed = sqlite3_column_int64(use.get(), 0);
         figures.minutes = sqlite3_column_int64(use.get(), 1);
     }
@@ -132,11 +132,11 @@ Result<std::unique_ptr<StatisticsSource>> StatisticsSource::open(const QString &
 {
     auto d = std::make_unique<Impl>();
     d->path = QFileInfo(givenPath).absoluteFilePath();
-    auto connection = sql::openConnection(d->path, SQLITE_OPEN_READONLY);
+    auto connection = sql::Connection::open(d->path, SQLITE_OPEN_READONLY);
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
-    auto layout = readLayout(d->db.get(), d->path);
+    auto layout = readLayout(d->db.handle(), d->path);
     if (!layout)
         return layout.error();
     if (!layout.value().hasStatisticsTables || !layout.value().hasCassetteTables
@@ -204,7 +204,7 @@ Result<qint64> StatisticsSource::dataVersion()
         if (Status s = d->prepare(d->dataVersion, u"PRAGMA data_version"_s); !s)
             return s.error();
     }
-    return sql::readNumber(d->db.get(), d->dataVersion.get(), d->path);
+    return d->db.readNumber(d->dataVersion.get());
 }
 
 } // namespace catalogue
