@@ -79,6 +79,12 @@ void FilmListModel::setFilter(const QString &filter)
     restart();
 }
 
+void FilmListModel::setGroup(const std::optional<catalogue::FilmListSource::Group> &group)
+{
+    group_ = group;
+    restart();
+}
+
 void FilmListModel::reload()
 {
     restart();
@@ -115,7 +121,7 @@ void FilmListModel::restart()
     ids_.shrink_to_fit();
     films_.clear();
     complete_ = false;
-    catalogue::Status started = source_->start(order_, filter_);
+    catalogue::Status started = source_->start(order_, filter_, group_);
     auto total = source_->filmCount();
     total_ = total ? total.value() : 0;
     endResetModel();

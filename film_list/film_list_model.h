@@ -32,6 +32,9 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setFilter(const QString &filter);
+    // Only the films of one group of the statistics, or every film.
+    void setGroup(const std::optional<catalogue::FilmListSource::Group> &group);
+    const std::optional<catalogue::FilmListSource::Group> &group() const { return group_; }
     // The catalogue::SortRule bits the sorted orders follow.
     void setSortRules(int rules);
     QString filter() const { return filter_; }
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<catalogue::FilmListSource> source_;
     catalogue::FilmListSource::Order order_{-1, false, catalogue::everySortRule};
     QString filter_;
+    std::optional<catalogue::FilmListSource::Group> group_;
     std::vector<qint64> ids_;
     qint64 total_ = 0;
     bool complete_ = true;

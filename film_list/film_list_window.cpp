@@ -129,6 +129,21 @@ void FilmListWindow::buildControls()
     filterRow->addWidget(haut_);
     layout->addLayout(filterRow);
 
+    // The statistics' group shown, when the list keeps to one.
+    groupRow_ = new QWidget(this);
+    auto *groupLayout = new QHBoxLayout(groupRow_);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    group_ = new QLabel(groupRow_);
+    group_->setObjectName(QStringLiteral("ryhma"));
+    kaikki_ = new QPushButton(QStringLiteral("&Näytä kaikki"), groupRow_);
+    kaikki_->setObjectName(QStringLiteral("kaikki"));
+    kaikki_->setAutoDefault(false);
+    kaikki_->setAccessibleDescription(QStringLiteral("Näyttää taas kaikki elokuvat"));
+    groupLayout->addWidget(group_, 1);
+    groupLayout->addWidget(kaikki_);
+    groupRow_->hide();
+    layout->addWidget(groupRow_);
+
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("luettelo"));
     view_->setAccessibleName(listTitle);
@@ -173,7 +188,8 @@ void FilmListWindow::buildControls()
     layout->addLayout(bottomRow);
     layout->setMenuBar(buildMenus());
     setTabOrder(filter_, haut_);
-    setTabOrder(haut_, view_);
+    setTabOrder(haut_, kaikki_);
+    setTabOrder(kaikki_, view_);
     setTabOrder(view_, tulosta_);
     setTabOrder(tulosta_, vie_);
     resize(1000, 600);
@@ -241,6 +257,7 @@ void FilmListWindow::wireHandlers()
     connect(view_, &QTableView::activated, this, &FilmListWindow::view_Activate);
     connect(model_, &FilmListModel::countChanged, this, &FilmListWindow::model_CountChange);
     connect(model_, &FilmListModel::failed, this, &FilmListWindow::model_Failed);
+    connect(kaikki_, &QPushButton::clicked, this, &FilmListWindow::kaikki_Click);
     connect(tulosta_, &QPushButton::clicked, this, &FilmListWindow::tulosta_Click);
     connect(vie_, &QPushButton::clicked, this, &FilmListWindow::vie_Click);
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -313,6 +330,28 @@ void FilmListWindow::filter_Change()
     savedSearchFollow();
 }
 
+void FilmListWindow::showGroup(const catalogue::FilmListSource::Group &group, const QString &caption)
+{
+    status_->clear();
+    group_->setText(QStringLiteral("Vain %1").arg(caption));
+    groupRow_->setAccessibleName(group_->text());
+    groupRow_->show();
+    model_->setGroup(group);
+}
+
+QString FilmListWindow::groupLine() const
+{
+    return model_->group() ? group_->text() : QString();
+}
+
+void FilmListWindow::kaikki_Click()
+{
+    groupRow_->hide();
+    group_->clear();
+    model_->setGroup(std::nullopt);
+    view_->setFocus();
+}
+
 void FilmListWindow::view_Activate(const QModelIndex &index)
 {
     if (!index.isValid())
@@ -372,6 +411,7 @@ ListRows FilmListWindow::shownRows()
     rows.count = model_->rowCount();
     rows.film = [this](qint64 row) { return model_->film(int(row)); };
     rows.filter = model_->filter();
+    rows.group = groupLine();
     rows.sortedBy = orderName(model_->order());
     rows.date = QDate::currentDate();
     return rows;

@@ -50,6 +50,11 @@ public:
     // the filter and the chosen film where it is still there.
     void catalogueChanged();
 
+    // Shows only the films of one group of the statistics, named by caption
+    // ("Kategoria: Draama") above the list until "Näytä kaikki".
+    void showGroup(const catalogue::FilmListSource::Group &group, const QString &caption);
+    QString groupLine() const;
+
     FilmListModel &model() const { return *model_; }
     QTableView &view() const { return *view_; }
     QLineEdit &filterBox() const { return *filter_; }
@@ -91,6 +96,7 @@ private:
     catalogue::ColumnChoice shownColumns() const;
     void showColumns(const catalogue::ColumnChoice &choice);
     void filter_Change();
+    void kaikki_Click();
     void sortItem_Click(int column);
     void header_SortChange();
     void ruleItem_Toggle();
@@ -113,6 +119,9 @@ private:
     bool usingSearch_ = false; // a saved search is being put in place: the drop-down keeps it
     QLabel *count_ = nullptr;
     QLabel *status_ = nullptr;
+    QWidget *groupRow_ = nullptr;
+    QLabel *group_ = nullptr;
+    QPushButton *kaikki_ = nullptr;
     QPushButton *tulosta_ = nullptr;
     QPushButton *vie_ = nullptr;
     qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it

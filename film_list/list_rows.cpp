@@ -17,6 +17,8 @@ QString groupedNumber(qint64 number)
 QStringList headingLines(const ListRows &rows)
 {
     QStringList lines{QStringLiteral("Filmikortisto"), rows.date.toString(QStringLiteral("d.M.yyyy"))};
+    if (!rows.group.isEmpty())
+        lines << rows.group;
     if (!rows.filter.trimmed().isEmpty())
         lines << QStringLiteral("Suodatin: %1").arg(rows.filter.trimmed());
     lines << QStringLiteral("%1 elokuvaa").arg(groupedNumber(rows.count));

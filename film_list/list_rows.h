@@ -16,11 +16,12 @@ struct ListRows {
     qint64 count = 0;
     std::function<catalogue::FilmRecord(qint64 row)> film; // row 0 .. count-1
     QString filter; // as typed; empty for none
+    QString group;  // the statistics' group the films are of ("Kategoria: Draama"); empty for every film
     QString sortedBy; // orderName() of the list's order
     QDate date;     // the day of the printout
 };
 
-// The heading's lines: "Filmikortisto", the date, the filter if any, "N elokuvaa".
+// The heading's lines: "Filmikortisto", the date, the group and the filter if any, "N elokuvaa".
 QStringList headingLines(const ListRows &rows);
 
 // An order as the user reads it: "Kasetin numero", "Elokuva, laskeva",

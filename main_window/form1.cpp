@@ -10,6 +10,7 @@
 #include "data_control.h"
 #include "cassette_window.h"
 #include "film_list_window.h"
+#include "statistics_window.h"
 #include "form1_accessible_names.h"
 #include "form1_design.h"
 #include "half_speed_box.h"
@@ -277,6 +278,8 @@ void Form1::wireHandlers()
             list_->catalogueChanged();
         if (cassettes_)
             cassettes_->catalogueChanged();
+        if (statistics_)
+            statistics_->catalogueChanged();
     });
     connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
     data1_->setConflictQuestion([this](const catalogue::EditConflict &conflict) { return askAboutConflict(conflict); });

@@ -8,6 +8,7 @@
 
 #include "card_navigator.h"
 #include "catalogue_store.h"
+#include "film_group_opener.h"
 #include "film_counter.h"
 #include "style.h"
 
@@ -37,6 +38,9 @@ class FilmListWindow;
 namespace cassettes {
 class CassetteWindow;
 }
+namespace statistics {
+class StatisticsWindow;
+}
 
 namespace main_window {
 
@@ -46,7 +50,7 @@ class ClientArea;
 class DataControl;
 class HalfSpeedBox;
 
-class Form1 final : public QMainWindow, private film_list::CardNavigator {
+class Form1 final : public QMainWindow, private film_list::CardNavigator, private statistics::FilmGroupOpener {
     Q_OBJECT
 public:
     // The window over an opened catalogue; desktop gives the message boxes,
@@ -67,6 +71,8 @@ public:
     film_list::FilmListWindow *filmList() const { return list_; }
     // The cassette window, once Kasetit has opened it (null before).
     cassettes::CassetteWindow *cassetteWindow() const { return cassettes_; }
+    // The statistics window, once Tilastot has opened it (null before).
+    statistics::StatisticsWindow *statisticsWindow() const { return statistics_; }
 
     // True once the program has been told to end (Quit, or a close that stored
     // the film).
@@ -139,6 +145,9 @@ private:
     void elokuvaluettelo_Click();
     // The cassettes, in form1_cassettes.cpp.
     void kasetit_Click();
+    // The statistics, in form1_statistics.cpp.
+    void tilastot_Click();
+    void showFilmsOfGroup(const catalogue::FilmListSource::Group &group, const QString &caption) override;
     bool isEnteringNewFilm() const override;
     void goToFilm(qint64 filmId) override;
 
@@ -185,6 +194,7 @@ private:
     QMenu *tyyli_ = nullptr;
     film_list::FilmListWindow *list_ = nullptr;
     cassettes::CassetteWindow *cassettes_ = nullptr;
+    statistics::StatisticsWindow *statistics_ = nullptr;
     bool ended_ = false;
     struct KnownPlace {
         qint64 id = 0;

@@ -47,10 +47,11 @@ void Form1::buildMenus()
 
     QMenu *tiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     tiedosto->setObjectName(QStringLiteral("tiedosto"));
-    constexpr std::array<MenuItemDesign, 5> tiedostoItems{{
+    constexpr std::array<MenuItemDesign, 6> tiedostoItems{{
         {u"kirjoittimenasetukset", u"Kirjoittimen Asetukset", noKey, true},
         {u"elokuvaluettelo", u"Elokuvaluettelo…", Qt::CTRL | Qt::Key_F, true},
         {u"kasetit", u"Kasetit…", Qt::CTRL | Qt::Key_T, true},
+        {u"tilastot", u"Tilastot…", Qt::CTRL | Qt::Key_I, true},
         {u"null1", u"-", noKey, true},
         {u"lopeta", u"Lopeta", Qt::CTRL | Qt::Key_Q, true},
     }};
@@ -95,6 +96,7 @@ void Form1::buildMenus()
             &Form1::kirjoittimenasetukset_Click);
     connect(action(QStringLiteral("elokuvaluettelo")), &QAction::triggered, this, &Form1::elokuvaluettelo_Click);
     connect(action(QStringLiteral("kasetit")), &QAction::triggered, this, &Form1::kasetit_Click);
+    connect(action(QStringLiteral("tilastot")), &QAction::triggered, this, &Form1::tilastot_Click);
     connect(action(QStringLiteral("lopeta")), &QAction::triggered, this, &Form1::lopeta_Click);
     connect(action(QStringLiteral("etsi2")), &QAction::triggered, this, &Form1::etsi2_Click);
     connect(action(QStringLiteral("seuraava")), &QAction::triggered, this, &Form1::seuraava_Click);

@@ -4,6 +4,8 @@
 //   every figure read as the window and the tool read them (a read-only
 //   connection opened, the tallies, the film count and the cassettes read),
 //   beside the same statements prepared and stepped on a bare connection;
+//   the window's menu command to its first page drawn (offscreen), beside
+//   the same floor;
 //   the same figures by GROUP BY over the film table, once, as a catalogue
 //   without the tallies would have to count them;
 //   what the tallies' triggers add to a film's insert and delete (each in a
@@ -25,7 +27,10 @@
 #include <catalogue_statistics.h>
 #include <schema_upgrade.h>
 
-#include <QCoreApplication>
+#include "fake_desktop.h"
+#include "statistics_window.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,11 +73,11 @@ catalogue::FilmRecord nextFilm(bench::VariedFilms &source, int n)
 {
     catalogue::FilmRecord film = source.next();
     using catalogue::Field;
-    film.text(Field::Ohjaaja) = QStringLiteral("%1 %2").arg(film.shown(Field::Ohjaaja), QString::number(n * 7 % 20000));
+    film.text(Field::Ohjaaja) = QStringLiteral("Ohjaaja %1").arg(n * 7 % 20000);
     for (int i = 0; i < 4; ++i) {
         const Field actor = Field(int(Field::Nayttelijat1) + i);
         if (film.text(actor))
-            film.text(actor) = QStringLiteral("%1 %2").arg(film.shown(actor), QString::number((n * 13 + i * 7919) % 100000));
+            film.text(actor) = QStringLiteral("Näyttelijä %1").arg((n * 13 + i * 7919) % 100000);
     }
     return film;
 }
@@ -189,6 +194,27 @@ double programRead(const QString &path, catalogue::CatalogueStatistics *figures)
     return ms(timer);
 }
 
+struct NoList final : statistics::FilmGroupOpener {
+    void showFilmsOfGroup(const catalogue::FilmListSource::Group &, const QString &) override {}
+};
+
+// The menu command: the source opened, the window made, shown and painted.
+double windowOpen(const QString &path, NoList &opener, testing::FakeDesktop &desktop)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto source = catalogue::StatisticsSource::open(path);
+    if (!source)
+        die(catalogue::describe(source.error()));
+    statistics::StatisticsWindow window(std::move(source.value()), opener, desktop, nullptr);
+    window.resize(900, 560);
+    window.show();
+    window.repaint();
+    const double took = ms(timer);
+    window.hide();
+    return took;
+}
+
 double floorRead(const QString &path)
 {
     QElapsedTimer timer;
@@ -239,6 +265,14 @@ void measure(const QString &path, int films)
         15, [&] { programMs.push_back(programRead(path, &figures)); }, [&] { floorMs.push_back(floorRead(path)); });
     const bench::Paired read = bench::pairUp(programMs, floorMs);
 
+    NoList opener;
+    testing::FakeDesktop desktop;
+    std::vector<double> windowMs, windowFloorMs;
+    bench::inPairs(
+        9, [&] { windowMs.push_back(windowOpen(path, opener, desktop)); },
+        [&] { windowFloorMs.push_back(floorRead(path)); });
+    const bench::Paired window = bench::pairUp(windowMs, windowFloorMs);
+
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     catalogue::registerFunctions(db);
@@ -272,6 +306,8 @@ void measure(const QString &path, int films)
     line("every figure read", read,
          read.ratio.median <= 1.5 && read.program.median <= 500 ? "target 1.5x and 500 ms: met"
                                                                 : "target 1.5x and 500 ms: NOT MET");
+    line("menu command to first page", window,
+         window.program.median <= 500 ? "target 500 ms: met" : "target 500 ms: NOT MET");
     std::printf("  %-28s %.0f ms, once (what the tallies save)\n", "the same by scanning films", scan);
     line("a film inserted and deleted", write, "(floor: without the tallies' triggers)");
     std::fflush(stdout);
@@ -281,7 +317,8 @@ void measure(const QString &path, int films)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     QList<int> sizes{1000000};
     QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
@@ -296,7 +333,7 @@ int main(int argc, char **argv)
     }
     QDir().mkpath(folder);
     for (int films : sizes) {
-        const QString path = QDir(folder).filePath(QStringLiteral("statistics-%1.mdb").arg(films));
+        const QString path = QDir(folder).filePath(QStringLiteral("statistics-people-%1.mdb").arg(films));
         if (!current(path)) {
             std::printf("building %s ...\n", qPrintable(path));
             std::fflush(stdout);

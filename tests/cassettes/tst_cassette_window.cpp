@@ -164,8 +164,8 @@ void tst_CassetteWindow::menuItem()
     QStringList names;
     for (QAction *item : tiedosto->actions())
         names << item->objectName();
-    QCOMPARE(names, (QStringList{u"kirjoittimenasetukset"_s, u"elokuvaluettelo"_s, u"kasetit"_s, u"null1"_s,
-                                 u"lopeta"_s}));
+    QCOMPARE(names, (QStringList{u"kirjoittimenasetukset"_s, u"elokuvaluettelo"_s, u"kasetit"_s, u"tilastot"_s,
+                                 u"null1"_s, u"lopeta"_s}));
     QAction *item = h.item(u"kasetit"_s);
     QCOMPARE(item->text(), u"Kasetit…"_s);
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
