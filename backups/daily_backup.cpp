@@ -50,10 +50,10 @@ catalogue::Result<qint64> pruneVersions(const QString &path)
     return catalogue::pruneFilmVersions(db.value().handle(), db.value().path(), QDateTime::currentDateTimeUtc());
 }
 
-} // namespace
-
-catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, const QString &folder, QDate today,
-                                               const std::function<bool()> &stopRequested)
+// The day's backup; at once (asked for by the user) even when one was made
+// today already, which the new one replaces, or the catalogue is unchanged.
+catalogue::Result<DailyBackup> makeBackup(const QString &cataloguePath, const QString &folder, QDate today,
+                                          const std::function<bool()> &stopRequested, bool atOnce)
 {
     DailyBackup result;
     const QFileInfo catalogue(cataloguePath);
@@ -68,14 +68,14 @@ catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, con
     removeStaleCopies(folder, key);
 
     const std::vector<StoredBackup> existing = storedBackups(folder, key);
-    if (!existing.empty() && existing.front().date >= today) {
+    if (!atOnce && !existing.empty() && existing.front().date >= today) {
         result.outcome = DailyBackup::Outcome::AlreadyToday;
         return result;
     }
     const auto modified = settledModificationTime(catalogue.absoluteFilePath(), stopRequested);
     if (!modified)
         return StoreError{StoreError::Kind::Other, catalogue.absoluteFilePath(), 0, QStringLiteral("Kopiointi keskeytettiin.")};
-    if (!existing.empty() && existing.front().modified == *modified) {
+    if (!atOnce && !existing.empty() && existing.front().modified == *modified) {
         result.outcome = DailyBackup::Outcome::Unchanged;
         return result;
     }
@@ -84,7 +84,7 @@ catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, con
     if (!source)
         return source.error();
     result.copy = QDir(folder).filePath(backupFileName(cataloguePath, today));
-    if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested}, *modified); !copied)
+    if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested, atOnce}, *modified); !copied)
         return copied.error();
 
     std::vector<QDate> dates{today};
@@ -105,6 +105,19 @@ catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, con
             result.versionsKept = catalogue::describe(pruned.error());
     }
     return result;
+}
+
+} // namespace
+
+catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, const QString &folder, QDate today,
+                                               const std::function<bool()> &stopRequested)
+{
+    return makeBackup(cataloguePath, folder, today, stopRequested, false);
+}
+
+catalogue::Result<DailyBackup> makeBackupNow(const QString &cataloguePath, const QString &folder, QDate today)
+{
+    return makeBackup(cataloguePath, folder, today, {}, true);
 }
 
 } // namespace backups

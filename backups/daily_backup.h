@@ -37,4 +37,8 @@ struct DailyBackup {
 catalogue::Result<DailyBackup> makeDailyBackup(const QString &cataloguePath, const QString &folder, QDate today,
                                                const std::function<bool()> &stopRequested = {});
 
+// Makes today's backup now, as the user asks for it: also when today's copy
+// exists (the new one takes its place once whole) or nothing has changed.
+catalogue::Result<DailyBackup> makeBackupNow(const QString &cataloguePath, const QString &folder, QDate today);
+
 } // namespace backups

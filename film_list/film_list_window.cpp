@@ -7,6 +7,7 @@
 #include "film_list_model.h"
 #include "list_export.h"
 #include "list_placement.h"
+#include "window_placement.h"
 #include "list_printout.h"
 #include "list_columns.h"
 
@@ -672,31 +673,10 @@ void FilmListWindow::reloadKeepingChoice()
     readSavedSearches();
 }
 
-// The first time beside the card window; every time within the screen it
-// opens on, whatever size it was left at or the screen's scale now is.
+// The first time beside the card window; every time within the screen it opens on.
 void FilmListWindow::placeOnScreen()
 {
-    QWidget *cardWindow = parentWidget() ? parentWidget()->window() : nullptr;
-    // The window manager's frame around the card is the frame this window gets.
-    const QMargins frame = cardWindow && cardWindow->isVisible()
-                               ? QMargins(cardWindow->geometry().left() - cardWindow->frameGeometry().left(),
-                                          cardWindow->geometry().top() - cardWindow->frameGeometry().top(),
-                                          cardWindow->frameGeometry().right() - cardWindow->geometry().right(),
-                                          cardWindow->frameGeometry().bottom() - cardWindow->geometry().bottom())
-                               : QMargins();
-    if (!placed_ && cardWindow) {
-        placed_ = true;
-        const QRect room = cardWindow->screen()->availableGeometry();
-        setGeometry(placeBesideCard(cardWindow->geometry(), size(), room, frame));
-        return;
-    }
-    placed_ = true;
-    QScreen *screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = cardWindow ? cardWindow->screen() : this->screen();
-    const QRect kept = keptOnScreen(geometry(), screen->availableGeometry(), frame);
-    if (kept != geometry())
-        setGeometry(kept);
+    placeBesideCardWindow(*this, placed_);
 }
 
 bool FilmListWindow::event(QEvent *event)

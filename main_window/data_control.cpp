@@ -98,6 +98,8 @@ void DataControl::bind(const std::array<BoundTextBox *, catalogue::textFieldCoun
 void DataControl::setRecordset(std::unique_ptr<catalogue::CatalogueStore> store)
 {
     store_ = std::move(store);
+    // A catalogue opened again counts its writes afresh.
+    writesSeen_ = store_ ? store_->writeCount() : 0;
 }
 
 catalogue::CatalogueStore::State DataControl::state() const

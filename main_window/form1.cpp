@@ -11,6 +11,7 @@
 #include "cassette_window.h"
 #include "film_list_window.h"
 #include "statistics_window.h"
+#include "restore_window.h"
 #include "form1_accessible_names.h"
 #include "form1_design.h"
 #include "half_speed_box.h"
@@ -280,8 +281,14 @@ void Form1::wireHandlers()
             cassettes_->catalogueChanged();
         if (statistics_)
             statistics_->catalogueChanged();
+        if (restore_)
+            restore_->catalogueChanged();
     });
     connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
+    connect(data1_, &DataControl::cursorMoved, this, [this] {
+        if (restore_)
+            restore_->cardMoved();
+    });
     data1_->setConflictQuestion([this](const catalogue::EditConflict &conflict) { return askAboutConflict(conflict); });
     // However the focus moves (Tab, an access key, a command, the mouse),
     // the control that has it is scrolled into view.

@@ -6,6 +6,7 @@
 // Text5_Change); a command offered by a button and a menu item is one
 // function that both handlers call.
 
+#include "card_access.h"
 #include "card_navigator.h"
 #include "catalogue_store.h"
 #include "film_group_opener.h"
@@ -41,6 +42,9 @@ class CassetteWindow;
 namespace statistics {
 class StatisticsWindow;
 }
+namespace restore_window {
+class RestoreWindow;
+}
 
 namespace main_window {
 
@@ -50,7 +54,10 @@ class ClientArea;
 class DataControl;
 class HalfSpeedBox;
 
-class Form1 final : public QMainWindow, private film_list::CardNavigator, private statistics::FilmGroupOpener {
+class Form1 final : public QMainWindow,
+                     private film_list::CardNavigator,
+                     private statistics::FilmGroupOpener,
+                     private restore_window::CardAccess {
     Q_OBJECT
 public:
     // The window over an opened catalogue; desktop gives the message boxes,
@@ -73,6 +80,8 @@ public:
     cassettes::CassetteWindow *cassetteWindow() const { return cassettes_; }
     // The statistics window, once Tilastot has opened it (null before).
     statistics::StatisticsWindow *statisticsWindow() const { return statistics_; }
+    // The restore window, once Palauta poistettu tai muutettu… has opened it (null before).
+    restore_window::RestoreWindow *restoreWindow() const { return restore_; }
 
     // True once the program has been told to end (Quit, or a close that stored
     // the film).
@@ -150,6 +159,13 @@ private:
     void showFilmsOfGroup(const catalogue::FilmListSource::Group &group, const QString &caption) override;
     bool isEnteringNewFilm() const override;
     void goToFilm(qint64 filmId) override;
+    // The restore window, in form1_restore.cpp.
+    void palauta_Click();
+    qint64 currentFilmId() const override;
+    bool settleCard(QString *why) override;
+    void catalogueWrittenElsewhere() override;
+    void releaseCatalogue() override;
+    bool reopenCatalogue() override;
 
     // Ending.
     void lopeta_Click();
@@ -195,6 +211,7 @@ private:
     film_list::FilmListWindow *list_ = nullptr;
     cassettes::CassetteWindow *cassettes_ = nullptr;
     statistics::StatisticsWindow *statistics_ = nullptr;
+    restore_window::RestoreWindow *restore_ = nullptr;
     bool ended_ = false;
     struct KnownPlace {
         qint64 id = 0;

@@ -92,6 +92,10 @@ public:
     // that exists already: replace it, write newName (a name no file has)
     // instead, or write nothing.
     virtual ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) = 0;
+
+    // Shows the modal dialog that asks for a folder (a USB stick, say).
+    // Returns the folder chosen, or the empty text when the user cancelled.
+    virtual QString existingFolder(QWidget *parent, const QString &title) = 0;
 };
 
 } // namespace platform

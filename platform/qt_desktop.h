@@ -28,6 +28,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
                          const QStringList &filters, QString *chosenFilter) override;
     ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) override;
+    QString existingFolder(QWidget *parent, const QString &title) override;
 
     // The printer that printing uses; the setup dialog changes it. Tests may
     // point it at a PDF file.

@@ -83,4 +83,9 @@ QString QtDesktop::saveFileName(QWidget *parent, const QString &title, const QSt
                                         chosenFilter, QFileDialog::DontConfirmOverwrite);
 }
 
+QString QtDesktop::existingFolder(QWidget *parent, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
 } // namespace platform

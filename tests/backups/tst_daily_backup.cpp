@@ -152,6 +152,7 @@ private slots:
     void copyKilledHalfWay();
     void noCatalogueNoCopy();
     void oldVersionsGoOnceCopied();
+    void backupNowReplacesTodaysCopy();
     void folderFollowsTheEnvironment_data();
     void folderFollowsTheEnvironment();
 };
@@ -194,6 +195,28 @@ void tst_DailyBackup::oldVersionsGoOnceCopied()
     QVERIFY(made.value().versionsKept.isEmpty());
     QCOMPARE(versions(folders.catalogue), 20);
     QCOMPARE(versions(made.value().copy), 25);
+}
+
+// Asked for by the user: made although today's copy exists and nothing
+// changed, the new copy in its place.
+void tst_DailyBackup::backupNowReplacesTodaysCopy()
+{
+    const Folders folders;
+    auto first = backups::makeDailyBackup(folders.catalogue, folders.folder, today);
+    QVERIFY(first);
+    QCOMPARE(first.value().outcome, Outcome::Made);
+    QCOMPARE(backups::makeDailyBackup(folders.catalogue, folders.folder, today).value().outcome, Outcome::AlreadyToday);
+    auto again = backups::makeBackupNow(folders.catalogue, folders.folder, today);
+    QVERIFY2(again, again ? "" : qPrintable(catalogue::describe(again.error())));
+    QCOMPARE(again.value().outcome, Outcome::Made);
+    QCOMPARE(again.value().copy, first.value().copy);
+    waitForClock(folders.catalogue);
+    QVERIFY(addFilm(folders.catalogue, QStringLiteral("Uusi tänään")));
+    auto changed = backups::makeBackupNow(folders.catalogue, folders.folder, today);
+    QVERIFY(changed);
+    QCOMPARE(backups::storedBackups(folders.folder).size(), size_t(1));
+    QVERIFY(bytesOf(changed.value().copy).contains("Uusi t\xc3\xa4n\xc3\xa4\xc3\xa4n"));
+    QCOMPARE(backup_tests::folderNames(folders.folder).size(), qsizetype(1));
 }
 
 void tst_DailyBackup::onceADayAndOnlyWhenChanged()

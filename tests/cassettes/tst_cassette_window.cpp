@@ -165,7 +165,7 @@ void tst_CassetteWindow::menuItem()
     for (QAction *item : tiedosto->actions())
         names << item->objectName();
     QCOMPARE(names, (QStringList{u"kirjoittimenasetukset"_s, u"elokuvaluettelo"_s, u"kasetit"_s, u"tilastot"_s,
-                                 u"null1"_s, u"lopeta"_s}));
+                                 u"palauta"_s, u"null1"_s, u"lopeta"_s}));
     QAction *item = h.item(u"kasetit"_s);
     QCOMPARE(item->text(), u"Kasetit…"_s);
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));

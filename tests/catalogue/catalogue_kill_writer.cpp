@@ -3,13 +3,14 @@
 // each write it prints "? <write>" and after the write has returned "!", each
 // line flushed at once, so that the test knows every write that returned and
 // the one that may have been under way. Besides adds, edits and deletes it
-// restores a film's newest earlier version, as the restore window and
-// palauta-versio do, through a connection of its own.
+// restores a film's newest earlier version and puts the newest deleted film
+// back, as the restore window and the tool do, through a connection of its own.
 //
 //   catalogue_kill_writer <catalogue> <seed>
 
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
+#include "deleted_films.h"
 #include "film_versions.h"
 #include "sqlite_support.h"
 
@@ -85,6 +86,16 @@ int main(int argc, char **argv)
             if (!restored)
                 fail(restored.error());
             check(store.rereadCurrent().status());
+        } else if (choice < 36) {
+            auto deleted = deletedFilms(restorer.value().handle(), path);
+            if (!deleted)
+                fail(deleted.error());
+            if (deleted.value().isEmpty())
+                continue;
+            say("? undelete " + deleted.value().first().record.shown(Field::Elokuva).toUtf8());
+            auto restored = restoreDeletedFilms(restorer.value().handle(), path, {deleted.value().first().id});
+            if (!restored)
+                fail(restored.error());
         } else if (choice < 40 && store.state() == CatalogueStore::State::OnRow) {
             say("? delete " + store.loaded().shown(Field::Elokuva).toUtf8());
             check(store.remove());

@@ -8,7 +8,8 @@
 // returned, the one under way either wholly or not at all. A deleted film
 // must then be in the table or among the deleted films kept aside, never in
 // neither and never in both; an edit or a restore of an earlier version has
-// kept the values it replaced as a version exactly when it happened.
+// kept the values it replaced as a version exactly when it happened, and a
+// deleted film put back is in the table again and no longer aside.
 //
 // The run makes 50 trials (kills); FILMIKORTISTO_KILL_TRIALS asks for another
 // number (tests/kill-trials.sh runs 2,000).
@@ -24,6 +25,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,7 +45,7 @@ struct Contents {
     bool operator==(const Contents &) const = default;
 };
 
-// Applies one reported write ("add t n", "edit t n", "restore t n", "delete t").
+// Applies one reported write ("add t n", "edit t n", "restore t n", "delete t", "undelete t").
 void applyWrite(Contents &contents, const QStringList &write)
 {
     Films &films = contents.films;
@@ -55,6 +57,13 @@ void applyWrite(Contents &contents, const QStringList &write)
                 contents.versions.push_back(film);
                 film.second = write.value(2);
             }
+        }
+    } else if (write.value(0) == u"undelete") {
+        const auto found = std::find_if(contents.deleted.begin(), contents.deleted.end(),
+                                        [&](const auto &film) { return film.first == write.value(1); });
+        if (found != contents.deleted.end()) {
+            films.push_back(*found);
+            contents.deleted.erase(found);
         }
     } else if (write.value(0) == u"delete") {
         for (const auto &film : films)
@@ -177,7 +186,7 @@ void tst_CatalogueKill::killedWriter()
             QVERIFY2(!line.startsWith("E "), line.constData());
             if (line.startsWith("? ")) {
                 underWay = QString::fromUtf8(line.mid(2)).split(u' ');
-                restores += underWay.value(0) == u"restore";
+                restores += underWay.value(0) == u"restore" || underWay.value(0) == u"undelete";
             } else if (line == "!") {
                 applyWrite(contents, underWay);
                 underWay.clear();
@@ -209,7 +218,7 @@ void tst_CatalogueKill::killedWriter()
         }
     }
     qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
-          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside; %d versions kept, %d restores begun",
+          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside; %d versions kept, %d restores of a version or a deleted film begun",
           returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()),
           int(contents.versions.size()), restores);
     // Every check above passed for every kill: nothing was lost or half-written.

@@ -156,8 +156,8 @@ void tst_FilmListWindow::menuItem()
     for (QAction *item : tiedosto->actions())
         names << item->objectName();
     QCOMPARE(names, (QStringList{QStringLiteral("kirjoittimenasetukset"), QStringLiteral("elokuvaluettelo"),
-                                 QStringLiteral("kasetit"), QStringLiteral("tilastot"), QStringLiteral("null1"),
-                                 QStringLiteral("lopeta")}));
+                                 QStringLiteral("kasetit"), QStringLiteral("tilastot"), QStringLiteral("palauta"),
+                                 QStringLiteral("null1"), QStringLiteral("lopeta")}));
     QAction *item = h.item(QStringLiteral("elokuvaluettelo"));
     QCOMPARE(item->text(), QStringLiteral("Elokuvaluettelo…"));
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -269,6 +269,7 @@ void Form1Layout::menuItems_data()
         {"tiedosto", "elokuvaluettelo", "Elokuvaluettelo…", QKeySequence(Qt::CTRL | Qt::Key_F), false, true},
         {"tiedosto", "kasetit", "Kasetit…", QKeySequence(Qt::CTRL | Qt::Key_T), false, true},
         {"tiedosto", "tilastot", "Tilastot…", QKeySequence(Qt::CTRL | Qt::Key_I), false, true},
+        {"tiedosto", "palauta", "Palauta poistettu tai muutettu…", QKeySequence(Qt::CTRL | Qt::Key_R), false, true},
         {"tiedosto", "null1", "", {}, false, true},
         {"tiedosto", "lopeta", "Lopeta", QKeySequence(Qt::CTRL | Qt::Key_Q), false, true},
         {"etsi", "alkuperäinen", "Alkuperäinen nimi", QKeySequence(Qt::CTRL | Qt::Key_A), false, true},

@@ -86,6 +86,12 @@ platform::ExistingFileAnswer FakeDesktop::askAboutExistingFile(const QString &pa
     return existingFileAnswers.isEmpty() ? platform::ExistingFileAnswer::Cancel : existingFileAnswers.takeFirst();
 }
 
+QString FakeDesktop::existingFolder(QWidget *, const QString &title)
+{
+    calls.append({DesktopCall::Folder, {}, 0, title, {}});
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
 QList<DesktopCall> FakeDesktop::callsOf(DesktopCall::Kind kind) const
 {
     QList<DesktopCall> found;

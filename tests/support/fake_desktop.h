@@ -15,7 +15,7 @@
 namespace testing {
 
 struct DesktopCall {
-    enum Kind { Beep, Message, Question, Input, Start, Print, PrinterSetup, PrintDocument, Save, ExistingFile };
+    enum Kind { Beep, Message, Question, Input, Start, Print, PrinterSetup, PrintDocument, Save, ExistingFile, Folder };
     Kind kind;
     QString text;        // message or question text, input prompt, program, or the existing file
     int code = 0;        // message code; a question's default answer
@@ -44,6 +44,8 @@ public:
                          const QStringList &filters, QString *chosenFilter) override;
     // Answers from existingFileAnswers; none left: the user cancels.
     platform::ExistingFileAnswer askAboutExistingFile(const QString &path, const QString &newName) override;
+    // Answers from folderAnswers; none left: the user cancels.
+    QString existingFolder(QWidget *parent, const QString &title) override;
 
     QList<DesktopCall> calls;
     QList<int> messageAnswers;     // taken from the front
@@ -54,6 +56,7 @@ public:
     QString printDocumentTo;       // the PDF file printDocument writes; empty: the user cancels
     QList<QPair<QString, QString>> saveAnswers; // path and filter, from the front; none: cancelled
     QList<platform::ExistingFileAnswer> existingFileAnswers; // from the front
+    QStringList folderAnswers; // from the front
     // Runs inside printWindow, while the window is shown; a test may look at it.
     std::function<void(QWidget &)> onPrint;
     // Runs inside messageBox, question and inputBox, as if the user looked at the

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tools {
+namespace backups {
 
 QList<qint64> programsHolding(const QString &path)
 {
@@ -33,4 +33,4 @@ QList<qint64> programsHolding(const QString &path)
     return holders;
 }
 
-} // namespace tools
+} // namespace backups

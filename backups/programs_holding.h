@@ -7,9 +7,9 @@
 #include <QList>
 #include <QString>
 
-namespace tools {
+namespace backups {
 
 // The process ids, other than this process, with the file or its journal open.
 QList<qint64> programsHolding(const QString &path);
 
-} // namespace tools
+} // namespace backups

@@ -1,0 +1,101 @@
+// The restore of a backup in the catalogue's place; see backup_restore.h.
+
+#include "backup_restore.h"
+#include "online_copy.h"
+#include "programs_holding.h"
+
+#include <catalogue_connection.h>
+#include <durable_files.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace backups {
+namespace {
+
+using catalogue::StoreError;
+
+StoreError refusal(const QString &path, const QString &reason)
+{
+    return StoreError{StoreError::Kind::Other, path, 0, reason};
+}
+
+QString joined(const QList<qint64> &numbers)
+{
+    QStringList texts;
+    for (qint64 number : numbers)
+        texts << QString::number(number);
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::optional<catalogue::StoreError> restoreRefusal(const QString &backup, const QString &cataloguePath)
+{
+    const QString catalogue = QFileInfo(cataloguePath).absoluteFilePath();
+    const QFileInfo current(catalogue);
+    if (current.exists() && QFileInfo(backup).canonicalFilePath() == current.canonicalFilePath())
+        return refusal(catalogue, QStringLiteral("Varmuuskopio ja kortisto ovat sama tiedosto."));
+    if (const QList<qint64> holders = programsHolding(catalogue); !holders.isEmpty())
+        return refusal(catalogue, QStringLiteral("Kortisto on avoinna toisessa ohjelmassa (prosessi %1). "
+                                                 "Sulje Filmikortisto ja yritä uudelleen.")
+                                      .arg(joined(holders)));
+    for (const char *suffix : {"-journal", "-wal"}) {
+        const QString journal = catalogue + QLatin1String(suffix);
+        if (QFileInfo::exists(journal))
+            return refusal(catalogue, QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen tiedosto %1. Avaa "
+                                                     "kortisto kerran ohjelmassa ja sulje se, ja yritä sitten uudelleen.")
+                                          .arg(QDir::toNativeSeparators(journal)));
+    }
+    return std::nullopt;
+}
+
+catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QString &cataloguePath)
+{
+    const QString catalogue = QFileInfo(cataloguePath).absoluteFilePath();
+    auto source = transfer::CatalogueConnection::open(backup, transfer::OpenMode::ReadOnly);
+    if (!source)
+        return source.error();
+    if (auto refused = restoreRefusal(backup, catalogue))
+        return *refused;
+    const QFileInfo current(catalogue);
+
+    // The backup is copied beside the catalogue first, so that the catalogue
+    // changes only by the one rename at the end.
+    const QString copy = QDir(current.absolutePath())
+                             .filePath(QStringLiteral(".%1.palautus-%2")
+                                           .arg(current.fileName(), QString::number(QDateTime::currentMSecsSinceEpoch())));
+    if (auto copied = copyCatalogue(source.value().handle(), copy); !copied)
+        return copied.error();
+    source.value().close();
+    if (current.exists())
+        QFile::setPermissions(copy, current.permissions());
+
+    RestoredBackup restored;
+    if (current.exists()) {
+        QString why;
+        restored.keptAs = transfer::keepUnderNewName(catalogue, catalogue + QStringLiteral(".ennen-palautusta"), &why);
+        if (restored.keptAs.isEmpty()) {
+            QFile::remove(copy);
+            return refusal(catalogue, QStringLiteral("Kortistoa ei voitu säilyttää uudella nimellä: %1").arg(why));
+        }
+    }
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(catalogue).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(copy);
+        if (!restored.keptAs.isEmpty())
+            QFile::remove(restored.keptAs);
+        return refusal(catalogue, why);
+    }
+    QString why;
+    transfer::syncPath(current.absolutePath(), true, &why);
+    return restored;
+}
+
+} // namespace backups
