@@ -1,9 +1,11 @@
 // The real program as a desktop sees it: what a screen reader hears from the
 // main window through AT-SPI, the icon each window gives the desktop, and a
 // catalogue opened by naming it on the command line, as a file manager does.
-// The main window's screenshot for the README is taken here.
+// The main window's screenshot for the README is taken here, and the
+// restore window's for the help.
 
 #include "accessibility_bus.h"
+#include "catalogue_store.h"
 #include "written_catalogues.h"
 #include "program_session.h"
 #include "x_requests.h"
@@ -13,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -60,6 +63,7 @@ private slots:
     void closeRightAfterTypingWithAScreenReader();
     void everyWindowShowsTheIcon();
     void opensTheCatalogueNamedOnTheCommandLine();
+    void restoreWindowForTheHelp();
 
 private:
     quint64 openMainWindow(ProgramSession &program);
@@ -96,6 +100,40 @@ quint64 OnTheDesktop::openMainWindow(ProgramSession &program)
     if (!window || !program.fillScreen(window) || !program.focus(window))
         return 0;
     return window;
+}
+
+// The help's picture of the restore window (help/palauta.png is a copy of
+// it): Ctrl+R over a catalogue with two films deleted and one changed.
+void OnTheDesktop::restoreWindowForTheHelp()
+{
+    const QString catalogue = folder_->filePath(QStringLiteral("videotietokanta.mdb"));
+    testing::writeCatalogue(catalogue, threeFilms());
+    {
+        auto store = catalogue::CatalogueStore::open(catalogue);
+        QVERIFY(store);
+        catalogue::CatalogueStore &films = *store.value();
+        films.setShownText(Field::Lainassa, QStringLiteral("Matti"));
+        QVERIFY(films.update());
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(films.moveLast());
+            QVERIFY(films.remove());
+        }
+    }
+    ProgramSession program(folder_->path());
+    program.setEnvironment(QStringLiteral("XDG_CONFIG_HOME"), folder_->filePath(QStringLiteral("asetukset")));
+    const quint64 card = openMainWindow(program);
+    QVERIFY2(card, qPrintable(program.output()));
+    QVERIFY(program.key({QStringLiteral("ctrl+r")}));
+    const quint64 window = program.waitForWindow(QStringLiteral("Palauta"), card);
+    QVERIFY2(window, qPrintable(program.output()));
+    QVERIFY(program.move(window, QPoint(0, 0)));
+    QVERIFY(program.focus(window));
+    QThread::msleep(500); // drawn at its place
+    QVERIFY(program.screenshot(e2e::artefactPath(QStringLiteral("palauta.png")), QRect(0, 0, 900, 560)));
+    QVERIFY(program.key({QStringLiteral("Escape")}));
+    QVERIFY(program.waitUntilGone(window));
+    QVERIFY(program.focus(card));
+    program.quit();
 }
 
 void OnTheDesktop::screenReaderHearsNames()

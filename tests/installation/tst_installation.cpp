@@ -171,6 +171,7 @@ void TestInstallation::installedUnder()
         "share/doc/filmikortisto/copyright",
         "share/filmikortisto/filmikortisto.html",
         "share/filmikortisto/kasetit.png",
+        "share/filmikortisto/palauta.png",
         "share/filmikortisto/tilastot.png",
         "share/icons/hicolor/128x128/apps/fi.filmikortisto.filmikortisto.png",
         "share/icons/hicolor/16x16/apps/fi.filmikortisto.filmikortisto.png",
