@@ -34,33 +34,6 @@ QString keyIndexName(int index)
     return QStringLiteral("filmikortisto_keys_%1").arg(index);
 }
 
-// Folds UTF-8 text made only of Latin-1 characters (ASCII, and the two-byte
-// sequences of U+0080 to U+00FF) into out, byte for byte: such text is
-// already in NFC, and its case folding is the plain one (A-Z and U+00C0 to
-// U+00DE but U+00D7 to their small letters). False for anything else, µ and
-// ß included (they fold outside Latin-1), which takes the full path.
-bool foldLatin1(const char *text, int size, QByteArray &out)
-{
-    out.resize(size);
-    char *to = out.data();
-    for (int i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            to[i] = char(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-            continue;
-        }
-        if ((c != 0xc2 && c != 0xc3) || i + 1 == size)
-            return false;
-        const auto d = static_cast<unsigned char>(text[i + 1]);
-        if (d < 0x80 || d > 0xbf || (c == 0xc2 && d == 0xb5) || (c == 0xc3 && d == 0x9f))
-            return false;
-        to[i] = char(c);
-        to[i + 1] = char(c == 0xc3 && d <= 0x9e && d != 0x97 ? d + 0x20 : d);
-        ++i;
-    }
-    return true;
-}
-
 void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
@@ -128,6 +101,31 @@ Result<QString> madeWith(sqlite3 *db, const QString &path)
 }
 
 } // namespace
+
+// Text made only of Latin-1 characters (ASCII, and the two-byte sequences of
+// U+0080 to U+00FF) is already in NFC, and its case folding is the plain one
+// (A-Z and U+00C0 to U+00DE but U+00D7 to their small letters).
+bool foldLatin1(const char *text, int size, QByteArray &out)
+{
+    out.resize(size);
+    char *to = out.data();
+    for (int i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            to[i] = char(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            continue;
+        }
+        if ((c != 0xc2 && c != 0xc3) || i + 1 == size)
+            return false;
+        const auto d = static_cast<unsigned char>(text[i + 1]);
+        if (d < 0x80 || d > 0xbf || (c == 0xc2 && d == 0xb5) || (c == 0xc3 && d == 0x9f))
+            return false;
+        to[i] = char(c);
+        to[i + 1] = char(c == 0xc3 && d <= 0x9e && d != 0x97 ? d + 0x20 : d);
+        ++i;
+    }
+    return true;
+}
 
 std::array<Field, searchableCount> searchableFields()
 {

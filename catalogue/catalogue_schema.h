@@ -31,6 +31,11 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns = {});
 // The text folded for case-insensitive equality: NFC, then Unicode case folding.
 QString foldForSearch(const QString &text);
 
+// foldForSearch() of UTF-8 text made only of Latin-1 characters, byte for
+// byte into out (size bytes), without Qt; false for any other text (µ and ß
+// among them, which fold outside Latin-1), which then takes foldForSearch().
+bool foldLatin1(const char *text, int size, QByteArray &out);
+
 // The SQL of an INSERT of one film into VideoTietokanta with the eighteen
 // columns then extraColumns, bound in that order (?1 = Elokuva ... ?18 = sp).
 QString insertFilmSql(const QStringList &extraColumns = {});

@@ -24,6 +24,14 @@ bool ColumnChoice::shows(int column) const
     return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
 
+int ColumnChoice::mask() const
+{
+    int set = 0;
+    for (int column : columns)
+        set |= 1 << column;
+    return set;
+}
+
 QString ColumnChoice::toText() const
 {
     QStringList headings;

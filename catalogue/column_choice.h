@@ -20,6 +20,8 @@ struct ColumnChoice {
     static ColumnChoice standard();
 
     bool shows(int column) const;
+    // The columns as a set: bit n for column n.
+    int mask() const;
     // The headings joined by ", ".
     QString toText() const;
     // A choice from its text: headings or stored field names (listColumnByName),

@@ -1,19 +1,28 @@
 // The film list's searches over the file. A search is a walk in the list's
 // order over one of the list's tables, resumed after the last film it found:
 //
-//   record order, no long word  the order table, by id
+//   record order, no word       the order table, by id
 //   record order, long words    the trigram index, which yields ids in order
-//   a list column               its sort key table, by (key, id); with long
-//                               words, the index's hits are first gathered
-//                               (in slices, by id) and the walk keeps those
+//   record order, short words   the film table, by id
+//   a list column               its sort key table, by (key, id); with words,
+//                               the films that pass are first gathered (in
+//                               slices, by id: from the index for long words,
+//                               from the film table for short ones) and the
+//                               walk keeps those
 //
-// Short words are tested in SQL on the film's filter text as the walk passes
-// each film, by one call that takes every such word, so that a filter of any
-// number of words is one test. The index's trigram tokenizer reads U+FFFE and
-// U+FFFF as U+FFFD: a long word holding any of the three finds a superset in
-// the index and is tested on the text as well. Each slice runs its statement
-// from where the last one stopped and resets it at the end, so that no read
-// lock outlives the slice.
+// A sorted walk of short words alone first walks the sort key table testing
+// each film, for the first screen at once, and gathers the rest after it: the
+// gathering reads the film table front to back, which is many times quicker
+// than reaching each film from the sort key table's order.
+//
+// The words are tested in SQL on the film's texts of the columns searched,
+// by one call that takes every word (listHasWordsSql), so that a filter of
+// any number of words is one test; only words of exactly three letters
+// looked for in every column are found exactly by the index and need none.
+// The index's trigram tokenizer reads U+FFFE and U+FFFF as U+FFFD, so a word
+// holding any of the three is tested too. Each slice runs its statement from
+// where the last one stopped and resets it at the end, so that no read lock
+// outlives the slice.
 
 #include "film_list_source.h"
 #include "catalogue_layout.h"
@@ -39,21 +48,35 @@ namespace catalogue {
 namespace {
 
 constexpr int minimumIndexedLength = 3; // the trigram index finds no shorter word
-// Words looked up in the index at most; the rest are tested on the text (an
-// FTS5 query of a few hundred terms is too deep for it, and the longest words
-// alone narrow the hits as far as the index can).
-constexpr int maximumIndexedWords = 16;
+// Trigrams looked up in the index at most; the words are tested on the texts
+// anyway (an FTS5 query of a few hundred terms is too deep for it, and a few
+// trigrams of the longest words narrow the films as far as the index can).
+constexpr int maximumIndexedTrigrams = 24;
 
 // Parameters of the walk statements.
 constexpr int continueKey = 1; // the last key (sorted walks) or the last id
 constexpr int continueId = 2;  // the last id (sorted walks)
 constexpr int matchQuery = 3;  // the index's query
-constexpr int testedWordsParameter = 4; // the words tested on the film's filter text
+constexpr int testedWordsParameter = 4; // the words tested on the film's texts
 constexpr int groupParameter = 5;       // the key of the statistic's group the films are in
 
-int characterCount(const QString &text)
+// Where each character of the text begins, and its end: a character outside
+// the basic plane is two UTF-16 units.
+std::vector<qsizetype> characterStarts(const QString &text)
 {
-    return int(text.toUcs4().size());
+    std::vector<qsizetype> starts;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        starts.push_back(at);
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+qsizetype characterCount(const QString &text)
+{
+    return qsizetype(characterStarts(text).size()) - 1;
 }
 
 // Characters the trigram index takes for one another.
@@ -62,13 +85,29 @@ bool indexConfuses(const QString &word)
     return word.contains(QChar(0xfffd)) || word.contains(QChar(0xfffe)) || word.contains(QChar(0xffff));
 }
 
-// An FTS5 query that finds every word as it stands: each a quoted string,
-// quotes doubled, all of them required.
-QString matchExpression(const QStringList &words)
+// The index's query for the words: every distinct trigram of each, the
+// longest words first, each a quoted string (quotes doubled), all required.
+QString matchExpression(const QStringList &words, bool *complete)
 {
     QStringList quoted;
-    for (QString word : words)
-        quoted << u'"' + word.replace(u'"', u"\"\""_s) + u'"';
+    QSet<QString> seen;
+    *complete = true;
+    for (const QString &word : words) {
+        // Cut from the text itself (QString::fromUcs4 would take a leading
+        // U+FEFF for a byte order mark and drop it).
+        const std::vector<qsizetype> starts = characterStarts(word);
+        for (size_t at = 0; at + minimumIndexedLength < starts.size(); ++at) {
+            QString trigram = word.mid(starts[at], starts[at + minimumIndexedLength] - starts[at]);
+            if (seen.contains(trigram))
+                continue;
+            if (quoted.size() == maximumIndexedTrigrams) {
+                *complete = false;
+                return quoted.join(u" AND "_s);
+            }
+            seen.insert(trigram);
+            quoted << u'"' + trigram.replace(u'"', u"\"\""_s) + u'"';
+        }
+    }
     return quoted.join(u" AND "_s);
 }
 
@@ -80,29 +119,52 @@ struct FilmListSource::Impl {
     CatalogueLayout layout;
     bool hasListTables = false;
 
-    enum class Phase { Gather, Walk, Done };
+    // First (sorted walks of short words alone), then Gather, then Walk; or Walk alone.
+    enum class Phase { First, Gather, Walk, Done };
     Order order;
-    QStringList longWords;   // looked up in the index
-    QStringList testedWords; // tested on each film's filter text
+    int searched = everyListColumn;
+    QString indexQuery;      // the trigrams looked up in the index; empty for none
+    QStringList testedWords; // tested on each film's texts; empty for none
     std::optional<Group> group; // the films of one group only
     Phase phase = Phase::Done;
     sql::Statement gather, walkFirst, walkNext;
+    bool walkMatches = false; // the walk binds the index's query
+    bool walkTests = false;   // the walk tests the words
     bool blanksPending = false; // the walk's blank keys come after the rest, in a walk of their own
+    bool walkingBlanks = false;
     bool started = false; // the walk has found a film to continue from
     QByteArray lastKey;
     qint64 lastId = 0;
-    std::vector<qint64> hits; // the index's hits, by id, for a sorted walk
+    qint64 lastGathered = 0;
+    std::vector<qint64> hits; // the films that pass, by id, for a sorted walk
     bool keepHitsOnly = false;
+    std::optional<qint64> passing; // how many films pass, once known
     sql::Statement count, filmById, dataVersion;
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
-    // The tests made on each film the walk passes, and whether they need
-    // the film table.
-    QString filmTests() const;
+    // The tests made on each film the walk passes, and whether there are any
+    // (the film table is joined only for them).
+    QString tests() const
+    {
+        QString tests;
+        if (!testedWords.isEmpty())
+            tests += u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter, searched);
+        if (group)
+            tests += u" AND "_s + statisticTestSql(layout, group->statistic, u"f."_s, groupParameter);
+        return tests;
+    }
     bool testsFilms() const { return !testedWords.isEmpty() || group.has_value(); }
+    void bindTests(sqlite3_stmt *statement) const
+    {
+        if (!testedWords.isEmpty())
+            sql::bindText(statement, testedWordsParameter, testedWords.join(filterColumnSeparator));
+        if (group)
+            sql::bindText(statement, groupParameter, group->key);
+    }
     Status prepareWalk();
-    Status prepareSortedWalk(const QString &keys);
+    Status prepareGather();
+    Status prepareSortedWalk(bool joined);
     int keyVariant() const;
     bool blanksLast() const;
     Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
@@ -119,37 +181,26 @@ Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &t
     return {};
 }
 
-QString FilmListSource::Impl::filmTests() const
-{
-    QString tests;
-    if (!testedWords.isEmpty())
-        tests += u" AND "_s + listHasWordsSql(layout, u"f."_s, testedWordsParameter);
-    if (group)
-        tests += u" AND "_s + statisticTestSql(layout, group->statistic, u"f."_s, groupParameter);
-    return tests;
-}
-
 Status FilmListSource::Impl::prepareWalk()
 {
     const bool down = order.descending;
     const QString after = down ? u" < "_s : u" > "_s;
     const QString direction = down ? u" DESC"_s : QString();
-    const QString tests = filmTests();
-    // The film table is joined only when something is tested on its texts.
-    auto joinFilmsOn = [&](const QString &id) {
-        return testsFilms() ? u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + id : QString();
-    };
 
     gather.reset();
     walkFirst.reset();
     walkNext.reset();
+    walkMatches = false;
+    walkTests = testsFilms();
     blanksPending = false;
+    walkingBlanks = false;
     hits.clear();
     keepHitsOnly = false;
+    passing.reset();
 
     if (!hasListTables) {
         // Film by film over the film table itself.
-        const QString base = u"SELECT "_s + filmId() + u" FROM "_s + films() + u" AS f WHERE 1"_s + tests;
+        const QString base = u"SELECT "_s + filmId() + u" FROM "_s + films() + u" AS f WHERE 1"_s + tests();
         if (order.column < 0) {
             return prepare(walkNext, base + u" AND "_s + filmId() + after + u"?1 ORDER BY "_s + filmId() + direction);
         }
@@ -161,43 +212,75 @@ Status FilmListSource::Impl::prepareWalk()
 
     const QString filter = sql::quoted(QString::fromUtf16(listFilterIndex));
     if (order.column < 0) {
-        if (longWords.isEmpty()) {
+        if (indexQuery.isEmpty() && !testsFilms()) {
             const QString ids = sql::quoted(QString::fromUtf16(listOrderTable));
-            return prepare(walkNext, u"SELECT o.id FROM "_s + ids + u" AS o"_s + joinFilmsOn(u"o.id"_s) + u" WHERE o.id"_s
-                                         + after + u"?1"_s + tests + u" ORDER BY o.id"_s + direction);
+            return prepare(walkNext, u"SELECT o.id FROM "_s + ids + u" AS o WHERE o.id"_s + after + u"?1 ORDER BY o.id"_s
+                                         + direction);
         }
+        if (indexQuery.isEmpty()) {
+            return prepare(walkNext, u"SELECT "_s + filmId() + u" FROM "_s + films() + u" AS f WHERE "_s + filmId()
+                                         + after + u"?1"_s + tests() + u" ORDER BY "_s + filmId() + direction);
+        }
+        walkMatches = true;
         const QString hit = filter + u".rowid"_s;
-        return prepare(walkNext, u"SELECT "_s + hit + u" FROM "_s + filter + joinFilmsOn(hit) + u" WHERE "_s + filter
-                                     + u" MATCH ?3 AND "_s + hit + after + u"?1"_s + tests + u" ORDER BY "_s + hit
+        const QString joined =
+            !testsFilms() ? QString() : u" CROSS JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + hit;
+        return prepare(walkNext, u"SELECT "_s + hit + u" FROM "_s + filter + joined + u" WHERE "_s + filter
+                                     + u" MATCH ?3 AND "_s + hit + after + u"?1"_s + tests() + u" ORDER BY "_s + hit
                                      + direction);
     }
 
-    if (!longWords.isEmpty()) {
-        keepHitsOnly = true;
-        if (Status s = prepare(gather, u"SELECT rowid FROM "_s + filter + u" WHERE "_s + filter
-                                           + u" MATCH ?3 AND rowid > ?1 ORDER BY rowid"_s);
-            !s)
-            return s;
-    }
     blanksPending = blanksLast();
-    return prepareSortedWalk(blanksPending ? u" AND s.key > x''"_s : QString());
+    if (indexQuery.isEmpty() && !testsFilms())
+        return prepareSortedWalk(false);
+    if (Status s = prepareGather(); !s)
+        return s;
+    // Short words or a group alone: the first screen from the sort key
+    // table, the films tested as they go past; the rest after gathering.
+    if (indexQuery.isEmpty()) {
+        phase = Phase::First;
+        return prepareSortedWalk(true);
+    }
+    phase = Phase::Gather;
+    return {};
 }
 
-// The walk of a sort key table; keys narrows it to the keys walked now.
-Status FilmListSource::Impl::prepareSortedWalk(const QString &keys)
+// The films that pass, by id: the index's hits (tested on the texts when
+// the index alone cannot tell), or every film tested.
+Status FilmListSource::Impl::prepareGather()
+{
+    if (indexQuery.isEmpty()) {
+        return prepare(gather, u"SELECT "_s + filmId() + u" FROM "_s + films() + u" AS f WHERE "_s + filmId()
+                                   + u" > ?1"_s + tests() + u" ORDER BY "_s + filmId());
+    }
+    const QString filter = sql::quoted(QString::fromUtf16(listFilterIndex));
+    const QString hit = filter + u".rowid"_s;
+    const QString joined =
+        !testsFilms() ? QString() : u" CROSS JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = "_s + hit;
+    return prepare(gather, u"SELECT "_s + hit + u" FROM "_s + filter + joined + u" WHERE "_s + filter
+                               + u" MATCH ?3 AND "_s + hit + u" > ?1"_s + tests() + u" ORDER BY "_s + hit);
+}
+
+// The walk of a sort key table over the keys walked now (the blank ones or
+// the rest); joined, it tests each film's texts itself.
+Status FilmListSource::Impl::prepareSortedWalk(bool joined)
 {
     const bool down = order.descending;
     const QString after = down ? u" < "_s : u" > "_s;
     const QString direction = down ? u" DESC"_s : QString();
-    const QString tests = filmTests();
+    walkMatches = false;
+    walkTests = joined && testsFilms();
+    const QString keys =
+        walkingBlanks ? u" AND s.key = x''"_s : (blanksPending ? u" AND s.key > x''"_s : QString());
+    const QString test = walkTests ? tests() : QString();
     const QString select = u"SELECT s.key, s.id FROM "_s + sql::quoted(listSortTable(order.column, keyVariant()))
                            + u" AS s"_s
-                           + (testsFilms() ? u" JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = s.id"_s
-                                           : QString());
+                           + (walkTests ? u" CROSS JOIN "_s + films() + u" AS f ON "_s + filmId() + u" = s.id"_s
+                                        : QString());
     const QString sorted = u" ORDER BY s.key"_s + direction + u", s.id"_s + direction;
-    if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + keys + tests + sorted); !s)
+    if (Status s = prepare(walkFirst, select + u" WHERE 1"_s + keys + test + sorted); !s)
         return s;
-    return prepare(walkNext, select + u" WHERE (s.key, s.id)"_s + after + u"(?1, ?2)"_s + keys + tests + sorted);
+    return prepare(walkNext, select + u" WHERE (s.key, s.id)"_s + after + u"(?1, ?2)"_s + keys + test + sorted);
 }
 
 int FilmListSource::Impl::keyVariant() const
@@ -215,13 +298,15 @@ bool FilmListSource::Impl::blanksLast() const
 Result<bool> FilmListSource::Impl::runGather(QElapsedTimer &clock, int budgetMs)
 {
     sql::StatementUse use(gather.get());
-    sqlite3_bind_int64(use.get(), continueKey, lastId);
-    sql::bindText(use.get(), matchQuery, matchExpression(longWords));
+    sqlite3_bind_int64(use.get(), continueKey, lastGathered);
+    if (!indexQuery.isEmpty())
+        sql::bindText(use.get(), matchQuery, indexQuery);
+    bindTests(use.get());
     int rc;
     int steps = 0;
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-        lastId = sqlite3_column_int64(use.get(), 0);
-        hits.push_back(lastId);
+        lastGathered = sqlite3_column_int64(use.get(), 0);
+        hits.push_back(lastGathered);
         if ((++steps & 255) == 0 && clock.elapsed() >= budgetMs)
             return false;
     }
@@ -247,12 +332,10 @@ Result<bool> FilmListSource::Impl::runWalk(std::vector<qint64> &ids, QElapsedTim
                                                            : std::numeric_limits<qint64>::min()));
         }
     }
-    if (!longWords.isEmpty() && !keepHitsOnly) // a sorted walk keeps the gathered hits instead
-        sql::bindText(statement, matchQuery, matchExpression(longWords));
-    if (!testedWords.isEmpty())
-        sql::bindText(statement, testedWordsParameter, testedWords.join(filterColumnSeparator));
-    if (group)
-        sql::bindText(statement, groupParameter, group->key);
+    if (walkMatches)
+        sql::bindText(statement, matchQuery, indexQuery);
+    if (walkTests)
+        bindTests(statement);
 
     // A sorted walk of a file without the list's tables cannot be resumed:
     // it runs to its end in this one step.
@@ -358,33 +441,43 @@ QStringList FilmListSource::filterWords(const QString &filter)
     return words;
 }
 
-Status FilmListSource::start(const Order &order, const QString &filter, const std::optional<Group> &group)
+Status FilmListSource::start(const Order &order, const QString &filter, int searchedColumns,
+                             const std::optional<Group> &group)
 {
     d->order = order;
     d->group = group;
-    d->longWords.clear();
+    d->searched = searchedColumns & everyListColumn;
+    d->indexQuery.clear();
     d->testedWords.clear();
     QStringList words = filterWords(filter);
-    if (d->hasListTables) {
+    if (d->hasListTables && !words.isEmpty()) {
         // The longest words narrow the index's hits the most.
         std::stable_sort(words.begin(), words.end(),
                          [](const QString &a, const QString &b) { return characterCount(a) > characterCount(b); });
-    }
-    for (const QString &word : words) {
-        const bool indexed = d->hasListTables && characterCount(word) >= minimumIndexedLength
-                             && d->longWords.size() < maximumIndexedWords;
-        if (indexed)
-            d->longWords << word;
-        if (!indexed || indexConfuses(word))
-            d->testedWords << word;
+        QStringList indexed;
+        bool exact = (d->searched & indexedListColumns()) == indexedListColumns();
+        for (const QString &word : words) {
+            const qsizetype length = characterCount(word);
+            if (length >= minimumIndexedLength)
+                indexed << word;
+            exact = exact && length == minimumIndexedLength && !indexConfuses(word);
+        }
+        bool complete = true;
+        d->indexQuery = matchExpression(indexed, &complete);
+        if (!exact || !complete)
+            d->testedWords = words;
+    } else {
+        d->testedWords = words;
     }
     d->started = false;
     d->lastKey.clear();
     d->lastId = std::numeric_limits<qint64>::min();
-    d->phase = Impl::Phase::Done;
-    if (Status s = d->prepareWalk(); !s)
+    d->lastGathered = std::numeric_limits<qint64>::min();
+    d->phase = Impl::Phase::Walk;
+    if (Status s = d->prepareWalk(); !s) {
+        d->phase = Impl::Phase::Done;
         return s;
-    d->phase = d->gather ? Impl::Phase::Gather : Impl::Phase::Walk;
+    }
     return {};
 }
 
@@ -399,30 +492,47 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
             return gathered.error();
         if (!gathered.value())
             return false;
-        d->lastId = std::numeric_limits<qint64>::min();
+        d->passing = qint64(d->hits.size());
+        d->keepHitsOnly = true;
+        // Resumed after the films the first walk found, if any.
+        if (Status s = d->prepareSortedWalk(false); !s)
+            return s.error();
         d->phase = d->hits.empty() ? Impl::Phase::Done : Impl::Phase::Walk;
         if (d->phase == Impl::Phase::Done || clock.elapsed() >= budgetMs)
             return d->phase == Impl::Phase::Done;
     }
-    while (d->phase == Impl::Phase::Walk) {
+    while (d->phase == Impl::Phase::Walk || d->phase == Impl::Phase::First) {
         auto walked = d->runWalk(ids, clock, budgetMs, wanted);
         if (!walked)
             return walked.error();
-        if (!walked.value())
+        if (!walked.value()) {
+            // The first screen found: the rest is gathered first.
+            if (d->phase == Impl::Phase::First)
+                d->phase = Impl::Phase::Gather;
             return false;
+        }
         if (!d->blanksPending || !d->hasListTables) {
             d->phase = Impl::Phase::Done;
             break;
         }
         // The blanks, from the start of their keys.
         d->blanksPending = false;
+        d->walkingBlanks = true;
         d->started = false;
-        if (Status s = d->prepareSortedWalk(u" AND s.key = x''"_s); !s)
+        if (Status s = d->prepareSortedWalk(d->phase == Impl::Phase::First); !s)
             return s.error();
-        if (clock.elapsed() >= budgetMs)
+        if (clock.elapsed() >= budgetMs) {
+            if (d->phase == Impl::Phase::First)
+                d->phase = Impl::Phase::Gather;
             return false;
+        }
     }
     return true;
+}
+
+std::optional<qint64> FilmListSource::passingCount() const
+{
+    return d->passing;
 }
 
 bool FilmListSource::finished() const { return d->phase == Impl::Phase::Done; }

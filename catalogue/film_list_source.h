@@ -7,12 +7,12 @@
 // fills as the films are found.
 //
 // The filter is words separated by white space (spaces, tabs, line breaks,
-// any number of words); a film passes when every word
-// occurs in the text of some list column (listFilterText), letter case
-// ignored for every letter as the search ignores it (ä equals Ä, a is not ä),
-// every character taken literally. A word of three or more characters is
-// looked up in the file's trigram index; shorter words are tested film by
-// film as the films go past.
+// any number of words); a film passes when every word occurs in the text of
+// some list column searched (listFilterText): the columns shown, or every
+// one. Letter case is ignored for every letter as the search ignores it (ä
+// equals Ä, a is not ä), every character taken literally. Words of three or
+// more characters are looked up in the file's trigram index; shorter words
+// are tested film by film.
 //
 // A search may also keep to one group of the statistics (the films of a
 // category, a decade, an actor...): the walk then tests each film it passes
@@ -22,6 +22,7 @@
 // earlier version) is read all the same, film by film; sorting it takes one
 // long step.
 
+#include "column_choice.h"
 #include "film_record.h"
 #include "saved_searches.h"
 #include "statistics_schema.h"
@@ -59,12 +60,18 @@ public:
     QString path() const;
 
     // Begins a new search; whatever the last one had not found is dropped.
-    Status start(const Order &order, const QString &filter, const std::optional<Group> &group = std::nullopt);
+    // The filter looks in the list columns of searchedColumns (bit n for
+    // column n), by default those the list first shows.
+    Status start(const Order &order, const QString &filter, int searchedColumns = ColumnChoice::standard().mask(),
+                 const std::optional<Group> &group = std::nullopt);
     // Finds more films for about budgetMs milliseconds, or until enough have
     // been found, and appends their ids in the list's order. True once the
     // search has found every film.
     Result<bool> findMore(std::vector<qint64> &ids, int budgetMs, qsizetype enough = -1);
     bool finished() const;
+    // How many films pass the filter, once known: when the search has
+    // gathered them for a sorted walk, before the walk has placed them all.
+    std::optional<qint64> passingCount() const;
 
     // The number of films in the catalogue.
     Result<qint64> filmCount();

@@ -4,16 +4,18 @@
 
 #include "list_columns.h"
 #include "catalogue_schema.h"
+#include "running_time.h"
 
 #include <unicode/ucol.h>
 
 #include <memory>
+#include <utility>
 
 namespace catalogue {
 
 namespace {
 
-constexpr int listTextsRevision = 2;
+constexpr int listTextsRevision = 3;
 
 struct CollatorCloser {
     void operator()(UCollator *collator) const { ucol_close(collator); }
@@ -59,9 +61,20 @@ int listColumnByName(QStringView name)
     return field ? listColumnOf(*field) : -1;
 }
 
+QString speedMark(QStringView sp)
+{
+    if (sp == u"1")
+        return QStringLiteral("LP");
+    if (sp == u"0")
+        return QStringLiteral("SP");
+    return {};
+}
+
 QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values)
 {
     const ListColumn &design = listColumns[column];
+    if (design.fields[0] == Field::Sp)
+        return speedMark(values[0].value_or(QString()));
     QString text;
     for (int i = 0; i < design.fieldCount; ++i) {
         // A value of spaces alone shows nothing, and so gets no separator.
@@ -77,8 +90,13 @@ QString joinListFields(int column, const std::array<std::optional<QString>, 4> &
 QString listCellText(const FilmRecord &film, int column)
 {
     std::array<std::optional<QString>, 4> values;
-    for (int i = 0; i < listColumns[column].fieldCount; ++i)
-        values[i] = film.text(listColumns[column].fields[i]);
+    for (int i = 0; i < listColumns[column].fieldCount; ++i) {
+        const Field field = listColumns[column].fields[i];
+        if (field == Field::Sp)
+            values[i] = film.sp ? std::optional<QString>(QString::number(*film.sp)) : std::nullopt;
+        else
+            values[i] = film.text(field);
+    }
     return joinListFields(column, values);
 }
 
@@ -117,12 +135,29 @@ QByteArray loanDateKey(const QString &text)
     return '\x02' + listSortKey(text);
 }
 
+// A running time's key: its minutes (two bytes, high first) after 0x01, any
+// other text after 0x02, so that every running time comes before every other text.
+QByteArray minutesKey(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const auto minutes = runningTimeMinutes(text)) {
+        QByteArray key("\x01");
+        key += char(*minutes >> 8);
+        key += char(*minutes & 0xff);
+        return key;
+    }
+    return '\x02' + listSortKey(text);
+}
+
 } // namespace
 
 QByteArray listRuleSortKey(int column, int rules, const std::array<std::optional<QString>, 4> &values)
 {
     const ListColumn &design = listColumns[column];
     auto value = [&](int i) { return values[i].value_or(QString()); };
+    if (design.fields[0] == Field::Kesto)
+        return rules & Minutes ? minutesKey(value(0)) : listSortKey(value(0));
     if (design.fields[0] == Field::Lainassa) {
         // The borrower's key, a zero byte (below any key's bytes), the day's.
         const QString borrower = rules & Surnames ? surnameFirst(value(0)) : value(0);
@@ -160,11 +195,14 @@ QString listTextsVersion()
         .arg(QString::number(int(QChar::currentUnicodeVersion())), collation, QString::number(listTextsRevision));
 }
 
-QString listFilterText(const FilmRecord &film)
+QString listFilterText(const FilmRecord &film, int columns)
 {
     QString text;
+    bool first = true;
     for (int column = 0; column < listColumnCount; ++column) {
-        if (column > 0)
+        if (!(columns & (1 << column)))
+            continue;
+        if (!std::exchange(first, false))
             text += filterColumnSeparator;
         text += foldForSearch(listCellText(film, column));
     }

@@ -25,7 +25,7 @@ struct ListColumn {
     bool shownAtFirst;           // shown before the user chooses the columns
 };
 
-inline constexpr int listColumnCount = 8;
+inline constexpr int listColumnCount = 14;
 
 inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
     {u"Elokuva", {Field::Elokuva}, 1, u"", Articles, true},
@@ -38,7 +38,18 @@ inline constexpr std::array<ListColumn, listColumnCount> listColumns{{
     {u"Kasetin numero", {Field::Numero}, 1, u"", 0, true},
     // The borrower, then the day of the loan.
     {u"Lainattu", {Field::Lainassa, Field::Paivamaara}, 2, u" ", Surnames | LoanDates, true},
+    {u"Kesto", {Field::Kesto}, 1, u"", Minutes, false},
+    {u"Kuvan laatu", {Field::Kuvanlaatu}, 1, u"", 0, false},
+    {u"Laskuri", {Field::Laskuri}, 1, u"", 0, false},
+    {u"Valmistusmaa", {Field::Valmistusmaa}, 1, u"", 0, false},
+    // The notes, their line breaks shown as spaces.
+    {u"Muuta tietoa", {Field::Muuta}, 1, u"", 0, false},
+    // The half-speed mark: "LP" at half speed, "SP" at normal speed, blank when unknown.
+    {u"Puolinopeus", {Field::Sp}, 1, u"", 0, false},
 }};
+
+// Every list column, as a set of columns (bit n for column n).
+inline constexpr int everyListColumn = (1 << listColumnCount) - 1;
 
 // The list column that shows a field, or -1 for a field the list does not show.
 int listColumnOf(Field field);
@@ -49,8 +60,11 @@ int listColumnByName(QStringView name);
 
 // The column's text for a film, as the list shows it.
 QString listCellText(const FilmRecord &film, int column);
-// The same from the fields' values in the column's order (null for none).
+// The same from the fields' values in the column's order (null for none;
+// the half-speed mark's value is sp's number as text).
 QString joinListFields(int column, const std::array<std::optional<QString>, 4> &values);
+// The mark of a film's speed: "LP" for 1, "SP" for 0, blank otherwise.
+QString speedMark(QStringView sp);
 
 // The sort key of a list text: Finnish alphabetical order (Å, Ä and Ö after
 // Z), letter case ignored, numbers inside the text compared by value ("2"
@@ -59,8 +73,8 @@ QByteArray listSortKey(const QString &text);
 
 // The sort key of a column's values under rules (a part of its keyRules,
 // not 0): names surname first, titles without their article, the loan date
-// by its day (dates before other texts). Blank values give the empty key, as
-// listSortKey does.
+// by its day and the running time by its minutes (each before other texts).
+// Blank values give the empty key, as listSortKey does.
 QByteArray listRuleSortKey(int column, int rules, const std::array<std::optional<QString>, 4> &values);
 
 // The Unicode and collation versions the sort keys and the filter texts are
@@ -73,8 +87,9 @@ QString listTextsVersion();
 // text can span two columns (the filter takes it out of what is typed).
 inline constexpr char16_t filterColumnSeparator = u'\x1f';
 
-// What the filter searches in a film: every list column's text folded as the
-// search folds (foldForSearch), joined by filterColumnSeparator.
-QString listFilterText(const FilmRecord &film);
+// What the filter searches in a film: the text of each list column of the
+// set (bit n for column n) folded as the search folds (foldForSearch),
+// joined by filterColumnSeparator.
+QString listFilterText(const FilmRecord &film, int columns = everyListColumn);
 
 } // namespace catalogue

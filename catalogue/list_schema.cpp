@@ -1,6 +1,7 @@
 // The film list's derived tables and the SQL functions that feed them.
 
 #include "list_schema.h"
+#include "catalogue_schema.h"
 #include "list_columns.h"
 #include "sqlite_support.h"
 
@@ -61,29 +62,94 @@ void ruleKeyCall(sqlite3_context *context, int count, sqlite3_value **arguments)
     sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
-// filmikortisto_filtertext(the fields of every list column, in the list's order)
+// filmikortisto_filtertext(the fields of every indexed list column, in the list's order)
 void filterTextCall(sqlite3_context *context, int count, sqlite3_value **arguments)
 {
     FilmRecord film;
     int argument = 0;
-    for (const ListColumn &column : listColumns) {
-        for (int i = 0; i < column.fieldCount && argument < count; ++i)
-            film.text(column.fields[i]) = argumentText(arguments[argument++]);
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (!(indexedListColumns() & (1 << column)))
+            continue;
+        for (int i = 0; i < listColumns[column].fieldCount && argument < count; ++i)
+            film.text(listColumns[column].fields[i]) = argumentText(arguments[argument++]);
     }
-    const QByteArray text = listFilterText(film).toUtf8();
+    const QByteArray text = listFilterText(film, indexedListColumns()).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// filmikortisto_has_words(filter text, words joined by filterColumnSeparator):
-// 1 when the text holds every word. UTF-8 bytes are compared: one valid
-// UTF-8 text holds another exactly when its characters do.
-void hasWordsCall(sqlite3_context *context, int, sqlite3_value **arguments)
+// Whether a Latin-1 value (UTF-8 bytes) is only white space as QChar::isSpace
+// reads it: tab to carriage return, space, U+0085 and U+00A0.
+bool latin1Blank(std::string_view value)
 {
-    const auto *text = static_cast<const char *>(sqlite3_value_blob(arguments[0]));
-    const std::string_view haystack(text ? text : "", size_t(sqlite3_value_bytes(arguments[0])));
-    const auto *words = static_cast<const char *>(sqlite3_value_blob(arguments[1]));
-    std::string_view rest(words ? words : "", size_t(sqlite3_value_bytes(arguments[1])));
+    for (size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            continue;
+        if (c == 0xc2 && i + 1 < value.size()
+            && (static_cast<unsigned char>(value[i + 1]) == 0x85 || static_cast<unsigned char>(value[i + 1]) == 0xa0)) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Appends a field's value folded (foldForSearch) to out, after the
+// separator when out already holds a value of the column; a blank value
+// adds nothing, as the list's column text leaves it out.
+void appendFolded(sqlite3_value *value, std::string_view separator, bool first, QByteArray &out)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const int size = sqlite3_value_bytes(value);
+    thread_local QByteArray folded;
+    if (!foldLatin1(bytes, size, folded)) {
+        const QString text = textFromUtf8(QByteArrayView(bytes, size));
+        if (text.trimmed().isEmpty())
+            return;
+        folded = foldForSearch(text).toUtf8();
+    } else if (latin1Blank(std::string_view(folded.constData(), size_t(size)))) {
+        return;
+    }
+    if (!first)
+        out.append(separator.data(), qsizetype(separator.size()));
+    out += folded;
+}
+
+// filmikortisto_has_words(words joined by filterColumnSeparator, then for each
+// list column searched its number and its fields): 1 when every word occurs
+// in the folded text of some of those columns. UTF-8 bytes are compared: one
+// valid UTF-8 text holds another exactly when its characters do.
+void hasWordsCall(sqlite3_context *context, int count, sqlite3_value **arguments)
+{
+    // The columns' texts, each ended by the separator, which no word holds.
+    thread_local QByteArray texts;
+    texts.clear();
     constexpr char separator = char(filterColumnSeparator);
+    for (int argument = 1; argument < count;) {
+        const int column = sqlite3_value_int(arguments[argument++]);
+        if (column < 0 || column >= listColumnCount || argument + listColumns[column].fieldCount > count) {
+            sqlite3_result_error(context, "filmikortisto_has_words: wrong arguments", -1);
+            return;
+        }
+        const ListColumn &design = listColumns[column];
+        if (design.fields[0] == Field::Sp) {
+            const auto mark = argumentText(arguments[argument++]);
+            texts += foldForSearch(speedMark(mark.value_or(QString()))).toUtf8();
+        } else {
+            const QByteArray between = QString::fromUtf16(design.separator).toUtf8();
+            const qsizetype start = texts.size();
+            for (int i = 0; i < design.fieldCount; ++i)
+                appendFolded(arguments[argument++], std::string_view(between.constData(), size_t(between.size())),
+                             texts.size() == start, texts);
+        }
+        texts += separator;
+    }
+    const std::string_view haystack(texts.constData(), size_t(texts.size()));
+    const auto *words = static_cast<const char *>(sqlite3_value_blob(arguments[0]));
+    std::string_view rest(words ? words : "", size_t(sqlite3_value_bytes(arguments[0])));
     while (!rest.empty()) {
         const size_t end = rest.find(separator);
         const std::string_view word = rest.substr(0, end);
@@ -104,11 +170,13 @@ void textsVersionCall(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, version.constData(), int(version.size()), SQLITE_TRANSIENT);
 }
 
-int listFieldCount()
+int indexedFieldCount()
 {
     int count = 0;
-    for (const ListColumn &column : listColumns)
-        count += column.fieldCount;
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (indexedListColumns() & (1 << column))
+            count += listColumns[column].fieldCount;
+    }
     return count;
 }
 
@@ -162,17 +230,33 @@ QString listSortKeySql(const CatalogueLayout &layout, int column, const QString 
            + u", "_s + fieldsOf(layout, listColumns[column], prefix) + u')';
 }
 
-QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter)
+int indexedListColumns()
 {
-    return QString::fromLatin1(hasWordsFunction) + u'(' + listFilterTextSql(layout, prefix) + u", ?"_s
-           + QString::number(parameter) + u')';
+    int columns = 0;
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (listColumns[column].fields[0] != Field::Sp)
+            columns |= 1 << column;
+    }
+    return columns;
+}
+
+QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter, int columns)
+{
+    QStringList parts{u'?' + QString::number(parameter)};
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (columns & (1 << column))
+            parts << QString::number(column) << fieldsOf(layout, listColumns[column], prefix);
+    }
+    return QString::fromLatin1(hasWordsFunction) + u'(' + parts.join(u", "_s) + u')';
 }
 
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix)
 {
     QStringList parts;
-    for (const ListColumn &column : listColumns)
-        parts << fieldsOf(layout, column, prefix);
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (indexedListColumns() & (1 << column))
+            parts << fieldsOf(layout, listColumns[column], prefix);
+    }
     return QString::fromLatin1(filterTextFunction) + u'(' + parts.join(u", "_s) + u')';
 }
 
@@ -196,17 +280,25 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
                     + u" AND new."_s + id + u" IS NOT old."_s + id + u";\n"_s;
     out.onDelete += u"  DELETE FROM "_s + order + u" WHERE id = old."_s + id + u";\n"_s;
 
+    // A sort key table is made in a temporary one first and copied whole:
+    // SQLite copies a table of the same shape page by page, filling each
+    // page, where rows inserted one by one leave every page an eighth empty.
+    const QString keysShape = u" (key BLOB NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (key, id)) WITHOUT ROWID;\n"_s;
+    const QString building = u"temp.filmikortisto_sort_building"_s;
     for (int column = 0; column < listColumnCount; ++column) {
       for (int rules : listKeyVariants(column)) {
         const QString table = sql::quoted(listSortTable(column, rules));
         const QString oldKey = listSortKeySql(layout, column, u"old."_s, rules);
         const QString newKey = listSortKeySql(layout, column, u"new."_s, rules);
         out.create += u"DROP TABLE IF EXISTS "_s + table + u";\n"_s;
-        out.create += u"CREATE TABLE "_s + table
-                      + u" (key BLOB NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (key, id)) WITHOUT ROWID;\n"_s;
-        // In key order, so that the table is written front to back.
-        out.create += u"INSERT INTO "_s + table + u" (key, id) SELECT "_s + listSortKeySql(layout, column, {}, rules)
-                      + u", "_s + id + u" FROM "_s + films + u" ORDER BY 1, 2;\n"_s;
+        out.create += u"CREATE TABLE "_s + table + keysShape;
+        out.create += u"DROP TABLE IF EXISTS "_s + building + u";\n"_s;
+        out.create += u"CREATE TABLE "_s + building + keysShape;
+        out.create += u"INSERT INTO "_s + building + u" (key, id) SELECT "_s
+                      + listSortKeySql(layout, column, {}, rules) + u", "_s + id + u" FROM "_s + films
+                      + u" ORDER BY 1, 2;\n"_s;
+        out.create += u"INSERT INTO "_s + table + u" SELECT * FROM "_s + building + u";\n"_s;
+        out.create += u"DROP TABLE "_s + building + u";\n"_s;
         out.onInsert += u"  INSERT INTO "_s + table + u" (key, id) VALUES ("_s + newKey + u", new."_s + id + u");\n"_s;
         out.onUpdate += u"  DELETE FROM "_s + table + u" WHERE key = "_s + oldKey + u" AND id = old."_s + id + u";\n"_s;
         out.onUpdate += u"  INSERT INTO "_s + table + u" (key, id) VALUES ("_s + newKey + u", new."_s + id + u");\n"_s;
@@ -216,7 +308,7 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
 
     out.create += u"DROP TABLE IF EXISTS "_s + filter + u";\n"_s;
     out.create += u"CREATE VIRTUAL TABLE "_s + filter
-                  + u" USING fts5(text, content='', columnsize=0, tokenize='trigram case_sensitive 1');\n"_s;
+                  + u" USING fts5(text, content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');\n"_s;
     out.create += u"INSERT INTO "_s + filter + u" (rowid, text) SELECT "_s + id + u", "_s
                   + listFilterTextSql(layout, {}) + u" FROM "_s + films + u";\n"_s;
     const QString remove = u"  INSERT INTO "_s + filter + u" ("_s + filter + u", rowid, text) VALUES ('delete', old."_s
@@ -238,9 +330,9 @@ void registerListFunctions(sqlite3 *db)
         sqlite3_create_function_v2(db, ruleKeyFunction, 2 + listColumns[column].fieldCount, flags, nullptr,
                                    ruleKeyCall, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, filterTextFunction, listFieldCount(), flags, nullptr, filterTextCall, nullptr,
+    sqlite3_create_function_v2(db, filterTextFunction, indexedFieldCount(), flags, nullptr, filterTextCall, nullptr,
                                nullptr, nullptr);
-    sqlite3_create_function_v2(db, hasWordsFunction, 2, flags, nullptr, hasWordsCall, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, hasWordsFunction, -1, flags, nullptr, hasWordsCall, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, textsVersionFunction, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                textsVersionCall, nullptr, nullptr, nullptr);
 }

@@ -1,15 +1,20 @@
 #pragma once
 // What the film list adds to the catalogue file: the record order as a narrow
-// table of ids, a sort key table per list column and a full-text index of what
-// the list shows (trigram, so that any three or more letters find the films
-// that hold them). Like the count and the search keys they are derived from
-// the film table and kept up to date by its triggers; the schema code builds
-// them into its script.
+// table of ids, a sort key table per list column and a full-text index of
+// every field's text (trigram, so that any three or more letters narrow the
+// films to those that may hold them). Like the count and the search keys they
+// are derived from the film table and kept up to date by its triggers; the
+// schema code builds them into its script.
 //
-// The index is contentless: it keeps only its trigrams, and a film leaves it
-// by the 'delete' command with the text it went in with, which the triggers
-// make again from the old row. The trigram tokenizer is case sensitive: the
-// text and the filter are folded by the program, as the search folds.
+// The index is contentless and keeps only which films hold each trigram, not
+// where (detail=none, a third of the size with places): a word of three
+// letters is one trigram and found exactly, a longer one is found among the
+// films that hold all of its trigrams and then tested on the film's texts
+// (listHasWordsSql), as is a word looked for in some columns only. A film
+// leaves the index by the 'delete' command with the text it went in with,
+// which the triggers make again from the old row. The trigram tokenizer is
+// case sensitive: the text and the filter are folded by the program, as the
+// search folds.
 
 #include "catalogue_layout.h"
 
@@ -49,10 +54,14 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout);
 // "old.", "f.").
 QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix, int rules = 0);
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix);
-// The SQL test that a film's filter text holds every word bound at the
-// parameter, the words joined by filterColumnSeparator (any number of them
-// in one call).
-QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter);
+// The SQL test that every word bound at the parameter (joined by
+// filterColumnSeparator, any number of them) occurs in the text of some
+// list column of the set (bit n for column n), as listFilterText folds it.
+QString listHasWordsSql(const CatalogueLayout &layout, const QString &prefix, int parameter, int columns);
+
+// The list columns the index holds: every one but the half-speed mark,
+// whose two letters no word of three finds.
+int indexedListColumns();
 
 // Registers the SQL functions behind those calls.
 void registerListFunctions(sqlite3 *db);

@@ -23,7 +23,7 @@ struct SchemaStep {
     StepFunction apply; // null: the step only adds derived tables
 };
 
-constexpr std::array<SchemaStep, 11> upgradeSteps{{
+constexpr std::array<SchemaStep, 12> upgradeSteps{{
     {1, nullptr},             // the film count and the case-folded search keys
     {2, nullptr},             // the film list's record order, sort keys and filter index
     {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
@@ -35,10 +35,11 @@ constexpr std::array<SchemaStep, 11> upgradeSteps{{
     {9, keepSavedSearches},   // the film list's saved searches
     {10, keepFilmVersions},   // the films' earlier versions, with their trigger
     {11, createStatisticsTables}, // the statistics' tallies, with their triggers
+    {12, nullptr},            // every field in the list: its sort keys (running times by minutes) and the index
 }};
 
 // The last step that changed what the list's tables hold.
-constexpr int listTextsChanged = 8;
+constexpr int listTextsChanged = 12;
 
 } // namespace
 

@@ -3,7 +3,8 @@
 // turn off: blanks after every text in both directions; people (director,
 // actors, borrower) by surname, the last word of the name and then the rest
 // ("Aki Kaurismäki" sorts as "Kaurismäki Aki", and is still shown as typed);
-// titles without a leading article; the loan date by the day it names.
+// titles without a leading article; the loan date by the day it names; the
+// running time by its minutes ("95 min" before "1 h 45 min" before "2:01").
 //
 // A rule that changes a key has a sort key table of its own in the file for
 // each list column it applies to (and for each combination of such rules on
@@ -25,10 +26,11 @@ enum SortRule : int {
     Surnames = 2,
     Articles = 4,
     LoanDates = 8,
+    Minutes = 16,
 };
-inline constexpr int everySortRule = BlanksLast | Surnames | Articles | LoanDates;
+inline constexpr int everySortRule = BlanksLast | Surnames | Articles | LoanDates | Minutes;
 // The rules that change keys, and so have tables of their own.
-inline constexpr int keyRules = Surnames | Articles | LoanDates;
+inline constexpr int keyRules = Surnames | Articles | LoanDates | Minutes;
 
 // Leading articles of titles, dropped when titles are sorted. Finnish has
 // none; the languages of films a Finnish collection holds besides it do.

@@ -5,6 +5,8 @@
 #include "list_columns.h"
 #include "list_rows.h"
 
+using namespace Qt::StringLiterals;
+
 namespace film_list {
 
 FilmListModel::FilmListModel(std::unique_ptr<catalogue::FilmListSource> source, QObject *parent)
@@ -40,7 +42,14 @@ QVariant FilmListModel::data(const QModelIndex &index, int role) const
         cached = new catalogue::FilmRecord(read && read.value() ? *read.value() : catalogue::FilmRecord());
         films_.insert(id, cached);
     }
-    return catalogue::listCellText(*cached, index.column());
+    const QString text = catalogue::listCellText(*cached, index.column());
+    // The notes' line breaks show as spaces in the row; the tooltip keeps them.
+    if (role == Qt::DisplayRole && catalogue::listColumns[index.column()].fields[0] == catalogue::Field::Muuta) {
+        QString line = text;
+        line.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+        return line;
+    }
+    return text;
 }
 
 QVariant FilmListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -68,6 +77,15 @@ void FilmListModel::setSortRules(int rules)
     order_.rules = rules;
     // The record order is the same under any rule.
     if (order_.column >= 0)
+        restart();
+}
+
+void FilmListModel::setSearchedColumns(int columns)
+{
+    if (columns == searched_)
+        return;
+    searched_ = columns;
+    if (!catalogue::FilmListSource::filterWords(filter_).isEmpty())
         restart();
 }
 
@@ -110,7 +128,8 @@ void FilmListModel::finishSearch()
 
 QString FilmListModel::countText() const
 {
-    return QStringLiteral("%1 / %2 elokuvaa").arg(groupedNumber(qint64(ids_.size())), groupedNumber(total_));
+    const qint64 found = complete_ ? qint64(ids_.size()) : source_->passingCount().value_or(qint64(ids_.size()));
+    return QStringLiteral("%1 / %2 elokuvaa").arg(groupedNumber(found), groupedNumber(total_));
 }
 
 void FilmListModel::restart()
@@ -121,7 +140,7 @@ void FilmListModel::restart()
     ids_.shrink_to_fit();
     films_.clear();
     complete_ = false;
-    catalogue::Status started = source_->start(order_, filter_, group_);
+    catalogue::Status started = source_->start(order_, filter_, searched_, group_);
     auto total = source_->filmCount();
     total_ = total ? total.value() : 0;
     endResetModel();

@@ -35,6 +35,9 @@ public:
     // Only the films of one group of the statistics, or every film.
     void setGroup(const std::optional<catalogue::FilmListSource::Group> &group);
     const std::optional<catalogue::FilmListSource::Group> &group() const { return group_; }
+    // The list columns the filter looks in (bit n for column n).
+    void setSearchedColumns(int columns);
+    int searchedColumns() const { return searched_; }
     // The catalogue::SortRule bits the sorted orders follow.
     void setSortRules(int rules);
     QString filter() const { return filter_; }
@@ -48,6 +51,9 @@ public:
     // A shown film's values (empty when it is no longer in the file).
     catalogue::FilmRecord film(int row) const;
     bool isComplete() const { return complete_; }
+    // The count line says how many films pass: the search is complete, or
+    // has counted them before placing the last of them in order.
+    bool isCountFinal() const { return complete_ || source_->passingCount().has_value(); }
     // Runs the search to its end at once (printing and exporting need every row).
     void finishSearch();
     // Changes when the file was written by another connection since the last call.
@@ -76,6 +82,7 @@ private:
     catalogue::FilmListSource::Order order_{-1, false, catalogue::everySortRule};
     QString filter_;
     std::optional<catalogue::FilmListSource::Group> group_;
+    int searched_ = catalogue::ColumnChoice::standard().mask();
     std::vector<qint64> ids_;
     qint64 total_ = 0;
     bool complete_ = true;

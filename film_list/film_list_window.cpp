@@ -2,6 +2,7 @@
 
 #include "film_list_window.h"
 
+#include "column_dialog.h"
 #include "desktop.h"
 #include "file_to_write.h"
 #include "film_list_model.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QHideEvent>
 #include <QScreen>
 #include <QDir>
@@ -54,15 +56,21 @@ struct SortRuleItem {
     const char16_t *text;
     catalogue::SortRule rule;
 };
-constexpr std::array<SortRuleItem, 4> sortRuleItems{{
+constexpr std::array<SortRuleItem, 5> sortRuleItems{{
     {u"tyhjat_viimeisiksi", u"&Tyhjät viimeisiksi", catalogue::BlanksLast},
     {u"sukunimen_mukaan", u"Henkilöt &sukunimen mukaan", catalogue::Surnames},
     {u"ilman_artikkelia", u"Nimet ilman &artikkelia (The, A, Der, Le…)", catalogue::Articles},
     {u"lainapaivat", u"Lainapäivät &päivämäärän mukaan", catalogue::LoanDates},
+    {u"kestot_minuutteina", u"Kestot &minuuttien mukaan", catalogue::Minutes},
 }};
+// The rules there were before the running times' rule: a setting stored
+// then leaves the later rules on.
+constexpr int firstSortRules = catalogue::BlanksLast | catalogue::Surnames | catalogue::Articles
+                               | catalogue::LoanDates;
 
 // The columns' widths in pixels before the user has changed them.
-constexpr std::array<int, catalogue::listColumnCount> defaultWidths{220, 180, 150, 260, 100, 110, 100, 170};
+constexpr std::array<int, catalogue::listColumnCount> defaultWidths{220, 180, 150, 260, 100, 110, 100, 170,
+                                                                    80,  110, 80,  120, 260, 90};
 
 // Where the window's remembered state is kept: Filmikortisto/Filmikortisto.conf
 // in the user's configuration folder, group Elokuvaluettelo.
@@ -117,8 +125,13 @@ void FilmListWindow::buildControls()
         clear->setAccessibleName(clearFilterName);
         clear->setToolTip(clearFilterName);
     }
+    kaikista_ = new QCheckBox(QStringLiteral("Etsi &kaikista tiedoista"), this);
+    kaikista_->setObjectName(QStringLiteral("kaikista"));
+    kaikista_->setToolTip(QStringLiteral("Suodatin etsii kaikista elokuvan tiedoista, myös piilotetuista sarakkeista "
+                                         "ja muusta tiedosta, eikä vain näkyvistä sarakkeista."));
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
+    filterRow->addWidget(kaikista_);
     auto *searchLabel = new QLabel(QStringLiteral("Tallennettu ha&ku:"), this);
     haut_ = new QComboBox(this);
     haut_->setObjectName(QStringLiteral("haut"));
@@ -162,10 +175,13 @@ void FilmListWindow::buildControls()
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     QHeaderView *header = view_->horizontalHeader();
-    header->setSectionsMovable(false);
+    header->setSectionsMovable(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
     header->setStretchLastSection(true);
-    for (int column = 0; column < catalogue::listColumnCount; ++column)
+    for (int column = 0; column < catalogue::listColumnCount; ++column) {
         header->resizeSection(column, defaultWidths[column]);
+        header->setSectionHidden(column, !catalogue::listColumns[column].shownAtFirst);
+    }
     // No sort indicator: the record order until a heading is clicked.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
@@ -188,7 +204,8 @@ void FilmListWindow::buildControls()
     bottomRow->addWidget(vie_);
     layout->addLayout(bottomRow);
     layout->setMenuBar(buildMenus());
-    setTabOrder(filter_, haut_);
+    setTabOrder(filter_, kaikista_);
+    setTabOrder(kaikista_, haut_);
     setTabOrder(haut_, kaikki_);
     setTabOrder(kaikki_, view_);
     setTabOrder(view_, tulosta_);
@@ -205,22 +222,10 @@ QMenuBar *FilmListWindow::buildMenus()
     bar->setAccessibleName(QStringLiteral("Elokuvaluettelon valikko"));
     QMenu *sortMenu = bar->addMenu(QStringLiteral("&Järjestys"));
     sortMenu->setObjectName(QStringLiteral("jarjestys"));
-    auto *group = new QActionGroup(this);
-    auto addSortItem = [&](int column, const QString &text, int key) {
-        QAction *item = sortMenu->addAction(text);
-        item->setObjectName(QStringLiteral("jarjestys_%1").arg(column < 0 ? u"kirjaus"_s : QString::number(column)));
-        item->setCheckable(true);
-        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)));
-        item->setShortcutContext(Qt::WindowShortcut);
-        item->setData(column);
-        group->addAction(item);
-        sortItems_.push_back(item);
-        connect(item, &QAction::triggered, this, [this, column] { sortItem_Click(column); });
-    };
-    addSortItem(-1, QStringLiteral("&Kirjausjärjestys"), Qt::Key_0);
-    for (int column = 0; column < catalogue::listColumnCount && column < 9; ++column)
-        addSortItem(column, QString::fromUtf16(catalogue::listColumns[column].caption), Qt::Key_1 + column);
-    sortMenu->addSeparator();
+    sortMenu_ = sortMenu;
+    sortGroup_ = new QActionGroup(this);
+    // The record order, then the columns shown (rebuildSortItems).
+    sortSeparator_ = sortMenu->addSeparator();
     laskeva_ = sortMenu->addAction(QStringLiteral("&Laskeva"));
     laskeva_->setObjectName(QStringLiteral("laskeva"));
     laskeva_->setCheckable(true);
@@ -249,7 +254,134 @@ QMenuBar *FilmListWindow::buildMenus()
     poistaHaku_->setEnabled(false);
     connect(poistaHaku_, &QAction::triggered, this, &FilmListWindow::poistaHaku_Click);
     hautMenu_->addSeparator();
+    QMenu *showMenu = bar->addMenu(QStringLiteral("Nä&ytä"));
+    showMenu->setObjectName(QStringLiteral("nayta"));
+    QAction *sarakkeet = showMenu->addAction(QStringLiteral("&Sarakkeet…"));
+    sarakkeet->setObjectName(QStringLiteral("sarakkeet_valinta"));
+    connect(sarakkeet, &QAction::triggered, this, &FilmListWindow::sarakkeet_Click);
+    rebuildSortItems();
     return bar;
+}
+
+// Järjestys lists the columns shown, in their order: Ctrl+1 sorts by the
+// first of them, Ctrl+9 by the ninth.
+void FilmListWindow::rebuildSortItems()
+{
+    for (QAction *item : sortItems_) {
+        sortGroup_->removeAction(item);
+        delete item;
+    }
+    sortItems_.clear();
+    auto addSortItem = [&](int column, const QString &text, int number) {
+        auto *item = new QAction(text, sortMenu_);
+        sortMenu_->insertAction(sortSeparator_, item);
+        item->setObjectName(QStringLiteral("jarjestys_%1").arg(column < 0 ? u"kirjaus"_s : QString::number(column)));
+        item->setCheckable(true);
+        if (number <= 9) {
+            item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + number)));
+            item->setShortcutContext(Qt::WindowShortcut);
+        }
+        item->setData(column);
+        sortGroup_->addAction(item);
+        sortItems_.push_back(item);
+        connect(item, &QAction::triggered, this, [this, column] { sortItem_Click(column); });
+    };
+    addSortItem(-1, QStringLiteral("&Kirjausjärjestys"), 0);
+    int number = 0;
+    for (int column : columnChoice().columns)
+        addSortItem(column, QString::fromUtf16(catalogue::listColumns[column].caption), ++number);
+    if (laskeva_)
+        header_SortChange();
+}
+
+catalogue::ColumnChoice FilmListWindow::columnChoice() const
+{
+    catalogue::ColumnChoice choice;
+    const QHeaderView *header = view_->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            choice.columns.push_back(column);
+    }
+    return choice;
+}
+
+// The columns chosen shown in their order, the others hidden after them.
+void FilmListWindow::setColumnChoice(const catalogue::ColumnChoice &choice)
+{
+    if (choice.columns.empty())
+        return;
+    QHeaderView *header = view_->horizontalHeader();
+    std::vector<int> order = choice.columns;
+    for (int column = 0; column < catalogue::listColumnCount; ++column) {
+        if (!choice.shows(column))
+            order.push_back(column);
+    }
+    applyingChoice_ = true;
+    for (int visual = 0; visual < int(order.size()); ++visual) {
+        const int column = order[size_t(visual)];
+        if (header->visualIndex(column) != visual)
+            header->moveSection(header->visualIndex(column), visual);
+        header->setSectionHidden(column, !choice.shows(column));
+    }
+    applyingChoice_ = false;
+    columnsChanged();
+}
+
+// The columns shown changed: the filter looks in them, Järjestys lists
+// them, and an order by a column no longer shown gives way to the record order.
+void FilmListWindow::columnsChanged()
+{
+    if (applyingChoice_)
+        return;
+    const catalogue::ColumnChoice choice = columnChoice();
+    model_->setSearchedColumns(kaikista_->isChecked() ? catalogue::everyListColumn : choice.mask());
+    if (const int sorted = model_->order().column; sorted >= 0 && !choice.shows(sorted))
+        view_->sortByColumn(-1, Qt::AscendingOrder);
+    rebuildSortItems();
+    if (columnDialog_ && columnDialog_->choice() != choice)
+        columnDialog_->setChoice(choice);
+    savedSearchFollow();
+}
+
+// The heading's context menu: every column, checked when shown, and the chooser.
+void FilmListWindow::header_ContextMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("sarakevalikko"));
+    const catalogue::ColumnChoice choice = columnChoice();
+    for (int column = 0; column < catalogue::listColumnCount; ++column) {
+        QAction *item = menu.addAction(QString::fromUtf16(catalogue::listColumns[column].caption));
+        item->setCheckable(true);
+        item->setChecked(choice.shows(column));
+        // The list keeps at least one column.
+        item->setEnabled(!(choice.shows(column) && choice.columns.size() == 1));
+        connect(item, &QAction::toggled, this, [this, column](bool shown) {
+            view_->horizontalHeader()->setSectionHidden(column, !shown);
+            columnsChanged();
+        });
+    }
+    menu.addSeparator();
+    QAction *chooser = menu.addAction(QStringLiteral("&Sarakkeet…"));
+    connect(chooser, &QAction::triggered, this, &FilmListWindow::sarakkeet_Click);
+    menu.exec(view_->horizontalHeader()->mapToGlobal(at));
+}
+
+void FilmListWindow::sarakkeet_Click()
+{
+    if (!columnDialog_) {
+        columnDialog_ = new ColumnDialog(this);
+        connect(columnDialog_, &ColumnDialog::choiceChanged, this, &FilmListWindow::setColumnChoice);
+    }
+    columnDialog_->setChoice(columnChoice());
+    columnDialog_->show();
+    columnDialog_->raise();
+    columnDialog_->activateWindow();
+}
+
+void FilmListWindow::kaikista_Toggle()
+{
+    model_->setSearchedColumns(kaikista_->isChecked() ? catalogue::everyListColumn : columnChoice().mask());
 }
 
 void FilmListWindow::wireHandlers()
@@ -264,6 +396,10 @@ void FilmListWindow::wireHandlers()
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &FilmListWindow::header_SortChange);
     connect(haut_, &QComboBox::activated, this, &FilmListWindow::haut_Activate);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionMoved, this, &FilmListWindow::columnsChanged);
+    connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &FilmListWindow::header_ContextMenu);
+    connect(kaikista_, &QCheckBox::toggled, this, &FilmListWindow::kaikista_Toggle);
 }
 
 // A sort item chosen again, or Laskeva, reverses the order.
@@ -371,7 +507,8 @@ void FilmListWindow::model_CountChange()
     // A screen reader hears the count when the search has found every film,
     // and while it searches at most once a second (the name's change is the
     // accessibility event), not at every slice.
-    if (model_->isComplete() || !announced_.isValid() || announced_.elapsed() >= 1000) {
+    if ((model_->isCountFinal() || !announced_.isValid() || announced_.elapsed() >= 1000)
+        && count_->accessibleName() != model_->countText()) {
         announced_.start();
         count_->setAccessibleName(model_->countText());
     }
@@ -413,6 +550,7 @@ ListRows FilmListWindow::shownRows()
     rows.film = [this](qint64 row) { return model_->film(int(row)); };
     rows.filter = model_->filter();
     rows.group = groupLine();
+    rows.columns = columnChoice();
     rows.sortedBy = orderName(model_->order());
     rows.date = QDate::currentDate();
     return rows;
@@ -469,7 +607,7 @@ catalogue::SavedSearch FilmListWindow::currentSearch() const
         search.descending = order.descending;
     }
     search.sortRules = order.rules;
-    search.columns = shownColumns();
+    search.columns = columnChoice();
     return search;
 }
 
@@ -478,37 +616,12 @@ void FilmListWindow::useSavedSearch(const catalogue::SavedSearch &search)
     usingSearch_ = true;
     for (QAction *item : ruleItems_)
         item->setChecked(search.sortRules & item->data().toInt());
-    showColumns(search.columns.value_or(catalogue::ColumnChoice::standard()));
+    setColumnChoice(search.columns.value_or(catalogue::ColumnChoice::standard()));
     const int column = catalogue::listColumnByName(search.sortColumn);
     view_->sortByColumn(column, column >= 0 && search.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     filter_->setText(search.filter);
     usingSearch_ = false;
     showSavedSearches(search.name);
-}
-
-// The columns shown, left to right.
-catalogue::ColumnChoice FilmListWindow::shownColumns() const
-{
-    const QHeaderView *header = view_->horizontalHeader();
-    catalogue::ColumnChoice choice;
-    for (int place = 0; place < header->count(); ++place) {
-        const int column = header->logicalIndex(place);
-        if (!header->isSectionHidden(column) && column < catalogue::listColumnCount)
-            choice.columns.push_back(column);
-    }
-    return choice;
-}
-
-// The columns of the choice, in its order, and no other.
-void FilmListWindow::showColumns(const catalogue::ColumnChoice &choice)
-{
-    if (choice.columns.empty())
-        return;
-    QHeaderView *header = view_->horizontalHeader();
-    for (int column = 0; column < header->count(); ++column)
-        header->setSectionHidden(column, !choice.shows(column));
-    for (int place = 0; place < int(choice.columns.size()); ++place)
-        header->moveSection(header->visualIndex(choice.columns[size_t(place)]), place);
 }
 
 void FilmListWindow::readSavedSearches()
@@ -728,13 +841,21 @@ void FilmListWindow::restoreSettings()
         if (const int width = widths[column].toInt(); width > 0)
             view_->horizontalHeader()->resizeSection(column, width);
     }
-    const int rules = stored.value(QStringLiteral("saannot"), catalogue::everySortRule).toInt()
-                      & catalogue::everySortRule;
+    if (const auto choice = catalogue::ColumnChoice::fromText(stored.value(QStringLiteral("sarakevalinta")).toString()))
+        setColumnChoice(*choice);
+    kaikista_->setChecked(stored.value(QStringLiteral("kaikista"), false).toBool());
+    // The rules turned off; a setting of the rules turned on, stored before
+    // the later rules, leaves those on.
+    int rules = catalogue::everySortRule;
+    if (stored.contains(QStringLiteral("saannot_pois")))
+        rules &= ~stored.value(QStringLiteral("saannot_pois")).toInt();
+    else if (stored.contains(QStringLiteral("saannot")))
+        rules &= stored.value(QStringLiteral("saannot")).toInt() | ~firstSortRules;
     for (QAction *item : ruleItems_)
         item->setChecked(rules & item->data().toInt());
     const int column = stored.value(QStringLiteral("jarjestys"), -1).toInt();
     const bool descending = stored.value(QStringLiteral("laskeva"), false).toBool();
-    if (column >= -1 && column < catalogue::listColumnCount)
+    if (column == -1 || (column >= 0 && column < catalogue::listColumnCount && columnChoice().shows(column)))
         view_->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     header_SortChange();
 }
@@ -750,7 +871,10 @@ void FilmListWindow::saveSettings() const
     stored.setValue(QStringLiteral("sarakkeet"), widths);
     stored.setValue(QStringLiteral("jarjestys"), model_->order().column);
     stored.setValue(QStringLiteral("laskeva"), model_->order().descending);
-    stored.setValue(QStringLiteral("saannot"), model_->order().rules);
+    stored.setValue(QStringLiteral("saannot_pois"), catalogue::everySortRule & ~model_->order().rules);
+    stored.remove(QStringLiteral("saannot"));
+    stored.setValue(QStringLiteral("sarakevalinta"), columnChoice().toText());
+    stored.setValue(QStringLiteral("kaikista"), kaikista_->isChecked());
 }
 
 } // namespace film_list

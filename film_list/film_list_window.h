@@ -1,17 +1,22 @@
 #pragma once
 // The film list window "Elokuvaluettelo": every film of the catalogue in one
 // table, sorted by a click on a column heading (again reverses), filtered as
-// the user types, with the count of films shown under it. Enter or a double
+// the user types, with the count of films shown under it. The columns are the
+// user's choice of every field and the half-speed mark (the heading's
+// context menu, Näytä → Sarakkeet…), moved by dragging their headings; the
+// filter looks in the columns shown, or in every field with "Etsi kaikista
+// tiedoista". Enter or a double
 // click makes the film the card window's current film. The window belongs to
 // the card window (stays above it) and opens beside it. It follows
-// the card window's writes and remembers its place, size, column widths and
-// sort column between runs. Tulosta… prints the films shown, in the order
+// the card window's writes and remembers its place, size, columns and their
+// widths, sort column and rules between runs. Tulosta… prints the films shown, in the order
 // shown, through the print dialog; Vie… saves them as CSV or as an HTML page.
 // Haut → Tallenna haku… names what the list shows (the filter, the columns,
 // the sort and the grouping) and keeps it in the catalogue file; a saved
 // search is used again from the menu Haut or the drop-down beside the filter.
 
 #include "card_navigator.h"
+#include "column_choice.h"
 #include "film_list_source.h"
 #include "list_rows.h"
 #include "saved_search_writer.h"
@@ -24,6 +29,8 @@
 
 class QAction;
 class QComboBox;
+class QActionGroup;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -37,6 +44,7 @@ class Desktop;
 
 namespace film_list {
 
+class ColumnDialog;
 class FilmListModel;
 
 class FilmListWindow final : public QWidget {
@@ -65,6 +73,9 @@ public:
     void useSavedSearch(const catalogue::SavedSearch &search);
     QString countLine() const;
     QString statusLine() const;
+    // The columns shown, left to right.
+    catalogue::ColumnChoice columnChoice() const;
+    void setColumnChoice(const catalogue::ColumnChoice &choice);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -93,13 +104,16 @@ private:
     void readSavedSearches();
     void showSavedSearches(const QString &chosen);
     void savedSearchFollow();
-    catalogue::ColumnChoice shownColumns() const;
-    void showColumns(const catalogue::ColumnChoice &choice);
     void filter_Change();
     void kaikki_Click();
     void sortItem_Click(int column);
     void header_SortChange();
     void ruleItem_Toggle();
+    void header_ContextMenu(const QPoint &at);
+    void sarakkeet_Click();
+    void kaikista_Toggle();
+    void columnsChanged();
+    void rebuildSortItems();
     void view_Activate(const QModelIndex &index);
     void model_CountChange();
     void model_Failed(const catalogue::StoreError &error);
@@ -124,10 +138,16 @@ private:
     QPushButton *kaikki_ = nullptr;
     QPushButton *tulosta_ = nullptr;
     QPushButton *vie_ = nullptr;
+    QCheckBox *kaikista_ = nullptr;
+    ColumnDialog *columnDialog_ = nullptr; // made when first asked for
+    bool applyingChoice_ = false;
     qint64 wantedFilm_ = 0;  // the film to choose again once the search finds it
     qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
     bool stale_ = false;     // the card window wrote while this window was hidden
-    std::vector<QAction *> sortItems_; // Järjestys: the record order, then the columns
+    QMenu *sortMenu_ = nullptr;
+    QActionGroup *sortGroup_ = nullptr;
+    QAction *sortSeparator_ = nullptr;  // Järjestys: after the columns
+    std::vector<QAction *> sortItems_; // Järjestys: the record order, then the columns shown
     QAction *laskeva_ = nullptr;
     std::vector<QAction *> ruleItems_; // Järjestys: the sort rules
     QElapsedTimer announced_; // when a screen reader last heard the count

@@ -8,13 +8,11 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace film_list {
 
 namespace {
-
-using catalogue::listColumnCount;
 
 // Output goes out in pieces of this size, so that a long list is never held whole.
 constexpr qsizetype flushAt = 1 << 16;
@@ -28,12 +26,20 @@ bool flush(QIODevice &out, QByteArray &pending, bool always = false)
     return written;
 }
 
-QStringList cellsOf(const catalogue::FilmRecord &film)
+QStringList cellsOf(const catalogue::FilmRecord &film, const std::vector<int> &columns)
 {
     QStringList cells;
-    for (int column = 0; column < listColumnCount; ++column)
+    for (int column : columns)
         cells << catalogue::listCellText(film, column);
     return cells;
+}
+
+QStringList captionsOf(const std::vector<int> &columns)
+{
+    QStringList captions;
+    for (int column : columns)
+        captions << QString::fromUtf16(catalogue::listColumns[column].caption);
+    return captions;
 }
 
 // How many columns of a terminal the text takes (combining marks none).
@@ -110,13 +116,13 @@ bool writeHtml(QIODevice &out, const ListRows &rows)
     for (const QString &line : heading.mid(1))
         page += QStringLiteral("<p>%1</p>\n").arg(line.toHtmlEscaped());
     page += QStringLiteral("<table>\n<thead><tr>");
-    for (const catalogue::ListColumn &column : catalogue::listColumns)
-        page += QStringLiteral("<th>%1</th>").arg(QString::fromUtf16(column.caption).toHtmlEscaped());
+    for (const QString &caption : captionsOf(rows.columns.columns))
+        page += QStringLiteral("<th>%1</th>").arg(caption.toHtmlEscaped());
     page += QStringLiteral("</tr></thead>\n<tbody>\n");
     QByteArray pending = page.toUtf8();
     for (qint64 row = 0; row < rows.count; ++row) {
         QString line = QStringLiteral("<tr>");
-        for (const QString &cell : cellsOf(rows.film(row)))
+        for (const QString &cell : cellsOf(rows.film(row), rows.columns.columns))
             line += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
         pending += (line + QStringLiteral("</tr>\n")).toUtf8();
         if (!flush(out, pending))
@@ -131,35 +137,35 @@ bool writeText(QIODevice &out, const ListRows &rows)
     // The widest cell of each column sets its width, up to a limit that keeps
     // a line within reach; a longer text is cut, its end shown by "…".
     constexpr qsizetype widest = 40;
-    std::array<qsizetype, listColumnCount> widths{};
-    for (int column = 0; column < listColumnCount; ++column)
-        widths[column] = displayWidth(QString::fromUtf16(catalogue::listColumns[column].caption));
+    const std::vector<int> &shown = rows.columns.columns;
+    const QStringList captions = captionsOf(shown);
+    std::vector<qsizetype> widths;
+    for (const QString &caption : captions)
+        widths.push_back(displayWidth(caption));
     for (qint64 row = 0; row < rows.count; ++row) {
-        const QStringList cells = cellsOf(rows.film(row));
-        for (int column = 0; column < listColumnCount; ++column)
+        const QStringList cells = cellsOf(rows.film(row), shown);
+        for (size_t column = 0; column < widths.size(); ++column)
             widths[column] = std::max(widths[column], std::min(widest, displayWidth(cells[column])));
     }
+    const int columnCount = int(widths.size());
     auto lineOf = [&](const QStringList &cells) {
         QString line;
-        for (int column = 0; column < listColumnCount; ++column) {
+        for (int column = 0; column < columnCount; ++column) {
             QString cell = cells[column];
             // Line breaks inside a value would break the columns.
             cell.replace(u'\r', u' ').replace(u'\n', u' ');
             cell = fitted(cell, widths[column]);
             line += cell;
-            if (column + 1 < listColumnCount)
+            if (column + 1 < columnCount)
                 line += QString(std::max<qsizetype>(0, widths[column] - displayWidth(cell)) + 2, u' ');
         }
         while (line.endsWith(u' '))
             line.chop(1);
         return line.toUtf8() + '\n';
     };
-    QStringList captions;
-    for (const catalogue::ListColumn &column : catalogue::listColumns)
-        captions << QString::fromUtf16(column.caption);
     QByteArray pending = lineOf(captions);
     for (qint64 row = 0; row < rows.count; ++row) {
-        pending += lineOf(cellsOf(rows.film(row)));
+        pending += lineOf(cellsOf(rows.film(row), shown));
         if (!flush(out, pending))
             return false;
     }

@@ -15,13 +15,14 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace film_list {
 
 namespace {
 
-// Each column's share of the page's width, in per cent.
-constexpr std::array<int, catalogue::listColumnCount> columnShares{18, 15, 12, 17, 9, 10, 7, 12};
+// Each list column's share of the page's width, against the others printed.
+constexpr std::array<int, catalogue::listColumnCount> columnShares{18, 15, 12, 17, 9, 10, 7, 12, 7, 9, 6, 10, 20, 6};
 
 // A cell's lines break between words, and inside a word only when it is
 // wider than its column; a heading's only between words (its font is made
@@ -37,8 +38,9 @@ QTextOption textOption(QTextOption::WrapMode wrap)
 // painting, to count the pages for the footers' "Sivu N / M", then painting.
 class Pages {
 public:
-    Pages(QPagedPaintDevice &device, QPainter &painter, const QString &footer, int pageCount)
-        : device_(device), painter_(painter), footerText_(footer), pageCount_(pageCount)
+    Pages(QPagedPaintDevice &device, QPainter &painter, const std::vector<int> &shown, const QString &footer,
+          int pageCount)
+        : device_(device), painter_(painter), shown_(shown), footerText_(footer), pageCount_(pageCount)
     {
         const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
         area_ = QRect(0, 0, page.width(), page.height());
@@ -50,11 +52,14 @@ public:
         bold_.setBold(true);
         title_ = bold_;
         title_.setPointSizeF(13);
+        int shares = 0;
+        for (int column : shown_)
+            shares += columnShares[column];
         int x = 0;
-        for (int column = 0; column < catalogue::listColumnCount; ++column) {
-            const int width = column + 1 == catalogue::listColumnCount ? area_.width() - x
-                                                                       : area_.width() * columnShares[column] / 100;
-            columns_[column] = {x, width};
+        for (size_t at = 0; at < shown_.size(); ++at) {
+            const int width = at + 1 == shown_.size() ? area_.width() - x
+                                                      : area_.width() * columnShares[shown_[at]] / shares;
+            columns_.push_back({x, width});
             x += width;
         }
         fitHeadings();
@@ -84,7 +89,7 @@ public:
         const QTextOption &option = headings ? headingOption_ : cellOption_;
         painter_.setFont(font);
         int height = 0;
-        for (int column = 0; column < catalogue::listColumnCount; ++column) {
+        for (size_t column = 0; column < columns_.size(); ++column) {
             const QRectF room(0, 0, columns_[column].second - 2 * padding_, area_.height());
             height = std::max(height, int(std::ceil(painter_.boundingRect(room, cells[column], option).height())));
         }
@@ -95,7 +100,7 @@ public:
             painter_.setFont(font);
         }
         if (painting()) {
-            for (int column = 0; column < catalogue::listColumnCount; ++column) {
+            for (size_t column = 0; column < columns_.size(); ++column) {
                 const QRect cell(columns_[column].first + padding_, y_ + padding_,
                                  columns_[column].second - 2 * padding_, height - 2 * padding_);
                 painter_.drawText(QRectF(cell), cells[column], option);
@@ -121,9 +126,10 @@ private:
             headingFont_.setPointSizeF(size);
             const QFontMetricsF metrics(headingFont_, &device_);
             bool fits = true;
-            for (int column = 0; column < catalogue::listColumnCount && fits; ++column) {
+            for (size_t column = 0; column < columns_.size() && fits; ++column) {
                 const qreal room = columns_[column].second - 2 * padding_;
-                for (const QString &word : QString::fromUtf16(catalogue::listColumns[column].caption).split(u' '))
+                for (const QString &word :
+                     QString::fromUtf16(catalogue::listColumns[shown_[column]].caption).split(u' '))
                     fits = fits && metrics.horizontalAdvance(word) <= room;
             }
             if (fits)
@@ -134,8 +140,8 @@ private:
     void columnHeadings()
     {
         QStringList captions;
-        for (const catalogue::ListColumn &column : catalogue::listColumns)
-            captions << QString::fromUtf16(column.caption);
+        for (int column : shown_)
+            captions << QString::fromUtf16(catalogue::listColumns[column].caption);
         top_ = y_;
         row(captions, true);
         top_ = y_;
@@ -170,6 +176,7 @@ private:
 
     QPagedPaintDevice &device_;
     QPainter &painter_;
+    const std::vector<int> &shown_; // the list columns printed, in order
     QRect area_;
     int padding_ = 0;
     int footer_ = 0;
@@ -181,7 +188,7 @@ private:
     const int pageCount_; // 0 while the pages are only counted
     const QTextOption cellOption_ = textOption(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QTextOption headingOption_ = textOption(QTextOption::WordWrap);
-    std::array<std::pair<int, int>, catalogue::listColumnCount> columns_{};
+    std::vector<std::pair<int, int>> columns_; // each printed column's x and width
 };
 
 } // namespace
@@ -193,12 +200,12 @@ QString printList(QPagedPaintDevice &device, const ListRows &rows)
         return QStringLiteral("Kirjoitin ei ottanut tulostetta vastaan.");
     const QString footer = footerLine(rows);
     auto layOut = [&](int pageCount) -> std::optional<int> {
-        Pages pages(device, painter, footer, pageCount);
+        Pages pages(device, painter, rows.columns.columns, footer, pageCount);
         pages.heading(headingLines(rows));
         for (qint64 row = 0; row < rows.count; ++row) {
             const catalogue::FilmRecord film = rows.film(row);
             QStringList cells;
-            for (int column = 0; column < catalogue::listColumnCount; ++column)
+            for (int column : rows.columns.columns)
                 cells << catalogue::listCellText(film, column);
             if (!pages.row(cells))
                 return std::nullopt;

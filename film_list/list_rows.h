@@ -2,6 +2,7 @@
 // The films a printout or an export of the list holds, in the list's order,
 // and what its heading says about them.
 
+#include "column_choice.h"
 #include "film_list_source.h"
 #include "film_record.h"
 
@@ -15,6 +16,7 @@ namespace film_list {
 struct ListRows {
     qint64 count = 0;
     std::function<catalogue::FilmRecord(qint64 row)> film; // row 0 .. count-1
+    catalogue::ColumnChoice columns = catalogue::ColumnChoice::standard(); // the list's columns, in its order
     QString filter; // as typed; empty for none
     QString group;  // the statistics' group the films are of ("Kategoria: Draama"); empty for every film
     QString sortedBy; // orderName() of the list's order

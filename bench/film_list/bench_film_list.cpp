@@ -2,9 +2,10 @@
 // the window's own model and view (offscreen), each figure beside a bare
 // SQLite floor that runs the same query with nothing of ours around it:
 //
-//   opening the list to its first screen of rows drawn
+//   opening the list to its first screen of rows drawn, with 12 columns shown
 //   a filter keystroke of three or more letters to its first screen of hits
-//   a filter of one or two letters: the longest the window is held at a time
+//   a filter of one or two letters: the longest the window is held at a time,
+//   and how long until the count line is final
 //   changing the sort column to its first screen
 //   scrolling to the end of the list
 //   the peak memory of the process
@@ -18,6 +19,7 @@
 // Usage: bench_film_list [--koot 1000,50000,1000000] [--kansio FOLDER]
 
 #include "catalogue_layout.h"
+#include "column_choice.h"
 #include "catalogue_schema.h"
 #include "fake_desktop.h"
 #include "film_list_model.h"
@@ -29,6 +31,7 @@
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -251,6 +254,11 @@ Opened openWindow(const QString &path, StubCard &card, testing::FakeDesktop &des
     Opened opened;
     opened.window = std::make_unique<film_list::FilmListWindow>(std::move(source.value()), card, desktop, nullptr);
     opened.window->resize(1000, 700);
+    // Twelve columns: the first eight, then the running time, the picture
+    // quality, the counter and the country.
+    opened.window->setColumnChoice(*catalogue::ColumnChoice::fromText(QStringLiteral(
+        "Elokuva, Alkuperäinen nimi, Ohjaaja, Näyttelijät, Kategoria, Valmistumisvuosi, Kasetin numero, Lainattu, "
+        "Kesto, Kuvan laatu, Laskuri, Valmistusmaa")));
     opened.window->show();
     opened.window->view().viewport()->repaint();
     opened.ms = ms(timer);
@@ -304,6 +312,16 @@ QStringList filterWords(const QString &path)
     return words.mid(0, 12);
 }
 
+// The index's query of a word: each of its trigrams, all of them required.
+QByteArray trigramQuery(const QString &word)
+{
+    QStringList trigrams;
+    const QString folded = catalogue::foldForSearch(word);
+    for (qsizetype at = 0; at + 3 <= folded.size(); ++at)
+        trigrams << u'"' + folded.mid(at, 3) + u'"';
+    return trigrams.join(QStringLiteral(" AND ")).toUtf8();
+}
+
 const char *likeScan = "SELECT count(*) FROM VideoTietokanta WHERE Elokuva LIKE ?1 OR \"Alkuperäinen\" LIKE ?1 "
                        "OR Ohjaaja LIKE ?1 OR \"Näyttelijät1\" LIKE ?1 OR \"Näyttelijät2\" LIKE ?1 "
                        "OR \"Näyttelijät3\" LIKE ?1 OR \"Näyttelijät4\" LIKE ?1 OR Kategoria LIKE ?1 "
@@ -342,7 +360,7 @@ int measure(const QString &path, int films)
         window.filterBox().setText(word.left(2));
         for (int n = 2; n < word.size(); ++n) {
             keyMs.push_back(keystroke(window, word[n]));
-            const QByteArray match = '"' + catalogue::foldForSearch(word.left(n + 1)).toUtf8() + '"';
+            const QByteArray match = trigramQuery(word.left(n + 1));
             keyFloor.push_back(floor.firstScreen(
                 "SELECT rowid FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1 ORDER BY rowid", rows,
                 match));
@@ -353,12 +371,12 @@ int measure(const QString &path, int films)
     qint64 indexHits = 0, likeHits = 0;
     const double indexAllMs = floor.countAll(
         "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1", 
-        '"' + catalogue::foldForSearch(probe).toUtf8() + '"', &indexHits);
+        trigramQuery(probe), &indexHits);
     const double likeAllMs = floor.countAll(likeScan, ('%' + probe + '%').toUtf8(), &likeHits);
 
     // A filter of one letter and of two: the longest hold of the window.
     std::vector<double> shortHolds;
-    double shortTotal = 0;
+    double shortTotal = 0, shortCounted = 0;
     for (const QString &letters : {QStringLiteral("a"), QStringLiteral("ko")}) {
         window.filterBox().clear();
         runToEnd(window);
@@ -367,26 +385,31 @@ int measure(const QString &path, int films)
         double longest = 0;
         for (QChar letter : letters)
             longest = std::max(longest, keystroke(window, letter));
+        double counted = window.model().isCountFinal() ? ms(whole) : -1;
         while (!window.model().isComplete()) {
             QElapsedTimer hold;
             hold.start();
             QApplication::processEvents();
             longest = std::max(longest, ms(hold));
+            if (counted < 0 && window.model().isCountFinal())
+                counted = ms(whole);
         }
+        shortCounted = std::max(shortCounted, counted);
         shortHolds.push_back(longest);
         shortTotal = std::max(shortTotal, ms(whole));
     }
 
-    // Changing the sort column (heading clicks), unfiltered.
+    // Changing the sort column (Järjestys, as by Ctrl and the column's
+    // number), unfiltered; the running time and the country among them.
     window.filterBox().clear();
     runToEnd(window);
     std::vector<double> sortMs, sortFloor;
-    QHeaderView *header = window.view().horizontalHeader();
-    for (int column : {0, 3, 6, 0, 2, 5}) {
-        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                            header->height() / 2);
+    for (int column : {0, 3, 6, 0, 2, 5, 8, 11}) {
+        QAction *item = window.findChild<QAction *>(QStringLiteral("jarjestys_%1").arg(column));
+        if (!item)
+            die(QStringLiteral("no sort item for column %1").arg(column));
         timer.start();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+        item->trigger();
         window.view().viewport()->repaint();
         sortMs.push_back(ms(timer));
         // The table the window walks under its sort rules (all on), blanks after the rest.
@@ -416,8 +439,9 @@ int measure(const QString &path, int films)
                 median(openMs), median(openFloor), fullListMs);
     std::printf("  filter key, 3+ letters    %8.2f ms median, %7.2f ms p99   floor %7.2f ms median   (%zu keys)\n",
                 median(keyMs), percentile99(keyMs), median(keyFloor), keyMs.size());
-    std::printf("  filter of 1-2 letters     %8.2f ms longest hold of the window   (all hits in %.0f ms)\n",
-                *std::max_element(shortHolds.begin(), shortHolds.end()), shortTotal);
+    std::printf("  filter of 1-2 letters     %8.2f ms longest hold of the window   (count final in %.0f ms, all "
+                "hits in %.0f ms)\n",
+                *std::max_element(shortHolds.begin(), shortHolds.end()), shortCounted, shortTotal);
     std::printf("  sort column change        %8.2f ms median, %7.2f ms max   floor %7.2f ms median\n",
                 median(sortMs), *std::max_element(sortMs.begin(), sortMs.end()), median(sortFloor));
     std::printf("  scroll to the end         %8.2f ms median   floor %7.2f ms median\n", median(endMs),

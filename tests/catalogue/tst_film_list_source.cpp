@@ -370,6 +370,31 @@ void tst_FilmListSource::sortRules_data()
         << QStringList{QStringLiteral("Matti Virtanen|1.2.2024"), QStringLiteral("Liisa Aho|3.3.2020"),
                        QStringLiteral("Matti Virtanen|10.1.2024"), QStringLiteral("Aapo Virtanen|1.1.2025")}
         << borrowers << reversed(borrowers);
+
+    // Running times by their minutes (90, 95, 100, 105, 121), then the texts
+    // that are none, blanks last; without the rule the texts' own order, the
+    // first number by its value.
+    const QStringList runningTimes{QStringLiteral("2:01"),  QStringLiteral("95 min"),    QStringLiteral("1 h 45 min"),
+                                   QStringLiteral("90'"),   QStringLiteral("pitkä"),     QString(),
+                                   QStringLiteral("100"),   QStringLiteral("n. 90 min")};
+    QTest::newRow("running times by minutes")
+        << 8 << int(Minutes | BlanksLast) << runningTimes
+        << QStringList{QStringLiteral("90'"),  QStringLiteral("95 min"),    QStringLiteral("100"),
+                       QStringLiteral("1 h 45 min"), QStringLiteral("2:01"), QStringLiteral("n. 90 min"),
+                       QStringLiteral("pitkä"), QString()}
+        << QStringList{QStringLiteral("pitkä"), QStringLiteral("n. 90 min"), QStringLiteral("2:01"),
+                       QStringLiteral("1 h 45 min"), QStringLiteral("100"), QStringLiteral("95 min"),
+                       QStringLiteral("90'"), QString()};
+    const QStringList runningTimesAsText{QString(),            QStringLiteral("1 h 45 min"), QStringLiteral("2:01"),
+                                         QStringLiteral("90'"), QStringLiteral("95 min"),    QStringLiteral("100"),
+                                         QStringLiteral("n. 90 min"), QStringLiteral("pitkä")};
+    QTest::newRow("running times as texts without the rule")
+        << 8 << 0 << runningTimes << runningTimesAsText << reversed(runningTimesAsText);
+    // The half-speed mark: LP before SP, unknown blank.
+    QTest::newRow("half-speed mark")
+        << 13 << int(BlanksLast) << QStringList{QStringLiteral("0"), QString(), QStringLiteral("1"), QStringLiteral("0")}
+        << QStringList{QStringLiteral("LP"), QStringLiteral("SP"), QStringLiteral("SP"), QString()}
+        << QStringList{QStringLiteral("SP"), QStringLiteral("SP"), QStringLiteral("LP"), QString()};
 }
 
 void tst_FilmListSource::sortRules()
@@ -387,10 +412,14 @@ void tst_FilmListSource::sortRules()
         for (const QString &value : values) {
             QVERIFY(store->addNew());
             // Never a blank film, which the store would not keep.
-            store->setShownText(Field::Kesto, QStringLiteral("90 min"));
+            store->setShownText(column == 12 ? Field::Kesto : Field::Muuta, QStringLiteral("täyte"));
             const QStringList parts = value.split(u'|');
-            for (int i = 0; i < parts.size(); ++i)
-                store->setShownText(listColumns[column].fields[i], parts[i]);
+            for (int i = 0; i < parts.size(); ++i) {
+                if (listColumns[column].fields[i] == Field::Sp)
+                    store->setShownSpeed(parts[i].isEmpty() ? std::nullopt : std::optional<int>(parts[i].toInt()));
+                else
+                    store->setShownText(listColumns[column].fields[i], parts[i]);
+            }
         }
         QVERIFY(store->update());
     }

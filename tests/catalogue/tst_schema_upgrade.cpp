@@ -22,7 +22,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 11;
+constexpr int newestVersion = 12;
 
 QString fixtureFile(const char *name)
 {

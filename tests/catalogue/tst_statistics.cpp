@@ -400,7 +400,8 @@ void tst_Statistics::groupsListTheirFilms()
     }
     auto source = FilmListSource::open(path);
     QVERIFY(source);
-    QVERIFY(source.value()->start({column, false, 0}, filter, FilmListSource::Group{statistic, key}));
+    QVERIFY(source.value()->start({column, false, 0}, filter, ColumnChoice::standard().mask(),
+                                  FilmListSource::Group{statistic, key}));
     std::vector<qint64> ids;
     for (;;) {
         auto more = source.value()->findMore(ids, 1000, 1); // small slices, so that the walk is resumed

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +128,8 @@ private slots:
     void sortKeys();
     void countHeardWhenFinal();
     void sortRulesRemembered();
+    void columnsChosenAndRemembered();
+    void filterLooksInTheColumnsShown();
 
 private:
     QTemporaryDir settingsDir_;
@@ -192,13 +196,21 @@ void tst_FilmListWindow::showsEveryFilm()
     Form1Harness h(someFilms());
     FilmListWindow *list = openList(h);
     QVERIFY(list);
-    QStringList headings;
-    for (int section = 0; section < list->model().columnCount(); ++section)
+    // Every field and the half-speed mark; eight of them shown at first.
+    QStringList headings, shown;
+    for (int section = 0; section < list->model().columnCount(); ++section) {
         headings << list->model().headerData(section, Qt::Horizontal).toString();
+        if (!list->view().horizontalHeader()->isSectionHidden(section))
+            shown << headings.last();
+    }
     QCOMPARE(headings, (QStringList{QStringLiteral("Elokuva"), QStringLiteral("Alkuperäinen nimi"),
                                     QStringLiteral("Ohjaaja"), QStringLiteral("Näyttelijät"),
                                     QStringLiteral("Kategoria"), QStringLiteral("Valmistumisvuosi"),
-                                    QStringLiteral("Kasetin numero"), QStringLiteral("Lainattu")}));
+                                    QStringLiteral("Kasetin numero"), QStringLiteral("Lainattu"),
+                                    QStringLiteral("Kesto"), QStringLiteral("Kuvan laatu"), QStringLiteral("Laskuri"),
+                                    QStringLiteral("Valmistusmaa"), QStringLiteral("Muuta tietoa"),
+                                    QStringLiteral("Puolinopeus")}));
+    QCOMPARE(shown, headings.mid(0, 8));
     QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Tuntematon sotilas"), QStringLiteral("Ääni ja vimma"),
                                             QStringLiteral("Aamu")}));
     QCOMPARE(list->model().index(0, 3).data().toString(), QStringLiteral("Kosti Klemelä, Heikki Savolainen"));
@@ -425,16 +437,18 @@ void tst_FilmListWindow::keyboardOnly()
     list->filterBox().setFocus();
     auto *tulosta = list->findChild<QPushButton *>(QStringLiteral("tulosta"));
     auto *vie = list->findChild<QPushButton *>(QStringLiteral("vie"));
-    const QList<QWidget *> round{&list->view(), tulosta, vie, &list->filterBox()};
+    auto *kaikista = list->findChild<QCheckBox *>(QStringLiteral("kaikista"));
+    const QList<QWidget *> round{kaikista, &list->view(), tulosta, vie, &list->filterBox()};
     for (QWidget *next : round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
     for (QWidget *previous : {static_cast<QWidget *>(vie), static_cast<QWidget *>(tulosta),
-                              static_cast<QWidget *>(&list->view())}) {
+                              static_cast<QWidget *>(&list->view()), static_cast<QWidget *>(kaikista)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), previous);
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // In the table: End, Home, End again, then Enter.
     QTest::keyClick(&list->view(), Qt::Key_End);
     QCOMPARE(list->view().currentIndex().row(), 2);
@@ -565,6 +579,109 @@ void tst_FilmListWindow::sortRulesRemembered()
     QVERIFY(!list->findChild<QAction *>(QStringLiteral("sukunimen_mukaan"))->isChecked());
     QVERIFY(list->findChild<QAction *>(QStringLiteral("ilman_artikkelia"))->isChecked());
     QCOMPARE(column(*list, 2), asTyped);
+    closeList(h);
+}
+
+// Sarakkeet… lists every column, those shown first and checked; a column
+// checked there appears at once, moved up it moves left, Järjestys and Ctrl
+// with a number follow the columns shown, and the choice holds at the next run.
+void tst_FilmListWindow::columnsChosenAndRemembered()
+{
+    const QList<catalogue::FilmRecord> films{
+        testing::film(QStringLiteral("Pitkä"), {{Field::Kesto, QStringLiteral("2:01")}}),
+        testing::film(QStringLiteral("Lyhyt"), {{Field::Kesto, QStringLiteral("95 min")}}),
+        testing::film(QStringLiteral("Keskipitkä"), {{Field::Kesto, QStringLiteral("1 h 45 min")}})};
+    {
+        Form1Harness h(films);
+        FilmListWindow *list = openList(h);
+        QVERIFY(list);
+        list->findChild<QAction *>(QStringLiteral("sarakkeet_valinta"))->trigger();
+        auto *dialog = list->findChild<QDialog *>(QStringLiteral("sarakkeet"));
+        QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+        auto *columns = dialog->findChild<QListWidget *>(QStringLiteral("sarakelista"));
+        QCOMPARE(columns->count(), 14);
+        QCOMPARE(columns->item(0)->text(), QStringLiteral("Elokuva"));
+        QCOMPARE(columns->item(8)->text(), QStringLiteral("Kesto"));
+        QCOMPARE(columns->item(7)->checkState(), Qt::Checked);
+        QCOMPARE(columns->item(8)->checkState(), Qt::Unchecked);
+        // Kesto shown, then moved up to be the second column.
+        columns->item(8)->setCheckState(Qt::Checked);
+        QVERIFY(!list->view().horizontalHeader()->isSectionHidden(8));
+        columns->setCurrentRow(8);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(columns, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(list->columnChoice().toText(),
+                 QStringLiteral("Elokuva, Kesto, Alkuperäinen nimi, Ohjaaja, Näyttelijät, Kategoria, "
+                                "Valmistumisvuosi, Kasetin numero, Lainattu"));
+        QCOMPARE(list->view().horizontalHeader()->visualIndex(8), 1);
+        // Ctrl+2 sorts by the second column shown, by minutes.
+        QTest::keyClick(&list->view(), Qt::Key_2, Qt::ControlModifier);
+        list->model().finishSearch();
+        QCOMPARE(list->model().order().column, 8);
+        QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Lyhyt"), QStringLiteral("Keskipitkä"),
+                                                QStringLiteral("Pitkä")}));
+        // Without the rule, by the texts.
+        list->findChild<QAction *>(QStringLiteral("kestot_minuutteina"))->trigger();
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 8), (QStringList{QStringLiteral("1 h 45 min"), QStringLiteral("2:01"),
+                                                QStringLiteral("95 min")}));
+        list->findChild<QAction *>(QStringLiteral("kestot_minuutteina"))->trigger();
+        dialog->findChild<QPushButton *>(QStringLiteral("sulje"))->click();
+        QVERIFY(!dialog->isVisible());
+        closeList(h);
+    }
+    Form1Harness h(films);
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QCOMPARE(list->columnChoice().columns.front(), 0);
+    QCOMPARE(list->columnChoice().columns.at(1), 8);
+    QCOMPARE(list->model().order().column, 8);
+    QCOMPARE(column(*list, 8), (QStringList{QStringLiteral("95 min"), QStringLiteral("1 h 45 min"),
+                                            QStringLiteral("2:01")}));
+    closeList(h);
+}
+
+// By default the filter looks in the columns shown; "Etsi kaikista
+// tiedoista" looks in every field, notes included, and is remembered.
+void tst_FilmListWindow::filterLooksInTheColumnsShown()
+{
+    const QList<catalogue::FilmRecord> films{
+        testing::film(QStringLiteral("Sota ja rauha"), {{Field::Valmistusmaa, QStringLiteral("Neuvostoliitto")}}),
+        testing::film(QStringLiteral("Aamu"), {{Field::Muuta, QStringLiteral("Nauhoitettu\r\nTV:stä rauhassa")}})};
+    {
+        Form1Harness h(films);
+        FilmListWindow *list = openList(h);
+        QVERIFY(list);
+        auto *kaikista = list->findChild<QCheckBox *>(QStringLiteral("kaikista"));
+        QVERIFY(kaikista && !kaikista->isChecked());
+        QCOMPARE(kaikista->text(), QStringLiteral("Etsi &kaikista tiedoista"));
+        QTest::keyClicks(&list->filterBox(), QStringLiteral("rauha"));
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 0), QStringList{QStringLiteral("Sota ja rauha")});
+        list->filterBox().setText(QStringLiteral("neuvosto"));
+        list->model().finishSearch();
+        QCOMPARE(list->countLine(), QStringLiteral("0 / 2 elokuvaa"));
+        // Every field: the notes and the country too.
+        kaikista->click();
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 0), QStringList{QStringLiteral("Sota ja rauha")});
+        list->filterBox().setText(QStringLiteral("rauha"));
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 0), (QStringList{QStringLiteral("Sota ja rauha"), QStringLiteral("Aamu")}));
+        kaikista->click();
+        // The notes' column shown: found there, its line break shown as a space.
+        list->setColumnChoice(*catalogue::ColumnChoice::fromText(QStringLiteral("Elokuva, Muuta tietoa")));
+        list->model().finishSearch();
+        QCOMPARE(column(*list, 12), (QStringList{QString(), QStringLiteral("Nauhoitettu TV:stä rauhassa")}));
+        QCOMPARE(list->countLine(), QStringLiteral("2 / 2 elokuvaa"));
+        kaikista->click();
+        closeList(h);
+    }
+    Form1Harness h(films);
+    FilmListWindow *list = openList(h);
+    QVERIFY(list);
+    QVERIFY(list->findChild<QCheckBox *>(QStringLiteral("kaikista"))->isChecked());
+    QCOMPARE(list->columnChoice().toText(), QStringLiteral("Elokuva, Muuta tietoa"));
     closeList(h);
 }
 

@@ -226,14 +226,12 @@ void tst_TyokaluLuettelo::usageErrors_data()
     // The error names every heading and field name the option takes.
     const QString sortable = QStringLiteral(
         "järjestää voi sarakkeiden \"Elokuva\", \"Alkuperäinen nimi\", \"Ohjaaja\", \"Näyttelijät\", "
-        "\"Kategoria\", \"Valmistumisvuosi\", \"Kasetin numero\", \"Lainattu\", Elokuva, Alkuperäinen, "
-        "Ohjaaja, Näyttelijät1, Näyttelijät2, Näyttelijät3, Näyttelijät4, Kategoria, Numero, ValmVuosi, Lainassa, "
-        "Päivämäärä mukaan.");
+        "\"Kategoria\", \"Valmistumisvuosi\", \"Kasetin numero\", \"Lainattu\", \"Kesto\", \"Kuvan laatu\", "
+        "\"Laskuri\", \"Valmistusmaa\", \"Muuta tietoa\", \"Puolinopeus\", Elokuva, Alkuperäinen, Ohjaaja, "
+        "Näyttelijät1, Näyttelijät2, Näyttelijät3, Näyttelijät4, Kategoria, Kesto, Kuvanlaatu, Numero, Laskuri, "
+        "ValmVuosi, Valmistusmaa, Lainassa, Päivämäärä, Muuta, sp mukaan.");
     QTest::newRow("unknown column") << QStringList{"luettelo", "--jarjestys", "Nimi"} << 2
                                     << QStringLiteral("Luettelossa ei ole saraketta Nimi; %1").arg(sortable);
-    QTest::newRow("a column the list does not show") << QStringList{"luettelo", "--jarjestys", "kesto"} << 2
-                                                     << QStringLiteral("Sarakkeen kesto mukaan ei voi järjestää; %1")
-                                                            .arg(sortable);
     QTest::newRow("two files") << QStringList{"luettelo", "a.txt", "b.txt"} << 2
                                << QStringLiteral("Komennolle luettelo annettiin liikaa argumentteja.");
     QTest::newRow("no catalogue") << QStringList{"-l", "puuttuu.mdb", "luettelo"} << 1
