@@ -164,10 +164,10 @@ void TstFilmListInView::staysAboveTheCard()
     program.quit();
 }
 
-// Tab from the filter to the table, Ctrl+1 (by title), End, Enter: the card
-// goes to the last title. Then three Tabs round the buttons back to the
-// filter, a word typed there, Tab to the table and Enter: the card goes to
-// the one film left. What is typed in the card each time lands on that film.
+// Tab from the filter past "Etsi kaikista tiedoista" to the table, Ctrl+1
+// (by title), End, Enter: the card goes to the last title. Then three Tabs
+// round the buttons back to the filter, a word typed there, two Tabs to the
+// table and Enter: the card goes to the one film left. What is typed in the card each time lands on that film.
 void TstFilmListInView::keyboardOnlyWalk()
 {
     const QString path = folder_->filePath(QStringLiteral("videotietokanta.mdb"));
@@ -179,8 +179,8 @@ void TstFilmListInView::keyboardOnlyWalk()
         QVERIFY2(list, qPrintable(program.output()));
         QVERIFY(program.activate(list));
         QThread::msleep(focusPauseMs);
-        QVERIFY(program.key({QStringLiteral("Tab"), QStringLiteral("ctrl+1"), QStringLiteral("End"),
-                             QStringLiteral("Return")}));
+        QVERIFY(program.key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+1"),
+                             QStringLiteral("End"), QStringLiteral("Return")}));
         QThread::msleep(focusPauseMs);
         QVERIFY(program.activate(card));
         QThread::msleep(focusPauseMs);
@@ -193,7 +193,7 @@ void TstFilmListInView::keyboardOnlyWalk()
         QVERIFY(program.key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
         QVERIFY(program.type(QStringLiteral("pelle")));
         QThread::msleep(200);
-        QVERIFY(program.key({QStringLiteral("Tab"), QStringLiteral("Return")}));
+        QVERIFY(program.key({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")}));
         QThread::msleep(focusPauseMs);
         QVERIFY(program.activate(card));
         QThread::msleep(focusPauseMs);
