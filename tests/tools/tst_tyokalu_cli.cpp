@@ -32,7 +32,7 @@ enum class Folder {
     InterruptedWrite, // the catalogue as a write stopped half-way left it, its journal hot
     Pipe,             // a named pipe where the catalogue should be
     LogModeHeader,    // a catalogue whose header says it keeps a write-ahead log, none beside it
-    DamagedMiddle,    // 300 films on loan, one page in the middle of the file garbled
+    DamagedMiddle,    // 300 films on loan, one page in the middle of the film table garbled
 };
 
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
@@ -116,8 +116,22 @@ bool prepare(const QTemporaryDir &dir, Folder folder)
                                                                        {Field::Muuta, QString(200, QChar(u'x'))}}));
         if (!legacy_fixtures::makeCatalogue(path, films))
             return false;
+        // The middle one of the film table's leaf pages, wherever the
+        // schema's other tables put it in the file.
+        std::vector<qint64> leaves;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *pages = nullptr;
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'VideoTietokanta' AND pagetype = 'leaf' "
+                               "ORDER BY pageno", -1, &pages, nullptr);
+        while (pages && sqlite3_step(pages) == SQLITE_ROW)
+            leaves.push_back(sqlite3_column_int64(pages, 0));
+        sqlite3_finalize(pages);
+        sqlite3_close(db);
+        if (leaves.size() < 3)
+            return false;
         QByteArray bytes = legacy_fixtures::fileBytes(path);
-        const qsizetype page = bytes.size() / 4096 / 2 * 4096;
+        const qsizetype page = (leaves[leaves.size() / 2] - 1) * 4096;
         bytes.replace(page, 4096, QByteArray(4096, '\xee'));
         return legacy_fixtures::writeBytes(path, bytes);
     }
