@@ -102,11 +102,22 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue_data()
 {
     QTest::addColumn<bool>("existing");
     QTest::addColumn<faulty_vfs::Fault>("fault");
+#ifdef FAULTS_OF_TUO
+    // The appending is tuo-csv's, tried against every fault; tuo gets one
+    // fault of each kind, into films and into a catalogue it makes and must
+    // remove again (its own part), so that the run stays short in the
+    // sanitizer build.
+    const auto faults = faulty_vfs::standardFaults();
+    QTest::addRow("into films, %s", faults[0].name) << true << faults[0];
+    for (const size_t kind : {size_t(0), size_t(3), size_t(5), size_t(6)})
+        QTest::addRow("into a new catalogue, %s", faults[kind].name) << false << faults[kind];
+#else
     for (const faulty_vfs::Fault &fault : faulty_vfs::standardFaults()) {
         QTest::addRow("into films, %s", fault.name) << true << fault;
         QTest::addRow("into a new catalogue, %s", fault.name)
             << false << fault;
     }
+#endif
 }
 
 void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
