@@ -11,6 +11,7 @@
 #include "store_error.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -33,25 +34,33 @@ struct CatalogueLayout {
     QString table;                              // as the file spells it
     QString id;                                 // the id column, or "rowid"
     std::array<QString, fieldCount> columns{};  // as the file spells them, in Field order
-    bool hasDerivedTables = false;              // count, keys, their indexes and triggers
+    bool hasDerivedTables = false;              // count, keys, the film list's tables, their indexes and triggers
     bool hasCassetteTables = false;             // the cassettes' tables and triggers
     bool hasStatisticsTables = false;           // the statistics' tallies and their triggers
     int version = 0;                            // the schema version (user_version)
+    QStringList missing;                        // derived objects missing or not as made (derived_objects.h)
 };
 
 // The names a file created by createSchema() has (its version and derived
 // tables as the upgrade leaves them).
 CatalogueLayout createdLayout();
 
-// Finds the film table and its columns. NotACatalogue when the table or any
-// of the eighteen columns is missing; the detail then says which. TooNew for
-// a file of a newer schema version than this program knows.
+// Finds the film table and its columns, and what the file lacks of the
+// derived objects. NotACatalogue when the table or any of the eighteen
+// columns is missing; the detail then says which. TooNew for a file of a
+// newer schema version than this program knows.
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path);
 
 // Makes the count and the search keys from scratch (dropping any partial
 // ones) for the rows the table holds. Needs registerFunctions(); the caller
 // holds the transaction.
 Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+// The two parts of createDerivedTables on their own, each with the three
+// triggers made anew: the count and the search keys, and the film list's
+// tables. For an upgrade that adds one part to a file that has the other.
+Status createCountAndKeys(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 
 // For a bulk load: drops the triggers that keep the count and the search keys,
 // so that films go in without them; createDerivedTables then makes count, keys

@@ -5,6 +5,7 @@
 #include "catalogue_schema.h"
 #include "catalogue_layout.h"
 #include "cassette_schema.h"
+#include "derived_objects.h"
 #include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
@@ -12,6 +13,8 @@
 #include "statistics_schema.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -84,22 +87,6 @@ Status inSavepoint(sqlite3 *db, const QString &path, Body body)
     return result;
 }
 
-// The listTextsVersion() the file's list tables were made by.
-Result<QString> madeWith(sqlite3 *db, const QString &path)
-{
-    auto read = sql::prepare(db, u"SELECT texts FROM "_s + sql::quoted(QString::fromUtf16(listMadeTable))
-                                     + u" WHERE one = 1"_s, path);
-    if (!read)
-        return read.error();
-    sql::StatementUse use(read.value().get());
-    const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_DONE)
-        return QString();
-    if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
-    return sql::columnText(use.get(), 0).value_or(QString());
-}
-
 } // namespace
 
 // Text made only of Latin-1 characters (ASCII, and the two-byte sequences of
@@ -162,6 +149,11 @@ QString foldForSearch(const QString &text)
     return text.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
+QString foldSql(const QString &expression)
+{
+    return QString::fromLatin1(foldFunctionName) + u'(' + expression + u')';
+}
+
 CatalogueLayout createdLayout()
 {
     CatalogueLayout layout;
@@ -222,7 +214,18 @@ Status dropDerivedTriggers(sqlite3 *db, const QString &path)
     return sql::exec(db, script, path);
 }
 
-Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+namespace {
+
+// The scripts of the derived tables' parts; each part drops and makes its
+// tables from the films, and the triggers are made after the tables.
+struct DerivedSql {
+    QString dropTriggers;
+    QString countAndKeys;
+    QString list;
+    QString triggers;
+};
+
+DerivedSql derivedSql(const CatalogueLayout &layout)
 {
     const QString table = sql::quoted(layout.table);
     const QString count = sql::quoted(QString::fromUtf16(countTable));
@@ -244,15 +247,15 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
     }
     const QString id = sql::quoted(layout.id);
 
-    QString script;
+    DerivedSql out;
     for (const char16_t *trigger : triggerNames)
-        script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
-    script += u"DROP TABLE IF EXISTS "_s + count + u";\nDROP TABLE IF EXISTS "_s + keys + u";\n"_s;
+        out.dropTriggers += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
 
+    QString &script = out.countAndKeys;
+    script += u"DROP TABLE IF EXISTS "_s + count + u";\nDROP TABLE IF EXISTS "_s + keys + u";\n"_s;
     // The film count, one row.
     script += u"CREATE TABLE "_s + count + u" (one INTEGER PRIMARY KEY CHECK (one = 1), films INTEGER NOT NULL);\n"_s;
     script += u"INSERT INTO "_s + count + u" VALUES (1, (SELECT count(*) FROM "_s + table + u"));\n"_s;
-
     // The search keys, one row per film.
     script += u"CREATE TABLE "_s + keys + u" (id INTEGER PRIMARY KEY, "_s + keyDefinitions.join(u", "_s) + u");\n"_s;
     script += u"INSERT INTO "_s + keys + u" (id, "_s + keyColumns.join(u", "_s) + u") SELECT "_s + id + u", "_s
@@ -261,24 +264,44 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
 
     // The film list's order, sort keys and filter index.
     const ListSchemaSql list = listSchemaSql(layout);
-    script += list.create;
+    out.list = list.create;
 
-    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[0])) + u" AFTER INSERT ON "_s
-              + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films + 1;\n  INSERT INTO "_s + keys
-              + u" (id, "_s + keyColumns.join(u", "_s) + u") VALUES (new."_s + id + u", "_s + foldedNew.join(u", "_s)
-              + u");\n"_s + list.onInsert + u"END;\n"_s;
-    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[1])) + u" AFTER UPDATE ON "_s
-              + table + u" BEGIN\n  UPDATE "_s + keys + u" SET id = new."_s + id + u", "_s + assignments.join(u", "_s)
-              + u" WHERE id = old."_s + id + u";\n"_s + list.onUpdate + u"END;\n"_s;
-    script += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[2])) + u" AFTER DELETE ON "_s
-              + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films - 1;\n  DELETE FROM "_s + keys
-              + u" WHERE id = old."_s + id + u";\n"_s + list.onDelete + u"END;\n"_s;
+    QString &triggers = out.triggers;
+    triggers += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[0])) + u" AFTER INSERT ON "_s
+                + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films + 1;\n  INSERT INTO "_s + keys
+                + u" (id, "_s + keyColumns.join(u", "_s) + u") VALUES (new."_s + id + u", "_s + foldedNew.join(u", "_s)
+                + u");\n"_s + list.onInsert + u"END;\n"_s;
+    triggers += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[1])) + u" AFTER UPDATE ON "_s
+                + table + u" BEGIN\n  UPDATE "_s + keys + u" SET id = new."_s + id + u", "_s + assignments.join(u", "_s)
+                + u" WHERE id = old."_s + id + u";\n"_s + list.onUpdate + u"END;\n"_s;
+    triggers += u"CREATE TRIGGER "_s + sql::quoted(QString::fromUtf16(triggerNames[2])) + u" AFTER DELETE ON "_s
+                + table + u" BEGIN\n  UPDATE "_s + count + u" SET films = films - 1;\n  DELETE FROM "_s + keys
+                + u" WHERE id = old."_s + id + u";\n"_s + list.onDelete + u"END;\n"_s;
+    return out;
+}
 
-    if (Status s = sql::exec(db, script, path); !s)
+} // namespace
+
+Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const DerivedSql parts = derivedSql(layout);
+    if (Status s = sql::exec(db, parts.dropTriggers + parts.countAndKeys + parts.list + parts.triggers, path); !s)
         return s;
     if (Status s = createCassetteTables(db, layout, path); !s)
         return s;
     return createStatisticsTables(db, layout, path);
+}
+
+Status createCountAndKeys(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const DerivedSql parts = derivedSql(layout);
+    return sql::exec(db, parts.dropTriggers + parts.countAndKeys + parts.triggers, path);
+}
+
+Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const DerivedSql parts = derivedSql(layout);
+    return sql::exec(db, parts.dropTriggers + parts.list + parts.triggers, path);
 }
 
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
@@ -295,7 +318,6 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     if (!objects)
         return objects.error();
     CatalogueLayout layout;
-    QSet<QString> derived;
     {
         sql::StatementUse use(objects.value().get());
         int rc;
@@ -305,8 +327,6 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
             if (type == u"table"_s && layout.table.isEmpty()
                 && name.compare(QStringView(catalogueTable), Qt::CaseInsensitive) == 0)
                 layout.table = name;
-            if (name.startsWith(u"filmikortisto_"_s))
-                derived.insert(name);
         }
         if (rc != SQLITE_DONE)
             return sql::errorFrom(db, rc, path);
@@ -361,26 +381,20 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     // table keeps its rows in row id order.
     layout.id = (keyColumnCount == 1 && !integerKey.isEmpty()) ? integerKey : QStringLiteral("rowid");
 
-    bool complete = derived.contains(QString::fromUtf16(countTable)) && derived.contains(QString::fromUtf16(keysTable));
-    for (const char16_t *trigger : triggerNames)
-        complete = complete && derived.contains(QString::fromUtf16(trigger));
-    for (int i = 0; i < searchableCount; ++i)
-        complete = complete && derived.contains(keyIndexName(i));
-    for (const QString &name : listObjectNames())
-        complete = complete && derived.contains(name);
-    if (complete) {
-        auto made = madeWith(db, path);
-        if (!made)
-            return made.error();
-        complete = made.value() == listTextsVersion();
-    }
-    layout.hasDerivedTables = complete;
-    layout.hasCassetteTables = true;
-    for (const QString &name : cassetteObjectNames())
-        layout.hasCassetteTables = layout.hasCassetteTables && derived.contains(name);
-    layout.hasStatisticsTables = true;
-    for (const QString &name : statisticsObjectNames())
-        layout.hasStatisticsTables = layout.hasStatisticsTables && derived.contains(name);
+    auto derived = missingDerivedObjects(db, layout, path);
+    if (!derived)
+        return derived.error();
+    layout.missing = derived.value();
+    // The deleted films' part is not needed to read the films.
+    layout.hasDerivedTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
+        return derivedPartOf(name) != DerivedPart::DeletedFilms;
+    });
+    layout.hasCassetteTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
+        return derivedPartOf(name) == DerivedPart::Cassettes;
+    });
+    layout.hasStatisticsTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
+        return derivedPartOf(name) == DerivedPart::Statistics;
+    });
     return layout;
 }
 

@@ -30,6 +30,8 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns = {});
 
 // The text folded for case-insensitive equality: NFC, then Unicode case folding.
 QString foldForSearch(const QString &text);
+// The SQL call that folds an SQL expression so, as the search keys are made.
+QString foldSql(const QString &expression);
 
 // foldForSearch() of UTF-8 text made only of Latin-1 characters, byte for
 // byte into out (size bytes), without Qt; false for any other text (µ and ß

@@ -221,32 +221,15 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         if (Status s = transaction.commit(); !s)
             return s.error();
     } else {
-        // Only reads until the file has proved to be a catalogue.
-        auto layout = readLayout(d->db.handle(), path);
+        // Only reads until the file has proved to be a catalogue. A file of
+        // an earlier version, or one that lacks a derived table or trigger,
+        // is brought up to date at this opening, in one transaction: all of
+        // it or, on failure, nothing. A file that may not be written is read
+        // as it is.
+        auto layout = bringUpToDate(d->db.handle(), path);
         if (!layout)
             return layout.error();
         d->layout = layout.value();
-        // A file of an earlier version is brought up to the newest at its
-        // first opening, in one transaction: all of it or, on failure,
-        // nothing. A file that may not be written is read as it is.
-        if (needsUpgrade(d->layout) && !d->readOnly) {
-            sql::WriteTransaction transaction(d->db);
-            if (!transaction.begun())
-                return transaction.begun().error();
-            // Read again inside the transaction: another program may have
-            // upgraded the file meanwhile.
-            auto current = readLayout(d->db.handle(), path);
-            if (!current)
-                return current.error();
-            CatalogueLayout upgraded = current.value();
-            if (needsUpgrade(upgraded)) {
-                if (Status s = upgradeSchema(d->db.handle(), upgraded, path); !s)
-                    return s.error();
-                if (Status s = transaction.commit(); !s)
-                    return s.error();
-            }
-            d->layout = upgraded;
-        }
     }
     // Of two programs starting at once, only the one that made the catalogue
     // says a new one was made.

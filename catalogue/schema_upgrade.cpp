@@ -4,13 +4,16 @@
 #include "schema_upgrade.h"
 #include "cassette_schema.h"
 #include "deleted_films.h"
+#include "derived_objects.h"
 #include "film_versions.h"
 #include "import_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 
 namespace catalogue {
 
@@ -20,26 +23,33 @@ using StepFunction = Status (*)(sqlite3 *db, const CatalogueLayout &layout, cons
 
 struct SchemaStep {
     int version;        // what the file is after the step
-    StepFunction apply; // null: the step only adds derived tables
+    DerivedPart part;   // what it makes
+    StepFunction apply; // makes only that, for the films the file holds
 };
 
 constexpr std::array<SchemaStep, 12> upgradeSteps{{
-    {1, nullptr},             // the film count and the case-folded search keys
-    {2, nullptr},             // the film list's record order, sort keys and filter index
-    {3, keepDeletedFilms},    // the deleted films kept aside, with their trigger
-    {4, nullptr},             // the list's texts: a value of spaces alone is blank
-    {5, keepCassettes},       // what is known of the tapes, and the films by tape
-    {6, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
-    {7, keepImportHistory},   // the imports, and the trigger that notes changes of their films
-    {8, nullptr},             // the list's sort keys under the sort rules; spaces around a text do not count
-    {9, keepSavedSearches},   // the film list's saved searches
-    {10, keepFilmVersions},   // the films' earlier versions, with their trigger
-    {11, createStatisticsTables}, // the statistics' tallies, with their triggers
-    {12, nullptr},            // every field in the list: its sort keys (running times by minutes) and the index
+    {1, DerivedPart::CountAndKeys, createCountAndKeys}, // the film count and the case-folded search keys
+    {2, DerivedPart::FilmList, createListTables},       // the film list's record order, sort keys and filter index
+    {3, DerivedPart::DeletedFilms, keepDeletedFilms},   // the deleted films kept aside, with their trigger
+    {4, DerivedPart::FilmList, createListTables},       // the list's texts: a value of spaces alone is blank
+    {5, DerivedPart::Cassettes, createCassetteTables},  // what is known of the tapes, and the films by tape
+    {6, DerivedPart::DeletedFilms, markWhyFilmsAreKept}, // cancelled new films kept beside them, marked apart
+    {7, DerivedPart::ImportHistory, keepImportHistory}, // the imports, and the trigger that notes changes of their films
+    {8, DerivedPart::FilmList, createListTables},       // the list's sort keys under the sort rules; spaces around a text do not count
+    {9, DerivedPart::SavedSearches, keepSavedSearches}, // the film list's saved searches
+    {10, DerivedPart::FilmVersions, keepFilmVersions},  // the films' earlier versions, with their trigger
+    {11, DerivedPart::Statistics, createStatisticsTables}, // the statistics' tallies, with their triggers
+    {12, DerivedPart::FilmList, createListTables},      // every field in the list: its sort keys (running times by minutes) and the index
 }};
 
 // The last step that changed what the list's tables hold.
 constexpr int listTextsChanged = 12;
+
+bool lacks(const CatalogueLayout &layout, DerivedPart part)
+{
+    return std::any_of(layout.missing.begin(), layout.missing.end(),
+                       [part](const QString &name) { return derivedPartOf(name) == part; });
+}
 
 } // namespace
 
@@ -68,40 +78,55 @@ bool listTablesCurrent(const CatalogueLayout &layout)
 bool needsUpgrade(const CatalogueLayout &layout)
 {
     return layout.version < newestSchemaVersion() || !layout.hasDerivedTables || !layout.hasCassetteTables
-           || !layout.hasStatisticsTables;
+           || !layout.hasStatisticsTables
+           || !layout.missing.isEmpty();
 }
 
 Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
 {
-    bool rebuildDerived = !layout.hasDerivedTables;
-    // A file without the cassettes' derived tables (one of an earlier
-    // version) gets them alone, without the film list's being made again.
-    const bool cassettesMissing = !layout.hasCassetteTables;
-    // The tallies likewise, unless a step below makes them.
-    bool statisticsMissing = !layout.hasStatisticsTables;
+    std::set<DerivedPart> made;
     for (const SchemaStep &step : upgradeSteps) {
-        if (step.version <= layout.version)
+        // The film list's tables made once in this upgrade are made by
+        // today's code already.
+        if (step.version <= layout.version || (step.part == DerivedPart::FilmList && made.contains(step.part)))
             continue;
-        if (!step.apply) {
-            rebuildDerived = true;
-            continue;
-        }
         if (Status s = step.apply(db, layout, path); !s)
             return s;
-        statisticsMissing = statisticsMissing && step.apply != createStatisticsTables;
+        made.insert(step.part);
     }
-    if (rebuildDerived) {
+    // What the file lacks besides (dropped or changed by another tool) is
+    // made anew, part by part. A write without the count's and the keys'
+    // triggers may have left every derived table behind, the list's too; a
+    // caller that asks for the derived tables anew leaves hasDerivedTables
+    // false with nothing named missing.
+    const bool remakeAll = lacks(layout, DerivedPart::CountAndKeys)
+                           || (!layout.hasDerivedTables && !lacks(layout, DerivedPart::FilmList));
+    if (remakeAll && !made.contains(DerivedPart::CountAndKeys)) {
         if (Status s = createDerivedTables(db, layout, path); !s)
             return s;
-    } else {
-        if (cassettesMissing) {
-            if (Status s = createCassetteTables(db, layout, path); !s)
-                return s;
-        }
-        if (statisticsMissing) {
-            if (Status s = createStatisticsTables(db, layout, path); !s)
-                return s;
-        }
+        made.insert(DerivedPart::FilmList);
+        made.insert(DerivedPart::Cassettes);
+        made.insert(DerivedPart::Statistics);
+    } else if (lacks(layout, DerivedPart::FilmList) && !made.contains(DerivedPart::FilmList)) {
+        if (Status s = createListTables(db, layout, path); !s)
+            return s;
+    }
+    // The cassettes' derived tables on their own (the user's table of tapes
+    // is only made when missing, never anew).
+    if ((lacks(layout, DerivedPart::Cassettes) || !layout.hasCassetteTables) && !made.contains(DerivedPart::Cassettes)) {
+        if (Status s = createCassetteTables(db, layout, path); !s)
+            return s;
+    }
+    // The statistics' tallies likewise.
+    if ((lacks(layout, DerivedPart::Statistics) || !layout.hasStatisticsTables) && !made.contains(DerivedPart::Statistics)) {
+        if (Status s = createStatisticsTables(db, layout, path); !s)
+            return s;
+    }
+    if (lacks(layout, DerivedPart::DeletedFilms)) {
+        if (Status s = keepDeletedFilms(db, layout, path); !s)
+            return s;
+        if (Status s = markWhyFilmsAreKept(db, layout, path); !s)
+            return s;
     }
     // PRAGMA takes no bound parameters; the number is the program's own.
     const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
@@ -111,7 +136,26 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     layout.hasDerivedTables = true;
     layout.hasCassetteTables = true;
     layout.hasStatisticsTables = true;
+    layout.missing.clear();
     return {};
+}
+
+Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path)
+{
+    auto layout = readLayout(db, path);
+    if (!layout || !needsUpgrade(layout.value()) || sqlite3_db_readonly(db, "main") == 1)
+        return layout;
+    sql::WriteTransaction transaction(db, path);
+    if (!transaction.begun())
+        return transaction.begun().error();
+    auto current = readLayout(db, path);
+    if (!current || !needsUpgrade(current.value()))
+        return current;
+    if (Status s = upgradeSchema(db, current.value(), path); !s)
+        return s.error();
+    if (Status s = transaction.commit(); !s)
+        return s.error();
+    return current;
 }
 
 } // namespace catalogue

@@ -7,9 +7,8 @@
 //
 // Adding to the schema is one row in the table of steps (schema_upgrade.cpp):
 // the version it brings the file to, and the function that makes the change.
-// A step that only adds what the triggers keep up to date (a derived table,
-// an index) needs no function: the derived tables are made anew, once, after
-// the steps, for every film the file holds.
+// A step makes only what it adds, for every film the file holds; what the
+// file had already stays as it is.
 
 #include "catalogue_layout.h"
 #include "store_error.h"
@@ -31,11 +30,19 @@ bool listTablesCurrent(const CatalogueLayout &layout);
 // Whether the file must be upgraded before this program writes to it.
 bool needsUpgrade(const CatalogueLayout &layout);
 
-// Runs every step newer than layout.version, makes the derived tables anew
-// when a step asked for it or any of them is missing, and records the newest
+// Runs every step newer than layout.version, makes anew each part of the
+// derived objects the file lacks (layout.missing; every part when
+// hasDerivedTables is false and nothing is named), and records the newest
 // version. The caller holds the transaction: when any part fails, rolling it
 // back leaves the file as it was. On success layout describes the file as it
 // now is.
 Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
+
+// What every opening that may write does first: reads the layout and, when
+// the file needs it, upgrades it in a write transaction of its own (the
+// layout read again inside it, as another program may have upgraded the
+// file meanwhile). A file that may not be written is left as it is. Returns
+// the file's layout as it now is.
+Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path);
 
 } // namespace catalogue

@@ -6,6 +6,7 @@
 #include <catalogue_schema.h>
 #include <jet_file.h>
 #include <opening_checks.h>
+#include <schema_upgrade.h>
 #include <sqlite_support.h>
 
 #include "durable_files.h"
@@ -202,6 +203,13 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
     }
     if (auto columns = tableInfo(db.value().handle(), path); !columns)
         return columns.error();
+    // An opening that may write first makes what the file lacks (an earlier
+    // version's file, a trigger dropped by another tool), as the program's
+    // own opening does.
+    if (mode != OpenMode::ReadOnly) {
+        if (auto current = catalogue::bringUpToDate(db.value().handle(), db.value().path()); !current)
+            return current.error();
+    }
     CatalogueConnection connection(std::move(db.value()), mode);
     if (created) {
         struct stat status = {};

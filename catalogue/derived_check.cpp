@@ -1,0 +1,183 @@
+// The derived data compared with the films. Each table is checked both ways:
+// as many rows as films, and every film's row holding what the program makes
+// from that film (a count that matches, and no film without its right row,
+// give an exact match). The filter index is compared with one made again
+// from the films, through FTS5's vocabulary tables, in the order both give
+// their entries, so that neither is sorted or held in memory.
+
+#include "derived_check.h"
+#include "catalogue_schema.h"
+#include "list_columns.h"
+#include "list_schema.h"
+#include "sqlite_support.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+constexpr char16_t checkIndex[] = u"filmikortisto_check_filter";
+
+Result<qint64> number(sqlite3 *db, const QString &query, const QString &path)
+{
+    auto statement = sql::prepare(db, query, path);
+    if (!statement)
+        return statement.error();
+    return sql::readNumber(db, statement.value().get(), path);
+}
+
+// Whether table has as many rows as the films, and no film lacks its row
+// under the condition (a correlated test on the film "f").
+Result<bool> matchesFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &table, const QString &rowTest,
+                          const QString &path)
+{
+    const QString films = sql::quoted(layout.table);
+    auto counts = number(db,
+                         u"SELECT (SELECT count(*) FROM "_s + films + u") = (SELECT count(*) FROM "_s
+                             + sql::quoted(table) + u')',
+                         path);
+    if (!counts)
+        return counts.error();
+    if (counts.value() != 1)
+        return false;
+    auto lacking = number(db,
+                          u"SELECT EXISTS (SELECT 1 FROM "_s + films + u" AS f WHERE NOT EXISTS (SELECT 1 FROM "_s
+                              + sql::quoted(table) + u" AS d WHERE "_s + rowTest + u"))"_s,
+                          path);
+    if (!lacking)
+        return lacking.error();
+    return lacking.value() == 0;
+}
+
+// The file's filter index against one made from the films: the same
+// (trigram, film, position) entries, in the order the vocabulary gives them.
+Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QString made = u"temp."_s + sql::quoted(QString::fromUtf16(checkIndex));
+    const QString vocabulary = u"temp.filmikortisto_check_vocabulary"_s;
+    const QString fileVocabulary = u"temp.filmikortisto_file_vocabulary"_s;
+    auto dropAll = [&] {
+        sql::exec(db, u"DROP TABLE IF EXISTS "_s + vocabulary + u"; DROP TABLE IF EXISTS "_s + fileVocabulary
+                          + u"; DROP TABLE IF EXISTS "_s + made,
+                  path);
+    };
+    dropAll();
+    const QString script =
+        u"CREATE VIRTUAL TABLE "_s + made
+        + u" USING fts5(text, content='', columnsize=0, tokenize='trigram case_sensitive 1');\n"_s
+        + u"INSERT INTO "_s + made + u" (rowid, text) SELECT "_s + sql::quoted(layout.id) + u", "_s
+        + listFilterTextSql(layout, {}) + u" FROM main."_s + sql::quoted(layout.table) + u";\n"_s
+        + u"CREATE VIRTUAL TABLE "_s + vocabulary + u" USING fts5vocab(temp, "_s
+        + sql::quoted(QString::fromUtf16(checkIndex)) + u", 'instance');\n"_s + u"CREATE VIRTUAL TABLE "_s
+        + fileVocabulary + u" USING fts5vocab(main, "_s + sql::quoted(QString::fromUtf16(listFilterIndex))
+        + u", 'instance');\n"_s;
+    if (Status s = sql::exec(db, script, path); !s) {
+        dropAll();
+        return s.error();
+    }
+    auto walk = [&](const QString &table) { return sql::prepare(db, u"SELECT term, doc, offset FROM "_s + table, path); };
+    auto expected = walk(vocabulary);
+    auto found = walk(fileVocabulary);
+    Result<bool> result = true;
+    if (!expected || !found) {
+        result = !expected ? expected.error() : found.error();
+    } else {
+        sqlite3_stmt *a = expected.value().get();
+        sqlite3_stmt *b = found.value().get();
+        for (;;) {
+            const int ra = sqlite3_step(a);
+            const int rb = sqlite3_step(b);
+            if (ra != SQLITE_ROW && ra != SQLITE_DONE) {
+                result = sql::errorFrom(db, ra, path);
+                break;
+            }
+            if (rb != SQLITE_ROW && rb != SQLITE_DONE) {
+                // A filter index that cannot even be read is damaged.
+                result = (rb & 0xff) == SQLITE_CORRUPT ? Result<bool>(false) : Result<bool>(sql::errorFrom(db, rb, path));
+                break;
+            }
+            if (ra != rb) {
+                result = false;
+                break;
+            }
+            if (ra == SQLITE_DONE)
+                break;
+            const bool same = sqlite3_column_bytes(a, 0) == sqlite3_column_bytes(b, 0)
+                              && std::memcmp(sqlite3_column_blob(a, 0), sqlite3_column_blob(b, 0),
+                                             size_t(sqlite3_column_bytes(a, 0))) == 0
+                              && sqlite3_column_int64(a, 1) == sqlite3_column_int64(b, 1)
+                              && sqlite3_column_int64(a, 2) == sqlite3_column_int64(b, 2);
+            if (!same) {
+                result = false;
+                break;
+            }
+        }
+    }
+    expected = sql::Statement();
+    found = sql::Statement();
+    dropAll();
+    return result;
+}
+
+} // namespace
+
+Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    QStringList problems;
+    if (!layout.hasDerivedTables)
+        return problems;
+    const QString id = sql::quoted(layout.id);
+
+    auto kept = number(db, u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s,
+                       path);
+    if (!kept)
+        return kept.error();
+    auto films = number(db, u"SELECT count(*) FROM "_s + sql::quoted(layout.table), path);
+    if (!films)
+        return films.error();
+    if (kept.value() != films.value()) {
+        problems << QStringLiteral("Tiedoston pitämä elokuvien määrä %1 ei vastaa taulun elokuvia (%2).")
+                        .arg(QString::number(kept.value()), QString::number(films.value()));
+    }
+
+    QStringList keyTests{u"d.id = f."_s + id};
+    for (const Field field : searchableFields()) {
+        keyTests << u"d."_s + sql::quoted(columnName(field)) + u" IS "_s
+                        + foldSql(u"f."_s + sql::quoted(layout.columns[int(field)]));
+    }
+    auto keys = matchesFilms(db, layout, QString::fromUtf16(keysTable), keyTests.join(u" AND "_s), path);
+    if (!keys)
+        return keys.error();
+    if (!keys.value())
+        problems << QStringLiteral("Hakuavaimet eivät vastaa elokuvia: haku ei löytäisi kaikkia elokuvia.");
+
+    auto order = matchesFilms(db, layout, QString::fromUtf16(listOrderTable), u"d.id = f."_s + id, path);
+    if (!order)
+        return order.error();
+    if (!order.value())
+        problems << QStringLiteral("Elokuvaluettelon järjestys ei vastaa elokuvia.");
+
+    for (int column = 0; column < listColumnCount; ++column) {
+        auto sorted = matchesFilms(db, layout, listSortTable(column),
+                                   u"d.key = "_s + listSortKeySql(layout, column, u"f."_s) + u" AND d.id = f."_s + id, path);
+        if (!sorted)
+            return sorted.error();
+        if (!sorted.value()) {
+            problems << QStringLiteral("Elokuvaluettelon sarakkeen %1 järjestysavaimet eivät vastaa elokuvia.")
+                            .arg(QString::fromUtf16(listColumns[column].caption));
+        }
+    }
+
+    auto filter = filterIndexMatches(db, layout, path);
+    if (!filter)
+        return filter.error();
+    if (!filter.value())
+        problems << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi "
+                                   "kaikkia elokuvia.");
+    return problems;
+}
+
+} // namespace catalogue

@@ -1,0 +1,25 @@
+#pragma once
+// The check of a catalogue's derived data against its films: the count, the
+// search keys, and the film list's order, sort keys and filter index must
+// hold exactly what the program would make from the films. SQLite's own
+// integrity check finds an index that does not match its table, but not a
+// derived table that holds the wrong values, nor a filter index that has lost
+// or gained a film's text (it keeps only trigrams, no text to compare with):
+// that index is made again from the films in a temporary table and the two
+// are compared entry by entry.
+
+#include "catalogue_layout.h"
+
+#include <QStringList>
+
+struct sqlite3;
+
+namespace catalogue {
+
+// The findings in Finnish, one line each; empty when the derived data is
+// right. Parts the file does not have (an earlier version's file) are not
+// checked. Reads only (the temporary table lives in the connection's own
+// temporary database). Needs registerFunctions().
+Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+} // namespace catalogue

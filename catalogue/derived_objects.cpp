@@ -1,0 +1,218 @@
+// The check of a file's derived objects against those the program makes. The
+// objects the program would make for a film table of these columns are made
+// once per run and layout in a database in memory and kept.
+
+#include "derived_objects.h"
+#include "cassette_schema.h"
+#include "catalogue_schema.h"
+#include "deleted_films.h"
+#include "list_columns.h"
+#include "list_schema.h"
+#include "sqlite_support.h"
+#include "statistics_schema.h"
+
+#include <QHash>
+
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue {
+
+namespace {
+
+struct MadeObject {
+    QString name;
+    QString sql;
+    bool compareSql = true; // false where SQLite words the object itself
+};
+
+struct MadeObjects {
+    QList<MadeObject> objects;   // in the order they were made
+    QStringList deletedColumns;  // the deleted films' table's columns
+};
+
+bool sameColumn(const QString &a, const QString &b)
+{
+    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
+}
+
+Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path)
+{
+    auto info = sql::prepare(db, u"SELECT name FROM pragma_table_info(?1)"_s, path);
+    if (!info)
+        return info.error();
+    sql::StatementUse use(info.value().get());
+    sql::bindText(use.get(), 1, table);
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
+        names << sql::columnText(use.get(), 0).value_or(QString());
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return names;
+}
+
+// The program's objects, by name, with their SQL, as sqlite_schema holds them.
+Result<QHash<QString, QString>> derivedObjectsOf(sqlite3 *db, const QString &path, QStringList *order = nullptr)
+{
+    auto objects = sql::prepare(
+        db, u"SELECT name, sql FROM sqlite_schema WHERE name LIKE 'filmikortisto\\_%' ESCAPE '\\' ORDER BY rowid"_s, path);
+    if (!objects)
+        return objects.error();
+    sql::StatementUse use(objects.value().get());
+    QHash<QString, QString> found;
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+        const QString name = sql::columnText(use.get(), 0).value_or(QString());
+        found.insert(name, sql::columnText(use.get(), 1).value_or(QString()));
+        if (order)
+            *order << name;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(db, rc, path);
+    return found;
+}
+
+// What the program makes for a film table of these columns: made for real,
+// in memory, by the code the upgrade runs.
+Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringList &filmColumns)
+{
+    const QString where = QStringLiteral(":memory:");
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, sql::ConnectionCloser> db(raw);
+    if (opened != SQLITE_OK)
+        return sql::errorFrom(db.get(), opened, where);
+    registerFunctions(db.get());
+    QStringList definitions;
+    for (const QString &name : filmColumns)
+        definitions << sql::quoted(name) + (sameColumn(name, layout.id) ? u" INTEGER PRIMARY KEY"_s : QString());
+    if (Status s = sql::exec(db.get(), u"CREATE TABLE "_s + sql::quoted(layout.table) + u" ("_s
+                                           + definitions.join(u", "_s) + u')',
+                             where);
+        !s)
+        return s.error();
+    if (Status s = createDerivedTables(db.get(), layout, where); !s)
+        return s.error();
+    if (Status s = keepDeletedFilms(db.get(), layout, where); !s)
+        return s.error();
+
+    MadeObjects made;
+    QStringList order;
+    auto objects = derivedObjectsOf(db.get(), where, &order);
+    if (!objects)
+        return objects.error();
+    const QString filterShadow = QString::fromUtf16(listFilterIndex) + u'_';
+    for (const QString &name : order) {
+        // The filter index's own tables are worded by SQLite's FTS5, which
+        // may word them otherwise in another version.
+        // The tables of deleted films and of tapes hold the user's data and
+        // gain columns over time: there is all that is asked of them.
+        const bool compareSql = !name.startsWith(filterShadow) && name != QStringView(deletedFilmsTable)
+                                && name != QStringView(cassetteTable);
+        made.objects.append({name, objects.value().value(name), compareSql});
+    }
+    auto deleted = columnsOf(db.get(), QString::fromUtf16(deletedFilmsTable), where);
+    if (!deleted)
+        return deleted.error();
+    made.deletedColumns = deleted.value();
+    return made;
+}
+
+// Kept per layout and columns: the same file is read many times in a run.
+Result<MadeObjects> madeObjects(const CatalogueLayout &layout, const QStringList &filmColumns)
+{
+    static std::mutex mutex;
+    static QHash<QString, MadeObjects> kept;
+    QStringList parts{layout.table, layout.id};
+    parts += filmColumns;
+    const QString key = parts.join(QChar(0));
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = kept.constFind(key); found != kept.cend())
+            return *found;
+    }
+    auto made = makeInMemory(layout, filmColumns);
+    if (!made)
+        return made;
+    std::lock_guard lock(mutex);
+    kept.insert(key, made.value());
+    return made;
+}
+
+// The listTextsVersion() the file's list tables were made by.
+Result<QString> madeWith(sqlite3 *db, const QString &path)
+{
+    auto read = sql::prepare(db, u"SELECT texts FROM "_s + sql::quoted(QString::fromUtf16(listMadeTable))
+                                     + u" WHERE one = 1"_s, path);
+    if (!read)
+        return read.error();
+    sql::StatementUse use(read.value().get());
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE)
+        return QString();
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(db, rc, path);
+    return sql::columnText(use.get(), 0).value_or(QString());
+}
+
+} // namespace
+
+Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    auto filmColumns = columnsOf(db, layout.table, path);
+    if (!filmColumns)
+        return filmColumns.error();
+    auto made = madeObjects(layout, filmColumns.value());
+    if (!made)
+        return made.error();
+    auto found = derivedObjectsOf(db, path);
+    if (!found)
+        return found.error();
+
+    QStringList missing;
+    for (const MadeObject &object : made.value().objects) {
+        const auto there = found.value().constFind(object.name);
+        if (there == found.value().cend() || (object.compareSql && *there != object.sql))
+            missing << object.name;
+    }
+    const QString deleted = QString::fromUtf16(deletedFilmsTable);
+    if (!missing.contains(deleted) && found.value().contains(deleted)) {
+        auto columns = columnsOf(db, deleted, path);
+        if (!columns)
+            return columns.error();
+        for (const QString &name : made.value().deletedColumns) {
+            if (std::none_of(columns.value().begin(), columns.value().end(),
+                             [&](const QString &other) { return sameColumn(name, other); })) {
+                missing << deleted;
+                break;
+            }
+        }
+    }
+    const QString listMade = QString::fromUtf16(listMadeTable);
+    if (!missing.contains(listMade)) {
+        auto texts = madeWith(db, path);
+        if (!texts)
+            return texts.error();
+        if (texts.value() != listTextsVersion())
+            missing << listMade;
+    }
+    return missing;
+}
+
+DerivedPart derivedPartOf(const QString &name)
+{
+    if (name == QStringView(deletedFilmsTable) || name == QStringView(deletedFilmsTrigger))
+        return DerivedPart::DeletedFilms;
+    if (name == QStringView(cassetteTable) || cassetteObjectNames().contains(name))
+        return DerivedPart::Cassettes;
+    if (statisticsObjectNames().contains(name))
+        return DerivedPart::Statistics;
+    if (name.startsWith(QStringView(listFilterIndex)) || name == QStringView(listOrderTable)
+        || name == QStringView(listMadeTable) || listObjectNames().contains(name))
+        return DerivedPart::FilmList;
+    return DerivedPart::CountAndKeys;
+}
+
+} // namespace catalogue

@@ -1,0 +1,169 @@
+// What another SQLite tool took from a catalogue (a trigger dropped to edit
+// the films, an index or a derived table dropped, a trigger made anew with
+// other SQL) is made again at the next opening by the program, in one
+// transaction: afterwards the count, the search, the film list and the
+// deleted films are right again, also for the films that tool wrote meanwhile.
+
+#include "store_fixture.h"
+
+#include "catalogue_layout.h"
+#include "catalogue_schema.h"
+#include "deleted_films.h"
+#include "film_list_source.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace catalogue;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The other tool: a plain connection, without the program's SQL functions.
+bool otherTool(const QString &path, const QByteArray &script)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                    && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning() << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
+
+// What the file lacks, as the program reads it without writing.
+QStringList missingOf(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    registerFunctions(db);
+    auto layout = readLayout(db, path);
+    sqlite3_close(db);
+    return layout ? layout.value().missing : QStringList{describe(layout.error())};
+}
+
+QStringList titlesFiltered(const QString &path, const QString &filter)
+{
+    auto source = FilmListSource::open(path);
+    if (!source || !source.value()->start({}, filter))
+        return {QStringLiteral("<failed>")};
+    std::vector<qint64> ids;
+    while (true) {
+        auto more = source.value()->findMore(ids, 1000);
+        if (!more)
+            return {describe(more.error())};
+        if (more.value())
+            break;
+    }
+    QStringList titles;
+    for (qint64 id : ids)
+        titles << source.value()->film(id).value()->shown(Field::Elokuva);
+    return titles;
+}
+
+const char dropEveryTrigger[] = "DROP TRIGGER filmikortisto_insert; DROP TRIGGER filmikortisto_update;"
+                                "DROP TRIGGER filmikortisto_delete; DROP TRIGGER filmikortisto_keep_deleted;";
+
+} // namespace
+
+class tst_DerivedRepair : public QObject {
+    Q_OBJECT
+private slots:
+    void remadeAtOpening_data();
+    void remadeAtOpening();
+};
+
+void tst_DerivedRepair::remadeAtOpening_data()
+{
+    QTest::addColumn<QByteArray>("taken");     // what the other tool does to the file
+    QTest::addColumn<QStringList>("missing"); // what the program then finds missing
+    QTest::addColumn<QByteArray>("written");  // what it writes meanwhile, with the triggers gone
+
+    const QByteArray add = "INSERT INTO VideoTietokanta (Elokuva) VALUES ('Uusi elokuva');"
+                           "UPDATE VideoTietokanta SET Elokuva = 'Vanha muutettu' WHERE Elokuva = 'Vanha';"
+                           "DELETE FROM VideoTietokanta WHERE Elokuva = 'Poistuva';";
+    QTest::newRow("every trigger dropped, films written")
+        << QByteArray(dropEveryTrigger)
+        << QStringList{u"filmikortisto_insert"_s, u"filmikortisto_update"_s, u"filmikortisto_delete"_s,
+                       u"filmikortisto_keep_deleted"_s}
+        << add;
+    QTest::newRow("the deleted films' trigger dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_keep_deleted") << QStringList{u"filmikortisto_keep_deleted"_s}
+        << QByteArray();
+    QTest::newRow("the deleted films' trigger doing nothing")
+        << QByteArray("DROP TRIGGER filmikortisto_keep_deleted; CREATE TRIGGER filmikortisto_keep_deleted AFTER "
+                      "DELETE ON VideoTietokanta BEGIN SELECT 1; END;")
+        << QStringList{u"filmikortisto_keep_deleted"_s} << QByteArray();
+    QTest::newRow("the deleted films' table dropped")
+        << QByteArray("DROP TABLE filmikortisto_deleted") << QStringList{u"filmikortisto_deleted"_s} << QByteArray();
+    QTest::newRow("the update trigger of other SQL")
+        << QByteArray("DROP TRIGGER filmikortisto_update; CREATE TRIGGER filmikortisto_update AFTER UPDATE ON "
+                      "VideoTietokanta BEGIN SELECT 1; END;")
+        << QStringList{u"filmikortisto_update"_s}
+        << QByteArray("UPDATE VideoTietokanta SET Elokuva = 'Vanha muutettu' WHERE Elokuva = 'Vanha';");
+    QTest::newRow("a search key's index dropped")
+        << QByteArray("DROP INDEX filmikortisto_keys_0") << QStringList{u"filmikortisto_keys_0"_s} << QByteArray();
+    QTest::newRow("the count dropped")
+        << QByteArray("DROP TABLE filmikortisto_count") << QStringList{u"filmikortisto_count"_s} << QByteArray();
+    QTest::newRow("a sort table dropped")
+        << QByteArray("DROP TABLE filmikortisto_sort_3") << QStringList{u"filmikortisto_sort_3"_s} << QByteArray();
+    QTest::newRow("the filter index dropped")
+        << QByteArray("DROP TABLE filmikortisto_filter")
+        << QStringList{u"filmikortisto_filter"_s, u"filmikortisto_filter_data"_s, u"filmikortisto_filter_idx"_s,
+                       u"filmikortisto_filter_config"_s}
+        << QByteArray();
+    QTest::newRow("the list's texts of another version")
+        << QByteArray("UPDATE filmikortisto_list_made SET texts = 'unicode 1'")
+        << QStringList{u"filmikortisto_list_made"_s} << QByteArray();
+}
+
+void tst_DerivedRepair::remadeAtOpening()
+{
+    QFETCH(QByteArray, taken);
+    QFETCH(QStringList, missing);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {u"Vanha"_s, u"Poistuva"_s, u"Kolmas"_s}));
+    QCOMPARE(missingOf(path), QStringList());
+
+    QVERIFY(otherTool(path, taken));
+    QCOMPARE(missingOf(path), missing);
+    if (!written.isEmpty())
+        QVERIFY(otherTool(path, written));
+    const QStringList titles = fixture::titlesOnDisk(path);
+
+    {
+        auto store = fixture::open(path);
+        QVERIFY(store);
+        QCOMPARE(missingOf(path), QStringList());
+        QCOMPARE(fixture::countOnDisk(path), qint64(titles.size()));
+        // Every film found by the search and by the list's filter, by its title.
+        for (const QString &title : titles) {
+            QVERIFY(store->moveFirst());
+            if (store->shown().shown(Field::Elokuva) != title) {
+                QVERIFY(store->findNext(u"elokuva", title.toUpper()));
+                QVERIFY2(!store->noMatch(), qPrintable(title));
+            }
+            QCOMPARE(titlesFiltered(path, title.toUpper()), QStringList{title});
+        }
+        // A film deleted now is kept aside.
+        QVERIFY(store->moveLast());
+        const QString last = store->shown().shown(Field::Elokuva);
+        QVERIFY(store->remove());
+        QVERIFY(store->close());
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        auto deleted = deletedFilms(db, path);
+        sqlite3_close(db);
+        QVERIFY(deleted);
+        QCOMPARE(deleted.value().size(), 1);
+        QCOMPARE(deleted.value().first().record.shown(Field::Elokuva), last);
+    }
+    QCOMPARE(fixture::countOnDisk(path), qint64(titles.size() - 1));
+    QVERIFY(otherTool(path, "INSERT INTO filmikortisto_filter (filmikortisto_filter) VALUES ('integrity-check')"));
+}
+
+QTEST_GUILESS_MAIN(tst_DerivedRepair)
+#include "tst_derived_repair.moc"
