@@ -5,6 +5,9 @@
 #include "catalogue_check.h"
 
 #include <catalogue_layout.h>
+#include <derived_check.h>
+#include <deleted_films.h>
+#include <schema_upgrade.h>
 #include <sqlite_support.h>
 #include <film_record.h>
 #include <online_copy.h>
@@ -36,6 +39,16 @@ catalogue::Result<QStringList> integrityProblems(const transfer::CatalogueConnec
     if (rc != SQLITE_DONE)
         return db.error(rc);
     return problems;
+}
+
+QString missingObjectLine(const QString &name)
+{
+    if (name == QStringView(catalogue::deletedFilmsTrigger))
+        return QStringLiteral("Tiedostosta puuttuu poistettujen elokuvien säilyttäjä %1 (tai se on muutettu): ilman sitä "
+                              "poistettu elokuva katoaisi lopullisesti.")
+            .arg(name);
+    return QStringLiteral("Tiedostosta puuttuu ohjelman tekemä osa %1, tai se ei ole sellainen kuin ohjelma sen tekee.")
+        .arg(name);
 }
 
 } // namespace
@@ -95,21 +108,43 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
     auto layout = catalogue::readLayout(db.handle(), db.path());
     if (!layout)
         return layout.error();
-    if (!layout.value().hasDerivedTables)
-        return report;
-    const QString countSql = QStringLiteral("SELECT films FROM \"%1\" WHERE one = 1").arg(QString::fromUtf16(catalogue::countTable));
-    sqlite3_stmt *raw = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db.handle(), countSql.toUtf8().constData(), -1, &raw, nullptr); rc != SQLITE_OK)
-        return db.error(rc);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
-    auto kept = catalogue::sql::readNumber(db.handle(), raw, db.path());
-    if (!kept)
-        return kept.error();
-    if (kept.value() != report.films) {
-        report.problems.append(QStringLiteral("Tiedoston pitämä elokuvien määrä %1 ei vastaa taulun elokuvia (%2).")
-                                   .arg(QString::number(kept.value()), QString::number(report.films)));
+    // A file of the newest version must hold every derived table and
+    // trigger as the program makes them; an earlier version's file gets
+    // them at its first opening by the program.
+    if (layout.value().version >= catalogue::newestSchemaVersion() && !layout.value().missing.isEmpty()) {
+        for (const QString &name : layout.value().missing)
+            report.problems.append(missingObjectLine(name));
+        report.problems.append(QStringLiteral("Ohjelma tekee puuttuvat osat uudelleen elokuvista, kun luettelo avataan "
+                                              "Filmikortistolla tai komennolla filmikortisto-tyokalu tarkista --korjaa."));
     }
+    auto derived = catalogue::derivedDataProblems(db.handle(), layout.value(), db.path());
+    if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
+        return derived.error();
+    // Derived data that cannot even be read is a finding of its own.
+    report.problems += derived ? derived.value()
+                               : QStringList{QStringLiteral("SQLiten eheystarkistus: %1").arg(derived.error().detail)};
     return report;
+}
+
+catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db)
+{
+    // Opened for writing, the file has got what it lacked already; the rest
+    // is made again from the films in one transaction.
+    auto layout = catalogue::readLayout(db.handle(), db.path());
+    if (!layout)
+        return layout.error();
+    if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
+        return begun;
+    catalogue::Status mended = db.execute("REINDEX");
+    if (mended)
+        mended = catalogue::createDerivedTables(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = db.execute("COMMIT");
+    if (!mended && !sqlite3_get_autocommit(db.handle()))
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return mended;
 }
 
 catalogue::Status backupCatalogue(const transfer::CatalogueConnection &db, const QString &target,

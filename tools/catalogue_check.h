@@ -18,9 +18,15 @@ struct CheckReport {
     QStringList extraColumns; // columns beyond the eighteen
 };
 
-// SQLite's integrity check, the table and its eighteen columns, and the film
-// count the file keeps against the films in the table.
+// SQLite's integrity check, the table and its eighteen columns, the derived
+// tables and triggers the file must hold, and its derived data (the film
+// count, the search keys, the film list's tables) against the films.
 catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db);
+
+// Makes the indexes (REINDEX) and every derived table and trigger again from
+// the films, in one transaction: what tarkista --korjaa does after a check
+// found faults. The films themselves are not touched.
+catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db);
 
 // SQLite's quick check: its findings in Finnish, empty when the file is sound.
 catalogue::Result<QStringList> quickCheck(const transfer::CatalogueConnection &db);

@@ -283,13 +283,18 @@ int checkCommand(const CommandContext &context)
     if (!needsArguments(context, 0, QStringLiteral("tarkista"), QString(), &status))
         return status;
     const QString headline = QStringLiteral("Kortistoa %1 ei voitu tarkistaa.").arg(shown(context.catalogue));
-    return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
+    const bool mend = context.options.contains(QStringLiteral("korjaa"));
+    QStringList found;
+    const int checked = withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
         auto report = checkCatalogue(db);
         if (!report)
             return fail(headline, report.error());
-        if (!report.value().problems.isEmpty()) {
-            printError(QStringLiteral("Kortistossa %1 on vikoja:\n%2")
-                           .arg(shown(context.catalogue), report.value().problems.join(QLatin1Char('\n'))));
+        found = report.value().problems;
+        if (!found.isEmpty()) {
+            if (!mend) {
+                printError(QStringLiteral("Kortistossa %1 on vikoja:\n%2")
+                               .arg(shown(context.catalogue), found.join(QLatin1Char('\n'))));
+            }
             return int(Failure);
         }
         printOut(QStringLiteral("Kortisto %1 on kunnossa: %2.").arg(shown(context.catalogue), filmCount(report.value().films)));
@@ -298,6 +303,38 @@ int checkCommand(const CommandContext &context)
                          .arg(report.value().extraColumns.join(QStringLiteral(", "))));
         return int(Success);
     });
+    if (checked == Success || !mend || found.isEmpty())
+        return checked;
+
+    // --korjaa: the derived data made again from the films, then checked again.
+    const QString mendHeadline = QStringLiteral("Kortistoa %1 ei voitu korjata. Kortisto on ennallaan.\nLöydetyt viat:\n%2")
+                                     .arg(shown(context.catalogue), found.join(QLatin1Char('\n')));
+    {
+        auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
+        if (!db)
+            return fail(mendHeadline, db.error());
+        if (auto mended = mendCatalogue(db.value()); !mended)
+            return fail(mendHeadline, mended.error());
+        if (auto closed = db.value().close(); !closed)
+            return fail(mendHeadline, closed.error());
+    }
+    auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
+    if (!db)
+        return fail(headline, db.error());
+    auto again = checkCatalogue(db.value());
+    if (!again)
+        return fail(headline, again.error());
+    if (!again.value().problems.isEmpty()) {
+        printError(QStringLiteral("Kortiston %1 hakemistot ja johdetut taulut tehtiin uudelleen elokuvista, mutta "
+                                  "siinä on yhä vikoja, joita korjaus ei poista:\n%2\nPalauta luettelo "
+                                  "varmuuskopiosta (komento palauta-varmuuskopio).")
+                       .arg(shown(context.catalogue), again.value().problems.join(QLatin1Char('\n'))));
+        return Failure;
+    }
+    printOut(QStringLiteral("Kortistossa %1 oli vikoja:\n%2\nHakemistot ja johdetut taulut tehtiin uudelleen elokuvista. "
+                            "Kortisto on nyt kunnossa: %3.")
+                 .arg(shown(context.catalogue), found.join(QLatin1Char('\n')), filmCount(again.value().films)));
+    return Success;
 }
 
 int backupCommand(const CommandContext &context)

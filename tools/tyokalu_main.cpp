@@ -93,9 +93,13 @@ constexpr std::array<Command, 22> commands{{
      u"numero) lainaajan mukaan järjestettyinä. Kortistoon ei kirjoiteta."},
     {u"tarkista", u"", u"tarkistaa kortistotiedoston eheyden, taulun, sarakkeet ja elokuvien määrän",
      tools::checkCommand,
-     u"Tarkistaa kortistotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet sekä elokuvien määrän. "
-     u"Paluuarvo on 0, kun kortisto on kunnossa, ja 1, kun tarkistus löysi vikoja. Kortistoon ei kirjoiteta."},
-    {u"varmuuskopioi", u"KOHDE", u"tekee kortistosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
+     u"Tarkistaa kortistotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet, elokuvien määrän, hakuavaimet ja "
+     u"elokuvaluettelon taulut elokuviin verraten sekä sen, että tiedostossa ovat kaikki ohjelman tekemät osat. "
+     u"Paluuarvo on 0, kun kortisto on kunnossa, ja 1, kun tarkistus löysi vikoja. Kortistoon ei kirjoiteta, paitsi "
+     u"valitsimella --korjaa: silloin vahingoittuneet hakemistot ja johdetut taulut tehdään uudelleen elokuvista ja "
+     u"tulosteessa kerrotaan, mitä korjattiin.",
+     {{{u"korjaa", nullptr, u"Tekee vahingoittuneet hakemistot ja johdetut taulut uudelleen elokuvista (komento tarkista)."}}}},
+    {u"varmuuskopioi", u"KOHDE", u"tekee luettelosta varmuuskopion uuteen tiedostoon KOHDE (myös ohjelman ollessa käynnissä)",
      tools::backupCommand,
      u"Kopioi kortiston uuteen tiedostoon KOHDE yhtenäisenä kuvana myös silloin, kun ohjelma on käynnissä ja "
      u"kirjoittaa kortistoon. Olemassa olevan tiedoston päälle ei kirjoiteta ilman valitsinta --korvaa; silloinkin "

@@ -1,0 +1,189 @@
+// filmikortisto-tyokalu tarkista and tarkista --korjaa on catalogues another
+// tool has damaged: an index of the search keys with one changed byte, derived
+// tables that no longer match the films, a filter index that holds a film
+// that is not there, triggers dropped. The check names each finding in
+// Finnish and fails; --korjaa makes the derived data again from the films and
+// says what it mended; a writing command remakes dropped triggers.
+
+#include "catalogue_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using catalogue::Field;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QString &catalogue, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), QStringList{QStringLiteral("--luettelo"), catalogue} + arguments);
+    if (!process.waitForFinished(60'000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString described(const Run &run)
+{
+    return QStringLiteral("status %1\n%2%3").arg(QString::number(run.exitCode), run.out, run.err);
+}
+
+bool otherTool(const QString &path, const QByteArray &script)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                    && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning() << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
+
+qint64 number(const QString &path, const char *query)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+    const qint64 value = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// Changes one byte of a film's key in the leaf page of an index, as a
+// failing disk or a careless editor would.
+bool changeIndexByte(const QString &path, const char *index)
+{
+    const QByteArray query = QByteArray("SELECT rootpage FROM sqlite_schema WHERE name = '") + index + "'";
+    const qint64 page = number(path, query.constData());
+    const qint64 pageSize = number(path, "PRAGMA page_size");
+    QFile file(path);
+    if (page <= 0 || !file.open(QIODevice::ReadWrite))
+        return false;
+    // The cells lie at the page's end; a letter of the last one written.
+    const qint64 at = (page - 1) * pageSize + pageSize - 4;
+    file.seek(at);
+    const char byte = file.read(1).at(0);
+    file.seek(at);
+    return file.write(QByteArray(1, char(byte ^ 0x01))) == 1;
+}
+
+} // namespace
+
+class tst_CheckCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void damageFoundAndMended_data();
+    void damageFoundAndMended();
+    void droppedTriggersReportedAndRemade();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString catalogue_;
+};
+
+void tst_CheckCommand::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    catalogue_ = dir_->filePath(QStringLiteral("videotietokanta.mdb"));
+    QList<catalogue::FilmRecord> films;
+    for (int i = 0; i < 40; ++i)
+        films << testing::film(QStringLiteral("Elokuva %1").arg(i), {{Field::Ohjaaja, QStringLiteral("Ohjaaja %1").arg(i)}});
+    testing::writeCatalogue(catalogue_, films);
+    const Run sound = tool(catalogue_, {QStringLiteral("tarkista")});
+    QVERIFY2(sound.exitCode == 0, qPrintable(described(sound)));
+}
+
+void tst_CheckCommand::damageFoundAndMended_data()
+{
+    QTest::addColumn<QByteArray>("damage"); // SQL, or "index:" and an index whose byte changes
+    QTest::addColumn<QString>("finding");   // a line the check prints
+
+    QTest::newRow("a byte of a search key's index")
+        << QByteArray("index:filmikortisto_keys_0") << QStringLiteral("SQLiten eheystarkistus: ");
+    QTest::newRow("a search key changed")
+        << QByteArray("UPDATE filmikortisto_keys SET Elokuva = 'muu' WHERE id = 3")
+        << QStringLiteral("Hakuavaimet eivät vastaa elokuvia: haku ei löytäisi kaikkia elokuvia.");
+    QTest::newRow("a search key lost") << QByteArray("DELETE FROM filmikortisto_keys WHERE id = 3")
+                                       << QStringLiteral("Hakuavaimet eivät vastaa elokuvia: haku ei löytäisi kaikkia elokuvia.");
+    QTest::newRow("the count") << QByteArray("UPDATE filmikortisto_count SET films = 7")
+                               << QStringLiteral("Tiedoston pitämä elokuvien määrä 7 ei vastaa taulun elokuvia (40).");
+    QTest::newRow("the list's order") << QByteArray("DELETE FROM filmikortisto_order WHERE id = 5")
+                                      << QStringLiteral("Elokuvaluettelon järjestys ei vastaa elokuvia.");
+    QTest::newRow("a sort key") << QByteArray("UPDATE filmikortisto_sort_2 SET key = x'00' WHERE id = 5")
+                                << QStringLiteral("Elokuvaluettelon sarakkeen Ohjaaja järjestysavaimet eivät vastaa elokuvia.");
+    QTest::newRow("a film the filter index holds in excess")
+        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (999, 'haamu')")
+        << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
+    QTest::newRow("a film's text in the filter index changed")
+        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (3, 'lisää')")
+        << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
+}
+
+void tst_CheckCommand::damageFoundAndMended()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, finding);
+    if (damage.startsWith("index:"))
+        QVERIFY(changeIndexByte(catalogue_, damage.mid(6).constData()));
+    else
+        QVERIFY(otherTool(catalogue_, damage));
+
+    const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Luettelossa %1 on vikoja:\n")
+                                        .arg(QDir::toNativeSeparators(catalogue_))),
+             qPrintable(described(checked)));
+    QVERIFY2(checked.err.contains(u'\n' + finding), qPrintable(described(checked)));
+
+    const Run mended = tool(catalogue_, {QStringLiteral("tarkista"), QStringLiteral("--korjaa")});
+    QVERIFY2(mended.exitCode == 0, qPrintable(described(mended)));
+    QVERIFY2(mended.out.startsWith(QStringLiteral("Luettelossa %1 oli vikoja:\n").arg(QDir::toNativeSeparators(catalogue_))),
+             qPrintable(described(mended)));
+    QVERIFY2(mended.out.contains(u'\n' + finding), qPrintable(described(mended)));
+    QVERIFY2(mended.out.endsWith(QStringLiteral("\nHakemistot ja johdetut taulut tehtiin uudelleen elokuvista. "
+                                                "Luettelo on nyt kunnossa: 40 elokuvaa.\n")),
+             qPrintable(described(mended)));
+    const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
+    QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
+    QCOMPARE(testing::readCatalogue(catalogue_).size(), 40);
+}
+
+void tst_CheckCommand::droppedTriggersReportedAndRemade()
+{
+    QVERIFY(otherTool(catalogue_, "DROP TRIGGER filmikortisto_keep_deleted; DROP TRIGGER filmikortisto_insert"));
+    const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
+    QCOMPARE(checked.exitCode, 1);
+    QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_insert, tai se "
+                                                 "ei ole sellainen kuin ohjelma sen tekee.\n")),
+             qPrintable(described(checked)));
+    QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu poistettujen elokuvien säilyttäjä "
+                                                 "filmikortisto_keep_deleted (tai se on muutettu): ilman sitä poistettu "
+                                                 "elokuva katoaisi lopullisesti.\n")),
+             qPrintable(described(checked)));
+    // A command that only reads leaves the file as it is; one that writes makes what it lacks.
+    QCOMPARE(tool(catalogue_, {QStringLiteral("poistetut")}).exitCode, 0);
+    QCOMPARE(tool(catalogue_, {QStringLiteral("tarkista")}).exitCode, 1);
+    const Run purged = tool(catalogue_, {QStringLiteral("tyhjenna-poistetut")});
+    QVERIFY2(purged.exitCode == 0, qPrintable(described(purged)));
+    const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
+    QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
+    QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_keep_deleted'"), qint64(1));
+}
+
+QTEST_GUILESS_MAIN(tst_CheckCommand)
+#include "tst_check_command.moc"
