@@ -5,7 +5,10 @@
 #include "programs_holding.h"
 
 #include <catalogue_connection.h>
+#include <catalogue_schema.h>
+#include <derived_check.h>
 #include <durable_files.h>
+#include <sqlite_support.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -74,6 +77,27 @@ catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QSt
     if (auto copied = copyCatalogue(source.value().handle(), copy); !copied)
         return copied.error();
     source.value().close();
+    // The copy is checked whole before it takes the catalogue's place: a
+    // backup with a damaged index or derived table is refused.
+    {
+        auto opened = catalogue::sql::Connection::open(copy, SQLITE_OPEN_READONLY);
+        if (!opened) {
+            QFile::remove(copy);
+            return opened.error();
+        }
+        catalogue::registerFunctions(opened.value().handle());
+        auto problems = catalogue::copyProblems(opened.value().handle(), QFileInfo(backup).absoluteFilePath());
+        opened.value().close();
+        if (!problems || !problems.value().isEmpty())
+            QFile::remove(copy);
+        if (!problems)
+            return problems.error();
+        if (!problems.value().isEmpty()) {
+            return refusal(catalogue, QStringLiteral("Varmuuskopio on vahingoittunut, eikä sitä palautettu:\n%1\nValitse "
+                                                     "toinen varmuuskopio.")
+                                          .arg(problems.value().join(QLatin1Char('\n'))));
+        }
+    }
     if (current.exists())
         QFile::setPermissions(copy, current.permissions());
 

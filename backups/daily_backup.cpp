@@ -5,6 +5,8 @@
 #include "backup_rotation.h"
 #include "online_copy.h"
 
+#include <catalogue_schema.h>
+#include <derived_check.h>
 #include <film_versions.h>
 #include <sqlite_support.h>
 
@@ -50,6 +52,27 @@ catalogue::Result<qint64> pruneVersions(const QString &path)
     return catalogue::pruneFilmVersions(db.value().handle(), db.value().path(), QDateTime::currentDateTimeUtc());
 }
 
+// The copy's check: SQLite's integrity check and the derived data against
+// the films. A damaged copy is the catalogue's damage, and is reported so.
+catalogue::Status checkCopy(const QString &copy, const QString &cataloguePath)
+{
+    auto opened = catalogue::sql::Connection::open(copy, SQLITE_OPEN_READONLY);
+    if (!opened)
+        return opened.error();
+    catalogue::registerFunctions(opened.value().handle());
+    auto problems = catalogue::copyProblems(opened.value().handle(), cataloguePath);
+    if (!problems)
+        return problems.error();
+    if (problems.value().isEmpty())
+        return {};
+    StoreError damaged{StoreError::Kind::Corrupt, cataloguePath, 0,
+                       QStringLiteral("Varmuuskopion tarkistus löysi luettelosta vikoja: %1 Tarkista luettelo komennolla "
+                                      "filmikortisto-tyokalu tarkista.")
+                           .arg(problems.value().join(QLatin1Char(' ')))};
+    damaged.action = StoreError::Action::Reading;
+    return damaged;
+}
+
 // The day's backup; at once (asked for by the user) even when one was made
 // today already, which the new one replaces, or the catalogue is unchanged.
 catalogue::Result<DailyBackup> makeBackup(const QString &cataloguePath, const QString &folder, QDate today,
@@ -86,6 +109,13 @@ catalogue::Result<DailyBackup> makeBackup(const QString &cataloguePath, const QS
     result.copy = QDir(folder).filePath(backupFileName(cataloguePath, today));
     if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested, atOnce}, *modified); !copied)
         return copied.error();
+    // A copy is kept only once it has proved sound, and the older copies
+    // stay until then: a damaged catalogue must not push its last sound
+    // copies out of the rotation.
+    if (auto checked = checkCopy(result.copy, catalogue.absoluteFilePath()); !checked) {
+        QFile::remove(result.copy);
+        return checked.error();
+    }
 
     std::vector<QDate> dates{today};
     for (const StoredBackup &backup : existing)

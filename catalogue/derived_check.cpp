@@ -180,4 +180,34 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
     return problems;
 }
 
+Result<QStringList> copyProblems(sqlite3 *db, const QString &path)
+{
+    QStringList problems;
+    auto check = sql::prepare(db, u"PRAGMA integrity_check"_s, path);
+    if (!check)
+        return check.error();
+    {
+        sql::StatementUse use(check.value().get());
+        int rc;
+        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+            const QString line = sql::columnText(use.get(), 0).value_or(QString());
+            if (line != u"ok"_s)
+                problems << QStringLiteral("SQLiten eheystarkistus: %1").arg(line);
+        }
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+            return QStringList{QStringLiteral("SQLiten eheystarkistus: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)))};
+        if (rc != SQLITE_DONE)
+            return sql::errorFrom(db, rc, path);
+    }
+    auto layout = readLayout(db, path);
+    if (!layout)
+        return layout.error();
+    auto derived = derivedDataProblems(db, layout.value(), path);
+    if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
+        return derived.error();
+    problems += derived ? derived.value()
+                        : QStringList{QStringLiteral("SQLiten eheystarkistus: %1").arg(derived.error().detail)};
+    return problems;
+}
+
 } // namespace catalogue

@@ -22,4 +22,9 @@ namespace catalogue {
 // temporary database). Needs registerFunctions().
 Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 
+// SQLite's integrity check, then derivedDataProblems(): what a copy of a
+// catalogue must pass before it is trusted (a daily backup just made, a
+// backup about to be restored). Findings in Finnish; errors name path.
+Result<QStringList> copyProblems(sqlite3 *db, const QString &path);
+
 } // namespace catalogue

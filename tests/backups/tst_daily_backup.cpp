@@ -147,6 +147,7 @@ private slots:
     void rotationRemovesOnlyThisCataloguesOldCopies();
     void failureLeavesTheFolderAsItWas_data();
     void failureLeavesTheFolderAsItWas();
+    void damagedCopyIsNotKept();
     void staleHalfWrittenCopiesAreRemoved();
     void copyKilledHalfWay_data();
     void copyKilledHalfWay();
@@ -325,6 +326,31 @@ void tst_DailyBackup::failureLeavesTheFolderAsItWas()
     auto retried = backups::makeDailyBackup(catalogue, folders.folder, today);
     QVERIFY(retried);
     QCOMPARE(retried.value().outcome, Outcome::Made);
+}
+
+void tst_DailyBackup::damagedCopyIsNotKept()
+{
+    // The catalogue's search keys no longer match its films: its copy is
+    // refused, and the sound copies before it all stay.
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    for (int back = 1; back <= 30; ++back)
+        QVERIFY(placeEarlierCopy(QDir(folders.folder).filePath(backups::backupFileName(catalogue, today.addDays(-back)))));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(catalogue.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE filmikortisto_keys SET Elokuva = 'muu' WHERE id = 2", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    const QStringList before = backup_tests::folderNames(folders.folder);
+
+    auto made = backups::makeDailyBackup(catalogue, folders.folder, today);
+    QVERIFY(!made);
+    QCOMPARE(made.error().kind, catalogue::StoreError::Kind::Corrupt);
+    const QString message = catalogue::describe(made.error());
+    QVERIFY2(message.contains(QStringLiteral("Varmuuskopion tarkistus löysi luettelosta vikoja: Hakuavaimet eivät vastaa "
+                                             "elokuvia")),
+             qPrintable(message));
+    QCOMPARE(backup_tests::folderNames(folders.folder), before);
 }
 
 void tst_DailyBackup::staleHalfWrittenCopiesAreRemoved()

@@ -90,6 +90,8 @@ private slots:
     void damageFoundAndMended_data();
     void damageFoundAndMended();
     void droppedTriggersReportedAndRemade();
+    void damagedBackupIsNotRestored_data();
+    void damagedBackupIsNotRestored();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -183,6 +185,49 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
     QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
     QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_keep_deleted'"), qint64(1));
+}
+
+void tst_CheckCommand::damagedBackupIsNotRestored_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("a byte of a search key's index") << QByteArray("index:filmikortisto_keys_0")
+                                                    << QStringLiteral("SQLiten eheystarkistus: ");
+    QTest::newRow("a filter index that lost a film's text")
+        << QByteArray("DELETE FROM filmikortisto_filter_data WHERE id > 10")
+        << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
+    QTest::newRow("a sort key") << QByteArray("DELETE FROM filmikortisto_sort_0 WHERE id = 5")
+                                << QStringLiteral("Elokuvaluettelon sarakkeen Elokuva järjestysavaimet eivät vastaa elokuvia.");
+}
+
+void tst_CheckCommand::damagedBackupIsNotRestored()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, finding);
+    const QString backup = dir_->filePath(QStringLiteral("kopio.mdb"));
+    QVERIFY(QFile::copy(catalogue_, backup));
+    if (damage.startsWith("index:"))
+        QVERIFY(changeIndexByte(backup, damage.mid(6).constData()));
+    else
+        QVERIFY(otherTool(backup, damage));
+    QFile file(catalogue_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QStringList names = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const Run restored = tool(catalogue_, {QStringLiteral("palauta-varmuuskopio"), backup});
+    QCOMPARE(restored.exitCode, 1);
+    QVERIFY2(restored.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Varmuuskopiota %1 ei voitu palauttaa luetteloksi "
+                                                    "%2. Luettelo on ennallaan.\nVarmuuskopio on vahingoittunut, eikä "
+                                                    "sitä palautettu:\n")
+                                         .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_))),
+             qPrintable(described(restored)));
+    QVERIFY2(restored.err.contains(u'\n' + finding), qPrintable(described(restored)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+    QCOMPARE(restored.out, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_CheckCommand)
