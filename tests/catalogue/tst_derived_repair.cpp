@@ -20,12 +20,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The other tool: a plain connection, without the program's SQL functions.
-bool otherTool(const QString &path, const QByteArray &script)
+// The other tool: a plain connection; with the program's SQL functions
+// when it writes films (as a program of one's own would).
+bool otherTool(const QString &path, const QByteArray &script, bool functions = false)
 {
     sqlite3 *db = nullptr;
-    const bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-                    && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok && functions)
+        registerFunctions(db);
+    ok = ok && sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         qWarning() << sqlite3_errmsg(db);
     sqlite3_close(db);
@@ -63,7 +66,9 @@ QStringList titlesFiltered(const QString &path, const QString &filter)
 }
 
 const char dropEveryTrigger[] = "DROP TRIGGER filmikortisto_insert; DROP TRIGGER filmikortisto_update;"
-                                "DROP TRIGGER filmikortisto_delete; DROP TRIGGER filmikortisto_keep_deleted;";
+                                "DROP TRIGGER filmikortisto_delete; DROP TRIGGER filmikortisto_keep_deleted;"
+                                "DROP TRIGGER filmikortisto_cassette_insert; DROP TRIGGER filmikortisto_cassette_update;"
+                                "DROP TRIGGER filmikortisto_cassette_delete;";
 
 } // namespace
 
@@ -86,7 +91,8 @@ void tst_DerivedRepair::remadeAtOpening_data()
     QTest::newRow("every trigger dropped, films written")
         << QByteArray(dropEveryTrigger)
         << QStringList{u"filmikortisto_insert"_s, u"filmikortisto_update"_s, u"filmikortisto_delete"_s,
-                       u"filmikortisto_keep_deleted"_s}
+                       u"filmikortisto_cassette_insert"_s, u"filmikortisto_cassette_update"_s,
+                       u"filmikortisto_cassette_delete"_s, u"filmikortisto_keep_deleted"_s}
         << add;
     QTest::newRow("the deleted films' trigger dropped")
         << QByteArray("DROP TRIGGER filmikortisto_keep_deleted") << QStringList{u"filmikortisto_keep_deleted"_s}
@@ -102,6 +108,9 @@ void tst_DerivedRepair::remadeAtOpening_data()
                       "VideoTietokanta BEGIN SELECT 1; END;")
         << QStringList{u"filmikortisto_update"_s}
         << QByteArray("UPDATE VideoTietokanta SET Elokuva = 'Vanha muutettu' WHERE Elokuva = 'Vanha';");
+    QTest::newRow("a cassette trigger dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_cassette_insert") << QStringList{u"filmikortisto_cassette_insert"_s}
+        << QByteArray("INSERT INTO VideoTietokanta (Elokuva, Numero) VALUES ('Uusi elokuva', '7');");
     QTest::newRow("a search key's index dropped")
         << QByteArray("DROP INDEX filmikortisto_keys_0") << QStringList{u"filmikortisto_keys_0"_s} << QByteArray();
     QTest::newRow("the count dropped")
@@ -131,7 +140,7 @@ void tst_DerivedRepair::remadeAtOpening()
     QVERIFY(otherTool(path, taken));
     QCOMPARE(missingOf(path), missing);
     if (!written.isEmpty())
-        QVERIFY(otherTool(path, written));
+        QVERIFY(otherTool(path, written, true));
     const QStringList titles = fixture::titlesOnDisk(path);
 
     {
