@@ -141,6 +141,8 @@ catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db)
     if (mended)
         mended = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path());
     if (mended)
+        mended = catalogue::markWhyFilmsAreKept(db.handle(), layout.value(), db.path());
+    if (mended)
         mended = db.execute("COMMIT");
     if (!mended && !sqlite3_get_autocommit(db.handle()))
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
