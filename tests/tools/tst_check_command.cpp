@@ -5,7 +5,7 @@
 // Finnish and fails; --korjaa makes the derived data again from the films and
 // says what it mended; a writing command remakes dropped triggers.
 
-#include "catalogue_fixture.h"
+#include "written_catalogues.h"
 
 #include <QDir>
 #include <QFile>
