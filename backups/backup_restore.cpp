@@ -8,6 +8,7 @@
 #include <catalogue_schema.h>
 #include <derived_check.h>
 #include <durable_files.h>
+#include <opening_checks.h>
 #include <sqlite_support.h>
 
 #include <QDateTime>
@@ -27,6 +28,23 @@ using catalogue::StoreError;
 StoreError refusal(const QString &path, const QString &reason)
 {
     return StoreError{StoreError::Kind::Other, path, 0, reason};
+}
+
+// Removes a journal that holds no write to roll back: empty, or its header
+// zeroed. Called with the catalogue's exclusive lock held, so that no
+// program is writing one meanwhile. False when one is left.
+bool removeStaleJournal(const QString &journal)
+{
+    QFile file(journal);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(28);
+    file.close();
+    if (header.count('\0') != header.size())
+        return false;
+    return file.remove();
 }
 
 QString joined(const QList<qint64> &numbers)
@@ -49,13 +67,20 @@ std::optional<catalogue::StoreError> restoreRefusal(const QString &backup, const
         return refusal(catalogue, QStringLiteral("Kortisto on avoinna toisessa ohjelmassa (prosessi %1). "
                                                  "Sulje Filmikortisto ja yritä uudelleen.")
                                       .arg(joined(holders)));
-    for (const char *suffix : {"-journal", "-wal"}) {
-        const QString journal = catalogue + QLatin1String(suffix);
-        if (QFileInfo::exists(journal))
-            return refusal(catalogue, QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen tiedosto %1. Avaa "
-                                                     "kortisto kerran ohjelmassa ja sulje se, ja yritä sitten uudelleen.")
-                                          .arg(QDir::toNativeSeparators(journal)));
-    }
+    const QString log = catalogue + QStringLiteral("-wal");
+    if (QFileInfo::exists(log))
+        return refusal(catalogue, QStringLiteral("Kortiston vieressä on toisen ohjelman kirjoitusloki %1. Siirrä se "
+                                                 "muualle, ja yritä sitten uudelleen.")
+                                      .arg(QDir::toNativeSeparators(log)));
+    // A hot journal would be rolled into the backup: the program's opening
+    // rolls it back first. One that is not hot (its header zeroed by a write
+    // that was killed once it had ended) holds nothing to roll back, and
+    // goes while the restore holds the catalogue's lock.
+    if (catalogue::hasHotJournal(catalogue))
+        return refusal(catalogue, QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen tiedosto %1. Avaa "
+                                                 "kortisto kerran Filmikortistolla, joka palauttaa keskeytyneen "
+                                                 "kirjoituksen, ja sulje se; yritä sitten uudelleen.")
+                                      .arg(QDir::toNativeSeparators(catalogue + QStringLiteral("-journal"))));
     return std::nullopt;
 }
 
@@ -68,6 +93,23 @@ catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QSt
     if (auto refused = restoreRefusal(backup, catalogue))
         return *refused;
     const QFileInfo current(catalogue);
+    // The catalogue's exclusive lock is held until the backup is in place,
+    // so that no program writes meanwhile into the file that is then kept
+    // aside; under it a journal that is not hot goes.
+    catalogue::sql::Connection lock;
+    if (current.exists()) {
+        auto opened = catalogue::sql::Connection::open(catalogue, SQLITE_OPEN_READWRITE);
+        if (!opened)
+            return opened.error();
+        lock = std::move(opened.value());
+        if (auto locked = lock.execute(QStringLiteral("BEGIN EXCLUSIVE")); !locked)
+            return locked.error();
+        const QString journal = catalogue + QStringLiteral("-journal");
+        if (!removeStaleJournal(journal))
+            return refusal(catalogue, QStringLiteral("Kortiston vieressä on keskeytyneen kirjoituksen päiväkirja %1, "
+                                                     "jota ei voitu poistaa.")
+                                          .arg(QDir::toNativeSeparators(journal)));
+    }
 
     // The backup is copied beside the catalogue first, so that the catalogue
     // changes only by the one rename at the end.

@@ -5,8 +5,11 @@
 // was is kept under a new name beside it, and the copy is renamed into its
 // place: the catalogue changes by that one rename. Refused while another
 // program has the catalogue open (its window would go on writing into the
-// file kept aside) and while a journal of an interrupted write lies beside
-// it (it would be rolled into the backup).
+// file kept aside), while a journal of an interrupted write lies beside it
+// (it would be rolled into the backup) and while a log of another program
+// does. A journal with nothing to roll back is removed under the
+// catalogue's exclusive lock, which the restore holds until the backup is
+// in place; a backup that fails its full check is refused.
 
 #include <store_error.h>
 

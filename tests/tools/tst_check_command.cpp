@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,8 @@ private slots:
     void damageFoundAndMended_data();
     void damageFoundAndMended();
     void droppedTriggersReportedAndRemade();
+    void staleJournalDoesNotBlockRestore_data();
+    void staleJournalDoesNotBlockRestore();
     void damagedBackupIsNotRestored_data();
     void damagedBackupIsNotRestored();
 
@@ -185,6 +188,34 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
     QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
     QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_keep_deleted'"), qint64(1));
+}
+
+void tst_CheckCommand::staleJournalDoesNotBlockRestore_data()
+{
+    // What a write killed after its end leaves: a journal with nothing to roll back.
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("its header zeroed") << QByteArray(4096, '\0');
+    QTest::newRow("empty") << QByteArray();
+}
+
+void tst_CheckCommand::staleJournalDoesNotBlockRestore()
+{
+    QFETCH(QByteArray, journal);
+    const QString backup = dir_->filePath(QStringLiteral("kopio.mdb"));
+    QVERIFY(QFile::copy(catalogue_, backup));
+    QVERIFY(otherTool(catalogue_, "DELETE FROM filmikortisto_keys WHERE 0")); // any write
+    QFile stale(catalogue_ + QStringLiteral("-journal"));
+    QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write(journal) == journal.size());
+    stale.close();
+
+    const Run restored = tool(catalogue_, {QStringLiteral("palauta-varmuuskopio"), backup});
+    QVERIFY2(restored.exitCode == 0, qPrintable(described(restored)));
+    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin luetteloksi %2.\nAiempi luettelo säilytettiin nimellä "
+                                          "%2.ennen-palautusta.\n")
+                               .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_)));
+    QVERIFY(!QFileInfo::exists(catalogue_ + QStringLiteral("-journal")));
+    const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
+    QVERIFY2(checked.exitCode == 0, qPrintable(described(checked)));
 }
 
 void tst_CheckCommand::damagedBackupIsNotRestored_data()
