@@ -66,7 +66,7 @@ catalogue::Status checkCopy(const QString &copy, const QString &cataloguePath)
     if (problems.value().isEmpty())
         return {};
     StoreError damaged{StoreError::Kind::Corrupt, cataloguePath, 0,
-                       QStringLiteral("Varmuuskopion tarkistus löysi luettelosta vikoja: %1 Tarkista luettelo komennolla "
+                       QStringLiteral("Varmuuskopion tarkistus löysi kortistosta vikoja: %1 Tarkista kortisto komennolla "
                                       "filmikortisto-tyokalu tarkista.")
                            .arg(problems.value().join(QLatin1Char(' ')))};
     damaged.action = StoreError::Action::Reading;

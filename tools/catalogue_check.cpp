@@ -114,7 +114,7 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
     if (layout.value().version >= catalogue::newestSchemaVersion() && !layout.value().missing.isEmpty()) {
         for (const QString &name : layout.value().missing)
             report.problems.append(missingObjectLine(name));
-        report.problems.append(QStringLiteral("Ohjelma tekee puuttuvat osat uudelleen elokuvista, kun luettelo avataan "
+        report.problems.append(QStringLiteral("Ohjelma tekee puuttuvat osat uudelleen elokuvista, kun kortisto avataan "
                                               "Filmikortistolla tai komennolla filmikortisto-tyokalu tarkista --korjaa."));
     }
     auto derived = catalogue::derivedDataProblems(db.handle(), layout.value(), db.path());

@@ -347,7 +347,7 @@ void tst_DailyBackup::damagedCopyIsNotKept()
     QVERIFY(!made);
     QCOMPARE(made.error().kind, catalogue::StoreError::Kind::Corrupt);
     const QString message = catalogue::describe(made.error());
-    QVERIFY2(message.contains(QStringLiteral("Varmuuskopion tarkistus löysi luettelosta vikoja: Hakuavaimet eivät vastaa "
+    QVERIFY2(message.contains(QStringLiteral("Varmuuskopion tarkistus löysi kortistosta vikoja: Hakuavaimet eivät vastaa "
                                              "elokuvia")),
              qPrintable(message));
     QCOMPARE(backup_tests::folderNames(folders.folder), before);

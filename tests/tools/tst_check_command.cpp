@@ -150,18 +150,18 @@ void tst_CheckCommand::damageFoundAndMended()
 
     const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
     QCOMPARE(checked.exitCode, 1);
-    QVERIFY2(checked.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Luettelossa %1 on vikoja:\n")
+    QVERIFY2(checked.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Kortistossa %1 on vikoja:\n")
                                         .arg(QDir::toNativeSeparators(catalogue_))),
              qPrintable(described(checked)));
     QVERIFY2(checked.err.contains(u'\n' + finding), qPrintable(described(checked)));
 
     const Run mended = tool(catalogue_, {QStringLiteral("tarkista"), QStringLiteral("--korjaa")});
     QVERIFY2(mended.exitCode == 0, qPrintable(described(mended)));
-    QVERIFY2(mended.out.startsWith(QStringLiteral("Luettelossa %1 oli vikoja:\n").arg(QDir::toNativeSeparators(catalogue_))),
+    QVERIFY2(mended.out.startsWith(QStringLiteral("Kortistossa %1 oli vikoja:\n").arg(QDir::toNativeSeparators(catalogue_))),
              qPrintable(described(mended)));
     QVERIFY2(mended.out.contains(u'\n' + finding), qPrintable(described(mended)));
     QVERIFY2(mended.out.endsWith(QStringLiteral("\nHakemistot ja johdetut taulut tehtiin uudelleen elokuvista. "
-                                                "Luettelo on nyt kunnossa: 40 elokuvaa.\n")),
+                                                "Kortisto on nyt kunnossa: 40 elokuvaa.\n")),
              qPrintable(described(mended)));
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
     QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
@@ -210,7 +210,7 @@ void tst_CheckCommand::staleJournalDoesNotBlockRestore()
 
     const Run restored = tool(catalogue_, {QStringLiteral("palauta-varmuuskopio"), backup});
     QVERIFY2(restored.exitCode == 0, qPrintable(described(restored)));
-    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin luetteloksi %2.\nAiempi luettelo säilytettiin nimellä "
+    QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin kortistoksi %2.\nAiempi kortisto säilytettiin nimellä "
                                           "%2.ennen-palautusta.\n")
                                .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_)));
     QVERIFY(!QFileInfo::exists(catalogue_ + QStringLiteral("-journal")));
@@ -249,8 +249,8 @@ void tst_CheckCommand::damagedBackupIsNotRestored()
 
     const Run restored = tool(catalogue_, {QStringLiteral("palauta-varmuuskopio"), backup});
     QCOMPARE(restored.exitCode, 1);
-    QVERIFY2(restored.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Varmuuskopiota %1 ei voitu palauttaa luetteloksi "
-                                                    "%2. Luettelo on ennallaan.\nVarmuuskopio on vahingoittunut, eikä "
+    QVERIFY2(restored.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Varmuuskopiota %1 ei voitu palauttaa kortistoksi "
+                                                    "%2. Kortisto on ennallaan.\nVarmuuskopio on vahingoittunut, eikä "
                                                     "sitä palautettu:\n")
                                          .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_))),
              qPrintable(described(restored)));
