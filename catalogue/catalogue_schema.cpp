@@ -381,10 +381,11 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     // table keeps its rows in row id order.
     layout.id = (keyColumnCount == 1 && !integerKey.isEmpty()) ? integerKey : QStringLiteral("rowid");
 
+    // A damaged file is read as far as it can be; its derived data is not trusted.
     auto derived = missingDerivedObjects(db, layout, path);
-    if (!derived)
+    if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
         return derived.error();
-    layout.missing = derived.value();
+    layout.missing = derived ? derived.value() : QStringList{QString::fromUtf16(countTable)};
     // The deleted films' part is not needed to read the films.
     layout.hasDerivedTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
         return derivedPartOf(name) != DerivedPart::DeletedFilms;
