@@ -386,9 +386,11 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
         return derived.error();
     layout.missing = derived ? derived.value() : QStringList{QString::fromUtf16(countTable)};
-    // The deleted films' part is not needed to read the films.
+    // Only the count, the keys, the list's and the tapes' parts are needed
+    // to read the films.
     layout.hasDerivedTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
-        return derivedPartOf(name) != DerivedPart::DeletedFilms;
+        const DerivedPart part = derivedPartOf(name);
+        return part == DerivedPart::CountAndKeys || part == DerivedPart::FilmList || part == DerivedPart::Cassettes;
     });
     layout.hasCassetteTables = std::none_of(layout.missing.begin(), layout.missing.end(), [](const QString &name) {
         return derivedPartOf(name) == DerivedPart::Cassettes;

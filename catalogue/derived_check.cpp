@@ -160,14 +160,21 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
     if (!order.value())
         problems << QStringLiteral("Elokuvaluettelon järjestys ei vastaa elokuvia.");
 
+    // A column's keys, plain and under each combination of its sort rules:
+    // one finding per column.
     for (int column = 0; column < listColumnCount; ++column) {
-        auto sorted = matchesFilms(db, layout, listSortTable(column),
-                                   u"d.key = "_s + listSortKeySql(layout, column, u"f."_s) + u" AND d.id = f."_s + id, path);
-        if (!sorted)
-            return sorted.error();
-        if (!sorted.value()) {
-            problems << QStringLiteral("Elokuvaluettelon sarakkeen %1 järjestysavaimet eivät vastaa elokuvia.")
-                            .arg(QString::fromUtf16(listColumns[column].caption));
+        for (int rules : listKeyVariants(column)) {
+            auto sorted = matchesFilms(db, layout, listSortTable(column, rules),
+                                       u"d.key = "_s + listSortKeySql(layout, column, u"f."_s, rules) + u" AND d.id = f."_s
+                                           + id,
+                                       path);
+            if (!sorted)
+                return sorted.error();
+            if (!sorted.value()) {
+                problems << QStringLiteral("Elokuvaluettelon sarakkeen %1 järjestysavaimet eivät vastaa elokuvia.")
+                                .arg(QString::fromUtf16(listColumns[column].caption));
+                break;
+            }
         }
     }
 

@@ -6,12 +6,18 @@
 #include "cassette_schema.h"
 #include "catalogue_schema.h"
 #include "deleted_films.h"
+#include "film_versions.h"
+#include "import_history.h"
 #include "list_columns.h"
 #include "list_schema.h"
+#include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
 
 #include <QHash>
+
+#include <array>
+#include <utility>
 
 #include <mutex>
 
@@ -28,9 +34,14 @@ struct MadeObject {
 };
 
 struct MadeObjects {
-    QList<MadeObject> objects;   // in the order they were made
-    QStringList deletedColumns;  // the deleted films' table's columns
+    QList<MadeObject> objects; // in the order they were made
+    // The columns of the tables that keep whole films (the deleted films,
+    // the earlier versions), by table.
+    QList<std::pair<QString, QStringList>> filmCopyColumns;
 };
+
+// The tables that keep whole films, each with every column of the film table.
+const std::array<const char16_t *, 2> filmCopyTables{deletedFilmsTable, filmVersionsTable};
 
 bool sameColumn(const QString &a, const QString &b)
 {
@@ -97,6 +108,12 @@ Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringLis
         return s.error();
     if (Status s = keepDeletedFilms(db.get(), layout, where); !s)
         return s.error();
+    if (Status s = keepImportHistory(db.get(), layout, where); !s)
+        return s.error();
+    if (Status s = keepSavedSearches(db.get(), layout, where); !s)
+        return s.error();
+    if (Status s = keepFilmVersions(db.get(), layout, where); !s)
+        return s.error();
 
     MadeObjects made;
     QStringList order;
@@ -107,16 +124,21 @@ Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringLis
     for (const QString &name : order) {
         // The filter index's own tables are worded by SQLite's FTS5, which
         // may word them otherwise in another version.
-        // The tables of deleted films and of tapes hold the user's data and
-        // gain columns over time: there is all that is asked of them.
+        // The tables of deleted films, of tapes, of imports, of saved
+        // searches and of versions hold the user's data and gain columns
+        // over time: there is all that is asked of them.
         const bool compareSql = !name.startsWith(filterShadow) && name != QStringView(deletedFilmsTable)
-                                && name != QStringView(cassetteTable);
+                                && name != QStringView(cassetteTable) && name != QStringView(importsTable)
+                                && name != QStringView(importEditsTable) && name != QStringView(savedSearchesTable)
+                                && name != QStringView(filmVersionsTable);
         made.objects.append({name, objects.value().value(name), compareSql});
     }
-    auto deleted = columnsOf(db.get(), QString::fromUtf16(deletedFilmsTable), where);
-    if (!deleted)
-        return deleted.error();
-    made.deletedColumns = deleted.value();
+    for (const char16_t *table : filmCopyTables) {
+        auto columns = columnsOf(db.get(), QString::fromUtf16(table), where);
+        if (!columns)
+            return columns.error();
+        made.filmCopyColumns.append({QString::fromUtf16(table), columns.value()});
+    }
     return made;
 }
 
@@ -177,15 +199,16 @@ Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &la
         if (there == found.value().cend() || (object.compareSql && *there != object.sql))
             missing << object.name;
     }
-    const QString deleted = QString::fromUtf16(deletedFilmsTable);
-    if (!missing.contains(deleted) && found.value().contains(deleted)) {
-        auto columns = columnsOf(db, deleted, path);
+    for (const auto &[table, madeColumns] : made.value().filmCopyColumns) {
+        if (missing.contains(table) || !found.value().contains(table))
+            continue;
+        auto columns = columnsOf(db, table, path);
         if (!columns)
             return columns.error();
-        for (const QString &name : made.value().deletedColumns) {
+        for (const QString &name : madeColumns) {
             if (std::none_of(columns.value().begin(), columns.value().end(),
                              [&](const QString &other) { return sameColumn(name, other); })) {
-                missing << deleted;
+                missing << table;
                 break;
             }
         }
@@ -205,6 +228,13 @@ DerivedPart derivedPartOf(const QString &name)
 {
     if (name == QStringView(deletedFilmsTable) || name == QStringView(deletedFilmsTrigger))
         return DerivedPart::DeletedFilms;
+    if (name == QStringView(importsTable) || name == QStringView(importEditsTable) || name == QStringView(importEditTrigger))
+        return DerivedPart::ImportHistory;
+    if (name == QStringView(savedSearchesTable))
+        return DerivedPart::SavedSearches;
+    if (name == QStringView(filmVersionsTable) || name == QStringView(filmVersionsTrigger)
+        || name == QStringView(filmVersionsIndex))
+        return DerivedPart::FilmVersions;
     if (name == QStringView(cassetteTable) || cassetteObjectNames().contains(name))
         return DerivedPart::Cassettes;
     if (statisticsObjectNames().contains(name))

@@ -26,14 +26,15 @@ enum class DerivedPart {
     DeletedFilms, // the table of deleted films and its trigger
     Cassettes,    // the tapes' derived tables and their triggers (and the user's table of tapes, when missing)
     Statistics,   // the statistics' tallies and their triggers
-    ImportHistory, // the imports' history and its trigger (made by its upgrade step only)
-    SavedSearches, // the film list's saved searches (made by its upgrade step only)
-    FilmVersions,  // the films' earlier versions and their trigger (made by its upgrade step only)
+    ImportHistory, // the imports' history and the trigger that notes changes of their films
+    SavedSearches, // the film list's saved searches (the user's, made only when missing)
+    FilmVersions,  // the films' earlier versions (the user's, kept) and the trigger that keeps them
 };
 
 // The names of the derived objects the file lacks or holds in another form
-// (a trigger, an index or a table of other SQL; the deleted films' table
-// without a column of the film table; the film list's tables made by other
+// (a trigger, an index or a table of other SQL; the deleted films' or the
+// versions' table without a column of the film table; the film list's tables
+// made by other
 // texts), in the order the program makes them. Empty when all is there.
 Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 

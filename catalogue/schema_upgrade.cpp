@@ -128,6 +128,22 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
         if (Status s = markWhyFilmsAreKept(db, layout, path); !s)
             return s;
     }
+    // The imports' and the saved searches' tables are made only when
+    // missing, never emptied.
+    if (lacks(layout, DerivedPart::ImportHistory) && !made.contains(DerivedPart::ImportHistory)) {
+        if (Status s = keepImportHistory(db, layout, path); !s)
+            return s;
+    }
+    if (lacks(layout, DerivedPart::SavedSearches) && !made.contains(DerivedPart::SavedSearches)) {
+        if (Status s = keepSavedSearches(db, layout, path); !s)
+            return s;
+    }
+    // The versions' table keeps its rows; it gains the columns it lacks, and
+    // its index and trigger are made anew.
+    if (lacks(layout, DerivedPart::FilmVersions) && !made.contains(DerivedPart::FilmVersions)) {
+        if (Status s = keepFilmVersions(db, layout, path); !s)
+            return s;
+    }
     // PRAGMA takes no bound parameters; the number is the program's own.
     const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
     if (Status s = sql::exec(db, setVersion, path); !s)

@@ -7,6 +7,9 @@
 #include <catalogue_layout.h>
 #include <derived_check.h>
 #include <deleted_films.h>
+#include <film_versions.h>
+#include <import_history.h>
+#include <saved_searches.h>
 #include <schema_upgrade.h>
 #include <sqlite_support.h>
 #include <film_record.h>
@@ -142,6 +145,12 @@ catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db)
         mended = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path());
     if (mended)
         mended = catalogue::markWhyFilmsAreKept(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = catalogue::keepImportHistory(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = catalogue::keepSavedSearches(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = catalogue::keepFilmVersions(db.handle(), layout.value(), db.path());
     if (mended)
         mended = db.execute("COMMIT");
     if (!mended && !sqlite3_get_autocommit(db.handle()))

@@ -68,7 +68,8 @@ QStringList titlesFiltered(const QString &path, const QString &filter)
 const char dropEveryTrigger[] = "DROP TRIGGER filmikortisto_insert; DROP TRIGGER filmikortisto_update;"
                                 "DROP TRIGGER filmikortisto_delete; DROP TRIGGER filmikortisto_keep_deleted;"
                                 "DROP TRIGGER filmikortisto_cassette_insert; DROP TRIGGER filmikortisto_cassette_update;"
-                                "DROP TRIGGER filmikortisto_cassette_delete;";
+                                "DROP TRIGGER filmikortisto_cassette_delete; DROP TRIGGER filmikortisto_note_import_edit;"
+                                "DROP TRIGGER filmikortisto_keep_version;";
 
 } // namespace
 
@@ -92,7 +93,8 @@ void tst_DerivedRepair::remadeAtOpening_data()
         << QByteArray(dropEveryTrigger)
         << QStringList{u"filmikortisto_insert"_s, u"filmikortisto_update"_s, u"filmikortisto_delete"_s,
                        u"filmikortisto_cassette_insert"_s, u"filmikortisto_cassette_update"_s,
-                       u"filmikortisto_cassette_delete"_s, u"filmikortisto_keep_deleted"_s}
+                       u"filmikortisto_cassette_delete"_s, u"filmikortisto_keep_deleted"_s,
+                       u"filmikortisto_note_import_edit"_s, u"filmikortisto_keep_version"_s}
         << add;
     QTest::newRow("the deleted films' trigger dropped")
         << QByteArray("DROP TRIGGER filmikortisto_keep_deleted") << QStringList{u"filmikortisto_keep_deleted"_s}
@@ -117,6 +119,22 @@ void tst_DerivedRepair::remadeAtOpening_data()
         << QByteArray("DROP TABLE filmikortisto_count") << QStringList{u"filmikortisto_count"_s} << QByteArray();
     QTest::newRow("a sort table dropped")
         << QByteArray("DROP TABLE filmikortisto_sort_3") << QStringList{u"filmikortisto_sort_3"_s} << QByteArray();
+    QTest::newRow("a sort rule's key table dropped")
+        << QByteArray("DROP TABLE filmikortisto_sort_0_4") << QStringList{u"filmikortisto_sort_0_4"_s} << QByteArray();
+    QTest::newRow("the trigger that notes changes of imported films dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_note_import_edit") << QStringList{u"filmikortisto_note_import_edit"_s}
+        << QByteArray();
+    QTest::newRow("the imports' table dropped")
+        << QByteArray("DROP TABLE filmikortisto_imports") << QStringList{u"filmikortisto_imports"_s} << QByteArray();
+    QTest::newRow("the saved searches' table dropped")
+        << QByteArray("DROP TABLE filmikortisto_saved_searches") << QStringList{u"filmikortisto_saved_searches"_s}
+        << QByteArray();
+    QTest::newRow("the trigger that keeps earlier versions dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_keep_version") << QStringList{u"filmikortisto_keep_version"_s}
+        << QByteArray("UPDATE VideoTietokanta SET Elokuva = 'Vanha muutettu' WHERE Elokuva = 'Vanha';");
+    QTest::newRow("the earlier versions' table without a column of the films")
+        << QByteArray("ALTER TABLE filmikortisto_versions DROP COLUMN Ohjaaja")
+        << QStringList{u"filmikortisto_versions"_s} << QByteArray();
     QTest::newRow("the filter index dropped")
         << QByteArray("DROP TABLE filmikortisto_filter")
         << QStringList{u"filmikortisto_filter"_s, u"filmikortisto_filter_data"_s, u"filmikortisto_filter_idx"_s,

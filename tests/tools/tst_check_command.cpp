@@ -131,6 +131,12 @@ void tst_CheckCommand::damageFoundAndMended_data()
                                       << QStringLiteral("Elokuvaluettelon järjestys ei vastaa elokuvia.");
     QTest::newRow("a sort key") << QByteArray("UPDATE filmikortisto_sort_2 SET key = x'00' WHERE id = 5")
                                 << QStringLiteral("Elokuvaluettelon sarakkeen Ohjaaja järjestysavaimet eivät vastaa elokuvia.");
+    QTest::newRow("a title's key under the articles rule")
+        << QByteArray("UPDATE filmikortisto_sort_0_4 SET key = x'00' WHERE id = 5")
+        << QStringLiteral("Elokuvaluettelon sarakkeen Elokuva järjestysavaimet eivät vastaa elokuvia.");
+    QTest::newRow("a loan's key under the loan dates rule lost")
+        << QByteArray("DELETE FROM filmikortisto_sort_7_8 WHERE id = 5")
+        << QStringLiteral("Elokuvaluettelon sarakkeen Lainattu järjestysavaimet eivät vastaa elokuvia.");
     QTest::newRow("a film the filter index holds in excess")
         << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (999, 'haamu')")
         << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
@@ -170,7 +176,8 @@ void tst_CheckCommand::damageFoundAndMended()
 
 void tst_CheckCommand::droppedTriggersReportedAndRemade()
 {
-    QVERIFY(otherTool(catalogue_, "DROP TRIGGER filmikortisto_keep_deleted; DROP TRIGGER filmikortisto_insert"));
+    QVERIFY(otherTool(catalogue_, "DROP TRIGGER filmikortisto_keep_deleted; DROP TRIGGER filmikortisto_insert; "
+                                  "DROP TRIGGER filmikortisto_note_import_edit"));
     const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
     QCOMPARE(checked.exitCode, 1);
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_insert, tai se "
@@ -179,6 +186,9 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu poistettujen elokuvien säilyttäjä "
                                                  "filmikortisto_keep_deleted (tai se on muutettu): ilman sitä poistettu "
                                                  "elokuva katoaisi lopullisesti.\n")),
+             qPrintable(described(checked)));
+    QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_note_import_edit, "
+                                                 "tai se ei ole sellainen kuin ohjelma sen tekee.\n")),
              qPrintable(described(checked)));
     // A command that only reads leaves the file as it is; one that writes makes what it lacks.
     QCOMPARE(tool(catalogue_, {QStringLiteral("poistetut")}).exitCode, 0);
