@@ -119,6 +119,8 @@ struct CatalogueStore::Impl {
     bool noMatch = false;
     qint64 writes = 0;
     std::optional<EditConflict> conflict; // met by the last write that was refused for it
+    std::optional<FilmRecord> deleted;    // read, and deleted by another program before the last write
+    qint64 deletedAt = 0;                 // that film's id
 
     // Kept statements, each prepared when first used (so that opening costs
     // little more than reading the first film) and then bound each time. The
@@ -392,8 +394,11 @@ Status CatalogueStore::Impl::checkStoredFilm()
     auto current = readRow(RowById, position);
     if (!current)
         return current.status();
-    if (!current.value())
+    if (!current.value()) {
+        deleted = loaded;
+        deletedAt = position;
         return fileError(StoreError::Kind::FilmDeleted, path);
+    }
     const FilmRecord &stored = current.value()->record;
     std::vector<Field> fields = conflictingFields(loaded, shown, stored);
     if (fields.empty())
@@ -441,6 +446,7 @@ Status CatalogueStore::Impl::writeShown(LeaveAction action, const std::function<
     if (readOnly)
         return during(Action::Storing, fileError(StoreError::Kind::ReadOnly, path));
     conflict.reset();
+    deleted.reset();
     sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(Action::Storing, transaction.begun());
@@ -546,6 +552,23 @@ bool CatalogueStore::noMatch() const { return d->noMatch; }
 qint64 CatalogueStore::position() const { return d->position; }
 qint64 CatalogueStore::writeCount() const { return d->writes; }
 const std::optional<EditConflict> &CatalogueStore::conflict() const { return d->conflict; }
+const std::optional<FilmRecord> &CatalogueStore::deletedFilm() const { return d->deleted; }
+
+void CatalogueStore::settleDeletedFilm(DeletedFilm how)
+{
+    std::optional<FilmRecord> met = std::move(d->deleted);
+    d->deleted.reset();
+    // Only where it was met: the cursor may have gone elsewhere since.
+    if (!met || d->state != State::OnRow || d->deletedAt != d->position || *met != d->loaded)
+        return;
+    if (how == DeletedFilm::StoreAsNew) {
+        d->state = State::PendingNew;
+        d->loaded = FilmRecord();
+    } else {
+        d->shown = d->loaded;
+    }
+    d->checkInvariants();
+}
 
 void CatalogueStore::settleConflict(Settle how)
 {

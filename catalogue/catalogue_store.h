@@ -44,7 +44,8 @@
 // the film (to another value than the one typed), nothing is written: the
 // operation fails with EditConflict, conflict() tells the fields with both
 // values, and after settleConflict() the operation may be run again. A film
-// that another program deleted is not written either (FilmDeleted). A move that has no
+// that another program deleted is not written either (FilmDeleted); after
+// settleDeletedFilm() what was typed is stored as a new film, or dropped. A move that has no
 // target (next at the last row, previous at the first, a findNext that finds
 // nothing) leaves the cursor, its state and the shown values as they were and
 // writes nothing.
@@ -164,6 +165,21 @@ public:
     // can then be run again, and meets a conflict only if the file changed
     // once more.
     void settleConflict(Settle how);
+
+    // After an operation that failed with FilmDeleted: the film as the store
+    // read it, which another program has deleted since. Empty otherwise.
+    const std::optional<FilmRecord> &deletedFilm() const;
+
+    enum class DeletedFilm {
+        StoreAsNew, // what is shown becomes a new film, pending
+        Discard,    // what was typed is dropped
+    };
+    // Settles the last refusal of a film another program deleted, at that
+    // film: StoreAsNew makes what is shown a pending new film (the refused
+    // operation, run again, stores it as the new last film); Discard leaves
+    // the film as read, with nothing typed, so that the operation run again
+    // writes nothing. The cursor stays where the film was.
+    void settleDeletedFilm(DeletedFilm how);
 
     enum class Reread {
         Same,    // nothing to show anew (or something is typed: left alone)

@@ -137,13 +137,37 @@ void DataControl::setConflictQuestion(ConflictQuestion ask)
     askAboutConflict_ = std::move(ask);
 }
 
+void DataControl::setDeletedFilmQuestion(DeletedFilmQuestion ask)
+{
+    askAboutDeletedFilm_ = std::move(ask);
+}
+
 Status DataControl::leavingFilm(const std::function<Status()> &operation)
 {
+    using DeletedFilm = catalogue::CatalogueStore::DeletedFilm;
+    using Kind = catalogue::StoreError::Kind;
+    std::optional<qint64> droppedAt;
     for (;;) {
         collectShownValues();
         const Status status = operation();
-        if (status.ok() || status.error().kind != catalogue::StoreError::Kind::EditConflict || !askAboutConflict_
-            || !store_->conflict())
+        if (status.ok() && droppedAt && store_->state() == catalogue::CatalogueStore::State::OnRow
+            && store_->position() == *droppedAt) {
+            // Still at the deleted film (stored, or closed over): on to the
+            // film after it, as coming back to the window would.
+            if (const auto reread = store_->rereadCurrent(); !reread)
+                return reread.status();
+            showCurrentRow();
+        }
+        if (!status.ok() && status.error().kind == Kind::FilmDeleted && askAboutDeletedFilm_
+            && store_->deletedFilm()) {
+            const DeletedFilm how = askAboutDeletedFilm_(*store_->deletedFilm());
+            if (how == DeletedFilm::Discard)
+                droppedAt = store_->position();
+            store_->settleDeletedFilm(how);
+            showCurrentRow();
+            continue;
+        }
+        if (status.ok() || status.error().kind != Kind::EditConflict || !askAboutConflict_ || !store_->conflict())
             return status;
         const auto answer = askAboutConflict_(*store_->conflict());
         if (!answer)

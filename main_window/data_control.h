@@ -11,7 +11,10 @@
 // When leaving a film meets another program's change of a field the user
 // typed into, the window is asked how to settle it; the boxes then show the
 // settled values and the operation runs again. Left unsettled, the
-// operation fails with the conflict and nothing is written.
+// operation fails with the conflict and nothing is written. A film that
+// another program deleted meanwhile is asked about once: what was typed is
+// stored as a new film or dropped, and the operation runs again, so that
+// every way out of the film works.
 
 #include "catalogue_store.h"
 #include "film_record.h"
@@ -48,6 +51,11 @@ public:
     using ConflictQuestion =
         std::function<std::optional<catalogue::CatalogueStore::Settle>(const catalogue::EditConflict &)>;
     void setConflictQuestion(ConflictQuestion ask);
+    // Asks the user what to do with what was typed into a film that another
+    // program deleted (the film as read is given).
+    using DeletedFilmQuestion =
+        std::function<catalogue::CatalogueStore::DeletedFilm(const catalogue::FilmRecord &)>;
+    void setDeletedFilmQuestion(DeletedFilmQuestion ask);
 
     // Shows the current row in the boxes. At start-up every box runs its change
     // handler once, also when the value equals the box's design text.
@@ -117,6 +125,7 @@ private:
     qint64 writesSeen_ = 0;
     std::function<QString()> pendingDescription_;
     ConflictQuestion askAboutConflict_;
+    DeletedFilmQuestion askAboutDeletedFilm_;
 };
 
 } // namespace main_window

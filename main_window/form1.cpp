@@ -290,6 +290,7 @@ void Form1::wireHandlers()
             restore_->cardMoved();
     });
     data1_->setConflictQuestion([this](const catalogue::EditConflict &conflict) { return askAboutConflict(conflict); });
+    data1_->setDeletedFilmQuestion([this](const catalogue::FilmRecord &film) { return askAboutDeletedFilm(film); });
     // However the focus moves (Tab, an access key, a command, the mouse),
     // the control that has it is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { scrollIntoView(now); });

@@ -182,6 +182,7 @@ private:
     void Form1_Activate();
     void reportFilmDeletedMeanwhile(const QString &title);
     std::optional<catalogue::CatalogueStore::Settle> askAboutConflict(const catalogue::EditConflict &conflict);
+    catalogue::CatalogueStore::DeletedFilm askAboutDeletedFilm(const catalogue::FilmRecord &film);
     QString fieldLabel(catalogue::Field field) const; // as a screen reader names its box
 
     // Reports a failed store operation in Finnish; returns status.ok(). A

@@ -9,6 +9,8 @@
 // - The store writes only the fields typed into here; a field that another
 //   program changed too since the film was read is asked about first (keep
 //   what was typed here, take the stored value, or leave both as they are).
+//   A film deleted meanwhile is asked about once: what was typed is stored
+//   as a new film or dropped, and the window goes on as asked.
 
 #include "form1.h"
 
@@ -36,6 +38,12 @@ const QStringList conflictAnswers{QStringLiteral("Pidä &omat"), QStringLiteral(
 constexpr int keepMineAnswer = 0;
 constexpr int takeStoredAnswer = 1;
 constexpr int leaveAnswer = 2;
+
+const QString deletedFilmTitle = QStringLiteral("Elokuva on poistettu");
+// The answers about a film deleted elsewhere. Either lets the window go on;
+// Esc too keeps what was typed.
+const QStringList deletedFilmAnswers{QStringLiteral("Tallenna &uutena"), QStringLiteral("&Hylkää")};
+constexpr int storeAsNewAnswer = 0;
 
 QString valueAsShown(const catalogue::FilmRecord &film, Field field)
 {
@@ -121,6 +129,21 @@ std::optional<Settle> Form1::askAboutConflict(const catalogue::EditConflict &con
     default:
         return std::nullopt;
     }
+}
+
+catalogue::CatalogueStore::DeletedFilm Form1::askAboutDeletedFilm(const catalogue::FilmRecord &film)
+{
+    using DeletedFilm = catalogue::CatalogueStore::DeletedFilm;
+    const QString title = film.shown(Field::Elokuva);
+    const QString text =
+        QStringLiteral("Toinen ohjelma on poistanut elokuvan %1 kortistosta sen jälkeen, kun elokuva luettiin tähän "
+                       "ikkunaan, joten siihen kirjoitettuja tietoja ei voi tallentaa.\r\r"
+                       "Tallennetaanko kortin tiedot uutena elokuvana, vai hylätäänkö ne?")
+            .arg(title.isEmpty() ? QStringLiteral("(nimetön)") : u'”' + title + u'”');
+    desktop_.beep();
+    const int answer =
+        desktop_.question(text, deletedFilmTitle, deletedFilmAnswers, storeAsNewAnswer, storeAsNewAnswer);
+    return answer == storeAsNewAnswer ? DeletedFilm::StoreAsNew : DeletedFilm::Discard;
 }
 
 QString Form1::fieldLabel(Field field) const

@@ -63,6 +63,13 @@ QString question(const QString &film, const QStringList &fields)
            u"tallennetut? Peruuta jättää molemmat ennalleen."_s.arg(film, fields.join(u'\r'));
 }
 
+QString deletedQuestion(const QString &film)
+{
+    return u"Toinen ohjelma on poistanut elokuvan ”%1” kortistosta sen jälkeen, kun elokuva luettiin tähän ikkunaan, "
+           u"joten siihen kirjoitettuja tietoja ei voi tallentaa.\r\rTallennetaanko kortin tiedot uutena elokuvana, "
+           u"vai hylätäänkö ne?"_s.arg(film);
+}
+
 } // namespace
 
 class Form1OtherPrograms : public QObject {
@@ -74,6 +81,8 @@ private slots:
     void questionNamesEveryField();
     void comingBackShowsTheStoredFilm_data();
     void comingBackShowsTheStoredFilm();
+    void filmDeletedElsewhereIsAskedAboutOnce_data();
+    void filmDeletedElsewhereIsAskedAboutOnce();
 };
 
 void Form1OtherPrograms::conflictIsAsked_data()
@@ -228,6 +237,80 @@ void Form1OtherPrograms::comingBackShowsTheStoredFilm()
     comeBackTo(h);
     QCOMPARE(h.textOf(1) + u' ' + h.textOf(2), card);
     QCOMPARE(h.desktop.calls.size(), 0);
+}
+
+// Typed into a film that another program deletes and the tool restores
+// (as a new film): leaving the film says so once, in a question, and every
+// way out then goes on with what was typed stored as a new film or dropped.
+void Form1OtherPrograms::filmDeletedElsewhereIsAskedAboutOnce_data()
+{
+    QTest::addColumn<QString>("way");       // "next", "quit" (Lopeta, Ctrl+Q), "close" (the window's close), "new" (Uusi)
+    QTest::addColumn<int>("answer");        // 0 store as new, 1 discard
+    QTest::addColumn<QString>("shown");     // the title shown afterwards, when the window stays
+    QTest::addColumn<QStringList>("stored"); // titles and running times on disk afterwards
+
+    const QStringList restored{u"Alku "_s, u"Loppu "_s, u"Alien 112"_s};
+    const QStringList storedAsNew = restored + QStringList{u"Alien 120"_s};
+    QTest::newRow("next, stored as new") << "next" << 0 << "Loppu" << storedAsNew;
+    QTest::newRow("next, discarded") << "next" << 1 << "Loppu" << restored;
+    QTest::newRow("Lopeta, stored as new") << "quit" << 0 << "" << storedAsNew;
+    QTest::newRow("Lopeta, discarded") << "quit" << 1 << "" << restored;
+    QTest::newRow("the window closed, stored as new") << "close" << 0 << "" << storedAsNew;
+    QTest::newRow("the window closed, discarded") << "close" << 1 << "" << restored;
+    QTest::newRow("Uusi, stored as new") << "new" << 0 << "" << storedAsNew;
+    QTest::newRow("Uusi, discarded") << "new" << 1 << "" << restored;
+}
+
+void Form1OtherPrograms::filmDeletedElsewhereIsAskedAboutOnce()
+{
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, stored);
+
+    Form1Harness h(threeFilms());
+    h.click(h.navigatorButton("seuraava"));
+    h.clearBox(2);
+    h.type(2, u"120"_s);
+    QVERIFY(otherProgram(h.catalogue(), "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alien';"
+                                        "INSERT INTO VideoTietokanta (Elokuva, Kesto, Kuvanlaatu, Numero)"
+                                        " VALUES ('Alien', '112', 'hyvä', '7');"));
+    h.desktop.clear();
+    h.desktop.questionAnswers = {answer};
+    if (way == u"next")
+        h.click(h.navigatorButton("seuraava"));
+    else if (way == u"quit")
+        h.item(u"lopeta"_s)->trigger();
+    else if (way == u"close")
+        h.window().close();
+    else
+        h.click(h.command(1));
+
+    const QList<DesktopCall> asked = h.desktop.callsOf(DesktopCall::Question);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, deletedQuestion(u"Alien"_s));
+    QCOMPARE(asked[0].title, u"Elokuva on poistettu"_s);
+    QCOMPARE(asked[0].arguments, (QStringList{u"Tallenna &uutena"_s, u"&Hylkää"_s}));
+    QCOMPARE(asked[0].code, 0); // Enter keeps what was typed
+    QVERIFY(h.desktop.everyBoxAfterBeep());
+    QCOMPARE(h.desktop.callsOf(DesktopCall::Message).size(), 0);
+
+    const bool leaves = way == u"quit" || way == u"close";
+    QCOMPARE(h.window().hasEnded(), leaves);
+    if (!leaves) {
+        QCOMPARE(h.textOf(1), shown);
+        // The window goes on: a move asks nothing more.
+        h.desktop.clear();
+        if (way == u"new")
+            h.click(h.command(6));
+        h.click(h.navigatorButton("ensimmainen"));
+        QCOMPARE(h.textOf(1), u"Alku"_s);
+        QCOMPARE(h.desktop.calls.size(), 0);
+    }
+    QStringList onDisk;
+    for (const auto &record : testing::readCatalogue(h.catalogue()))
+        onDisk << record.shown(Field::Elokuva) + u' ' + record.shown(Field::Kesto);
+    QCOMPARE(onDisk, stored);
 }
 
 QTEST_MAIN(Form1OtherPrograms)
