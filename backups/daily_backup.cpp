@@ -28,13 +28,20 @@ namespace {
 // after the last write could be shared by a write that follows at once.
 constexpr int clockTickMs = 100;
 
+// A file time further ahead than this was not written by a write going on
+// now, but with the clock ahead (or by another machine's clock).
+constexpr int futureTimeMs = 2000;
+
 // The catalogue's modification time, read once it lies a clock tick in the
-// past: a write after the copy then always gives the file another time.
+// past: a write after the copy then always gives the file another time. A
+// time in the future is taken as it is: a write today gives the file
+// another time too, and waiting for it would stop every backup until then.
 std::optional<QDateTime> settledModificationTime(const QString &path, const std::function<bool()> &stopRequested)
 {
     for (;;) {
         const QDateTime modified = QFileInfo(path).lastModified();
-        if (QDateTime::currentDateTime() >= modified.addMSecs(clockTickMs))
+        const QDateTime now = QDateTime::currentDateTime();
+        if (now >= modified.addMSecs(clockTickMs) || modified > now.addMSecs(futureTimeMs))
             return modified;
         if (stopRequested && stopRequested())
             return std::nullopt;
@@ -90,8 +97,11 @@ catalogue::Result<DailyBackup> makeBackup(const QString &cataloguePath, const QS
     const QString key = catalogueKey(cataloguePath);
     removeStaleCopies(folder, key);
 
+    // A copy dated after today (made with the clock ahead) is no copy of
+    // today: it neither stops today's copy nor stands for it.
     const std::vector<StoredBackup> existing = storedBackups(folder, key);
-    if (!atOnce && !existing.empty() && existing.front().date >= today) {
+    if (!atOnce
+        && std::any_of(existing.begin(), existing.end(), [&](const StoredBackup &backup) { return backup.date == today; })) {
         result.outcome = DailyBackup::Outcome::AlreadyToday;
         return result;
     }

@@ -12,6 +12,7 @@
 #include "daily_backup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -145,6 +146,7 @@ class tst_DailyBackup : public QObject {
 private slots:
     void onceADayAndOnlyWhenChanged();
     void rotationRemovesOnlyThisCataloguesOldCopies();
+    void futureDatesDoNotStopTheCopy();
     void failureLeavesTheFolderAsItWas_data();
     void failureLeavesTheFolderAsItWas();
     void damagedCopyIsNotKept();
@@ -257,6 +259,39 @@ void tst_DailyBackup::onceADayAndOnlyWhenChanged()
              (QStringList{QStringLiteral("Ääliöt"), QStringLiteral("Amélie"), QStringLiteral("Sisko"), QStringLiteral("Uusi")}));
     QCOMPARE(backup_tests::folderNames(folder).size(), 2);
     QCOMPARE(testing::readCatalogue(first.value().copy), films);
+}
+
+// One start with the clock a month ahead made a copy dated then, and left
+// the catalogue with a file time in the future: neither stops the copies of
+// the days that follow.
+void tst_DailyBackup::futureDatesDoNotStopTheCopy()
+{
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    {
+        QFile file(catalogue);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(30), QFileDevice::FileModificationTime));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    // Stopped after some seconds, so that a wait for the file time fails the
+    // test rather than hanging it.
+    const auto stopLate = [&] { return waited.elapsed() > 5000; };
+    auto ahead = backups::makeDailyBackup(catalogue, folders.folder, today.addDays(30), stopLate);
+    QVERIFY2(ahead, ahead ? "" : qPrintable(catalogue::describe(ahead.error())));
+    QCOMPARE(ahead.value().outcome, Outcome::Made);
+
+    // Back at today's date, with a film added: today's copy is made beside it.
+    QVERIFY(addFilm(catalogue, QStringLiteral("Uusi")));
+    auto back = backups::makeDailyBackup(catalogue, folders.folder, today, stopLate);
+    QVERIFY2(back, back ? "" : qPrintable(catalogue::describe(back.error())));
+    QCOMPARE(back.value().outcome, Outcome::Made);
+    QVERIFY(testing::readTitles(back.value().copy).contains(QStringLiteral("Uusi")));
+    QCOMPARE(backup_tests::folderNames(folders.folder).size(), 2);
+    auto again = backups::makeDailyBackup(catalogue, folders.folder, today, stopLate);
+    QVERIFY(again);
+    QCOMPARE(again.value().outcome, Outcome::AlreadyToday);
 }
 
 void tst_DailyBackup::rotationRemovesOnlyThisCataloguesOldCopies()
