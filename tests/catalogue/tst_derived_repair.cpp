@@ -69,7 +69,8 @@ const char dropEveryTrigger[] = "DROP TRIGGER filmikortisto_insert; DROP TRIGGER
                                 "DROP TRIGGER filmikortisto_delete; DROP TRIGGER filmikortisto_keep_deleted;"
                                 "DROP TRIGGER filmikortisto_cassette_insert; DROP TRIGGER filmikortisto_cassette_update;"
                                 "DROP TRIGGER filmikortisto_cassette_delete; DROP TRIGGER filmikortisto_note_import_edit;"
-                                "DROP TRIGGER filmikortisto_keep_version;";
+                                "DROP TRIGGER filmikortisto_keep_version; DROP TRIGGER filmikortisto_tally_insert;"
+                                "DROP TRIGGER filmikortisto_tally_update; DROP TRIGGER filmikortisto_tally_delete;";
 
 } // namespace
 
@@ -93,7 +94,8 @@ void tst_DerivedRepair::remadeAtOpening_data()
         << QByteArray(dropEveryTrigger)
         << QStringList{u"filmikortisto_insert"_s, u"filmikortisto_update"_s, u"filmikortisto_delete"_s,
                        u"filmikortisto_cassette_insert"_s, u"filmikortisto_cassette_update"_s,
-                       u"filmikortisto_cassette_delete"_s, u"filmikortisto_keep_deleted"_s,
+                       u"filmikortisto_cassette_delete"_s, u"filmikortisto_tally_insert"_s,
+                       u"filmikortisto_tally_update"_s, u"filmikortisto_tally_delete"_s, u"filmikortisto_keep_deleted"_s,
                        u"filmikortisto_note_import_edit"_s, u"filmikortisto_keep_version"_s}
         << add;
     QTest::newRow("the deleted films' trigger dropped")
@@ -129,6 +131,9 @@ void tst_DerivedRepair::remadeAtOpening_data()
     QTest::newRow("the saved searches' table dropped")
         << QByteArray("DROP TABLE filmikortisto_saved_searches") << QStringList{u"filmikortisto_saved_searches"_s}
         << QByteArray();
+    QTest::newRow("a statistics' trigger dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_tally_insert") << QStringList{u"filmikortisto_tally_insert"_s}
+        << QByteArray("INSERT INTO VideoTietokanta (Elokuva, Kategoria) VALUES ('Uusi elokuva', 'Draama');");
     QTest::newRow("the trigger that keeps earlier versions dropped")
         << QByteArray("DROP TRIGGER filmikortisto_keep_version") << QStringList{u"filmikortisto_keep_version"_s}
         << QByteArray("UPDATE VideoTietokanta SET Elokuva = 'Vanha muutettu' WHERE Elokuva = 'Vanha';");
