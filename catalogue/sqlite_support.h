@@ -29,9 +29,10 @@ struct StatementFinalizer {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // How long every connection, the program's and the tool's, waits for another
-// program's lock before giving up: the writes of both hold it for moments
-// only, and the window must not seem to hang.
-inline constexpr int busyTimeoutMs = 2000;
+// program's lock before giving up. A window's write holds it for moments, but
+// an import or a restore of a few thousand films holds it for seconds on a
+// slow machine, and a wait is better than a refused write.
+inline constexpr int busyTimeoutMs = 5000;
 
 // The kind of error for SQLite's result code rc (extended), with the system's
 // errno of the failing call. A refused access is a refused read on a

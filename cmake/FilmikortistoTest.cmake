@@ -34,6 +34,15 @@ if(FILMIKORTISTO_TEST_PCH AND NOT FILMIKORTISTO_SANITIZE AND NOT FILMIKORTISTO_F
   set(FILMIKORTISTO_TEST_PCH_TARGET test_precompiled_headers)
 endif()
 
+# The write-fault and kill trials repeat a whole import or conversion once per
+# failing operation; under the sanitizers they run several times slower.
+if(FILMIKORTISTO_SANITIZE)
+  set(FILMIKORTISTO_TEST_TIMEOUT 900)
+else()
+  set(FILMIKORTISTO_TEST_TIMEOUT 300)
+endif()
+math(EXPR FILMIKORTISTO_TEST_FUNCTION_TIMEOUT_MS "${FILMIKORTISTO_TEST_TIMEOUT} * 1000")
+
 function(filmikortisto_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;LABELS;TIME_ZONES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -46,7 +55,8 @@ function(filmikortisto_add_test)
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   set(env "LANG=fi_FI.UTF-8" "FILMIKORTISTO_FIXTURES=${FILMIKORTISTO_FIXTURES}"
-          "FILMIKORTISTO_ARTEFACTS=${CMAKE_BINARY_DIR}/test-artefacts")
+          "FILMIKORTISTO_ARTEFACTS=${CMAKE_BINARY_DIR}/test-artefacts"
+          "QTEST_FUNCTION_TIMEOUT=${FILMIKORTISTO_TEST_FUNCTION_TIMEOUT_MS}")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
@@ -71,7 +81,7 @@ function(filmikortisto_add_test)
     if(NOT zone STREQUAL "-")
       list(APPEND runEnv "TZ=${zone}")
     endif()
-    set_tests_properties(${run} PROPERTIES ENVIRONMENT "${runEnv}" TIMEOUT 300)
+    set_tests_properties(${run} PROPERTIES ENVIRONMENT "${runEnv}" TIMEOUT ${FILMIKORTISTO_TEST_TIMEOUT})
     if(T_LABELS)
       set_tests_properties(${run} PROPERTIES LABELS "${T_LABELS}")
     endif()
