@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QHeaderView>
 #include <QLineEdit>
