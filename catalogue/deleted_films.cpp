@@ -75,27 +75,17 @@ QString reasonDefinition()
 Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
     const QString table = quotedName(deletedFilmsTable);
-    if (Status s = sql::exec(db,
-                             u"CREATE TABLE IF NOT EXISTS "_s + table + u" ("_s + quotedName(deletedId)
-                                 + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s + quotedName(deletedAt)
-                                 + u" TEXT NOT NULL, "_s + quotedName(filmId) + u" INTEGER, "_s + reasonDefinition()
-                                 + u')',
-                             path);
-        !s)
-        return s;
     auto film = keptColumns(db, layout, path);
     if (!film)
         return film.error();
-    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
-    if (!kept)
-        return kept.error();
-    // Without a declared type, so that every value is kept as it was stored.
-    QString script;
-    for (const QString &name : film.value()) {
-        if (!containsColumn(kept.value(), name))
-            script += u"ALTER TABLE "_s + table + u" ADD COLUMN "_s + sql::quoted(name) + u";\n"_s;
-    }
-    script += u"DROP TRIGGER IF EXISTS "_s + quotedName(deletedFilmsTrigger) + u";\n"_s;
+    if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(deletedFilmsTable),
+                                       quotedName(deletedId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
+                                           + quotedName(deletedAt) + u" TEXT NOT NULL, "_s + quotedName(filmId)
+                                           + u" INTEGER, "_s + reasonDefinition(),
+                                       film.value(), path);
+        !s)
+        return s;
+    QString script = u"DROP TRIGGER IF EXISTS "_s + quotedName(deletedFilmsTrigger) + u";\n"_s;
     script += u"CREATE TRIGGER "_s + quotedName(deletedFilmsTrigger) + u" AFTER DELETE ON "_s
               + sql::quoted(layout.table) + u" BEGIN\n  INSERT INTO "_s + table + u" ("_s + quotedName(deletedAt)
               + u", "_s + quotedName(filmId) + u", "_s + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s

@@ -13,6 +13,7 @@
 #include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
+#include "table_columns.h"
 
 #include <QHash>
 
@@ -42,27 +43,6 @@ struct MadeObjects {
 
 // The tables that keep whole films, each with every column of the film table.
 const std::array<const char16_t *, 2> filmCopyTables{deletedFilmsTable, filmVersionsTable};
-
-bool sameColumn(const QString &a, const QString &b)
-{
-    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
-}
-
-Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path)
-{
-    auto info = sql::prepare(db, u"SELECT name FROM pragma_table_info(?1)"_s, path);
-    if (!info)
-        return info.error();
-    sql::StatementUse use(info.value().get());
-    sql::bindText(use.get(), 1, table);
-    QStringList names;
-    int rc;
-    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
-        names << sql::columnText(use.get(), 0).value_or(QString());
-    if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return names;
-}
 
 // The program's objects, by name, with their SQL, as sqlite_schema holds them.
 Result<QHash<QString, QString>> derivedObjectsOf(sqlite3 *db, const QString &path, QStringList *order = nullptr)
@@ -206,8 +186,7 @@ Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &la
         if (!columns)
             return columns.error();
         for (const QString &name : madeColumns) {
-            if (std::none_of(columns.value().begin(), columns.value().end(),
-                             [&](const QString &other) { return sameColumn(name, other); })) {
+            if (!containsColumn(columns.value(), name)) {
                 missing << table;
                 break;
             }

@@ -134,25 +134,18 @@ Status stepOnce(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
 Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
     const QString table = quotedName(filmVersionsTable);
-    QString script = u"CREATE TABLE IF NOT EXISTS "_s + table + u" ("_s + quotedName(versionId)
-                     + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s + quotedName(replacedAt) + u" TEXT NOT NULL, "_s
-                     + quotedName(versionFilmId) + u" INTEGER NOT NULL);\n"_s + u"CREATE INDEX IF NOT EXISTS "_s
-                     + quotedName(filmVersionsIndex) + u" ON "_s + table + u" ("_s + quotedName(versionFilmId)
-                     + u");\n"_s;
-    if (Status s = sql::exec(db, script, path); !s)
-        return s;
     auto film = copiedFilmColumns(db, layout.table, layout.id, ownColumns(), path);
     if (!film)
         return film.error();
-    auto kept = columnsOf(db, QString::fromUtf16(filmVersionsTable), path);
-    if (!kept)
-        return kept.error();
-    // Without a declared type, so that every value is kept as it was stored.
-    script.clear();
-    for (const QString &name : film.value()) {
-        if (!containsColumn(kept.value(), name))
-            script += u"ALTER TABLE "_s + table + u" ADD COLUMN "_s + sql::quoted(name) + u";\n"_s;
-    }
+    if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(filmVersionsTable),
+                                       quotedName(versionId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
+                                           + quotedName(replacedAt) + u" TEXT NOT NULL, "_s
+                                           + quotedName(versionFilmId) + u" INTEGER NOT NULL"_s,
+                                       film.value(), path);
+        !s)
+        return s;
+    QString script = u"CREATE INDEX IF NOT EXISTS "_s + quotedName(filmVersionsIndex) + u" ON "_s + table + u" ("_s
+                     + quotedName(versionFilmId) + u");\n"_s;
     // A change is a value that differs, not a write of the same values.
     QStringList changed;
     for (const QString &name : film.value())

@@ -71,4 +71,23 @@ Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, con
     return kept;
 }
 
+Status keepFilmCopyColumns(sqlite3 *db, const QString &table, const QString &ownDefinitions,
+                           const QStringList &filmColumns, const QString &path)
+{
+    auto kept = columnsOf(db, table, path);
+    if (!kept)
+        return kept.error();
+    if (kept.value().isEmpty()) {
+        const QStringList definitions = QStringList{ownDefinitions} + quotedAll(filmColumns);
+        return sql::exec(db, u"CREATE TABLE "_s + sql::quoted(table) + u" ("_s + definitions.join(u", "_s) + u')',
+                         path);
+    }
+    QString script;
+    for (const QString &name : filmColumns) {
+        if (!containsColumn(kept.value(), name))
+            script += u"ALTER TABLE "_s + sql::quoted(table) + u" ADD COLUMN "_s + sql::quoted(name) + u";\n"_s;
+    }
+    return script.isEmpty() ? Status{} : sql::exec(db, script, path);
+}
+
 } // namespace catalogue

@@ -32,4 +32,13 @@ QStringList quotedAll(const QStringList &names, const QString &prefix = {});
 Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, const QString &filmId,
                                       const QStringList &ownColumns, const QString &path);
 
+// Makes the copy table of its own column definitions (SQL, "a INTEGER, b
+// TEXT") followed by a column for each film column, or adds to the table that
+// is there the film columns it lacks. The film columns have no declared type,
+// so that every value is kept as it was stored. A new table is made by one
+// CREATE TABLE: each ALTER TABLE has SQLite read the whole schema again, every
+// trigger's text included.
+Status keepFilmCopyColumns(sqlite3 *db, const QString &table, const QString &ownDefinitions,
+                           const QStringList &filmColumns, const QString &path);
+
 } // namespace catalogue
