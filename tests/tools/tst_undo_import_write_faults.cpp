@@ -7,6 +7,7 @@
 
 #include "written_catalogues.h"
 #include "faulty_vfs.h"
+#include "output_capture.h"
 #include "legacy_fixtures.h"
 
 #include <recovery_commands.h>
@@ -16,7 +17,6 @@
 #include <QTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 using catalogue::Field;
 
@@ -24,35 +24,8 @@ Q_DECLARE_METATYPE(faulty_vfs::Fault)
 
 namespace {
 
-// What the command writes to stdout or stderr while it runs.
-class OutputCapture {
-public:
-    OutputCapture(FILE *stream, const QString &path)
-        : stream_(stream), file_(std::fopen(QFile::encodeName(path).constData(), "w+"))
-    {
-        std::fflush(stream_);
-        saved_ = dup(fileno(stream_));
-        dup2(fileno(file_), fileno(stream_));
-    }
-    QString finish()
-    {
-        std::fflush(stream_);
-        dup2(saved_, fileno(stream_));
-        close(saved_);
-        std::rewind(file_);
-        QByteArray text;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
-            text.append(buffer, qsizetype(n));
-        std::fclose(file_);
-        return QString::fromUtf8(text);
-    }
+using testing::OutputCapture;
 
-private:
-    FILE *stream_;
-    FILE *file_;
-    int saved_ = -1;
-};
 
 QStringList titlesIn(const QString &path)
 {
