@@ -167,7 +167,7 @@ private:
         painter_.setFont(body_);
         const QRect foot(0, area_.height() - footer_ / 2 - painter_.fontMetrics().height() / 2, area_.width(),
                          painter_.fontMetrics().height());
-        const QString page = QStringLiteral("Sivu %1 / %2").arg(page_).arg(pageCount_);
+        const QString page = QStringLiteral("Sivu %1 / %2").arg(QString::number(page_), QString::number(pageCount_));
         const int pageWidth = painter_.fontMetrics().horizontalAdvance(page) + 4 * padding_;
         painter_.drawText(foot.adjusted(0, 0, -pageWidth, 0), Qt::AlignLeft,
                           painter_.fontMetrics().elidedText(footerText_, Qt::ElideRight, foot.width() - pageWidth));

@@ -314,7 +314,7 @@ int runAll(const QString &folder)
     QDir().mkpath(folder);
     std::map<int, SizeFigures> all;
     for (int size : sizes) {
-        const QString sub = QStringLiteral("%1/%2").arg(folder).arg(size);
+        const QString sub = QStringLiteral("%1/%2").arg(folder, QString::number(size));
         QDir().mkpath(sub);
         const QString path = sub + QStringLiteral("/videotietokanta.mdb");
         auto counter = QFileInfo::exists(path) ? FilmCounter::open(path, QStringLiteral("VideoTietokanta"))

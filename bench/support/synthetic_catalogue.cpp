@@ -18,7 +18,7 @@ namespace {
 
 QString bound(int n, int pool, const char *stem)
 {
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(stem)).arg(n % pool);
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(stem), QString::number(n % pool));
 }
 
 } // namespace

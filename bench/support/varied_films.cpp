@@ -94,8 +94,12 @@ catalogue::FilmRecord VariedFilms::next()
     film.text(Field::Valmistusmaa) = pick(countries, below(int(countries.size())));
     if (below(10) == 0) {
         film.text(Field::Lainassa) = name();
+        // Drawn one by one: the order of a call's arguments is not fixed.
+        const int day = 1 + below(28);
+        const int month = 1 + below(12);
+        const int year = 1990 + below(36);
         film.text(Field::Paivamaara) =
-            QStringLiteral("%1.%2.%3").arg(1 + below(28)).arg(1 + below(12)).arg(1990 + below(36));
+            QStringLiteral("%1.%2.%3").arg(QString::number(day), QString::number(month), QString::number(year));
     }
     if (below(3) == 0) {
         QString note = pick(notes, below(int(notes.size())));
