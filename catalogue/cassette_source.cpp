@@ -28,8 +28,6 @@ constexpr int roomWanted = 4;    // free half minutes wanted
 constexpr int continueHalves = 5; // the last use (the search for room)
 constexpr int firstWord = 6;
 
-QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
-
 // What a column sorts by, over the names of cassetteSelectSql().
 QString sortTerm(CassetteColumn column)
 {
@@ -237,7 +235,7 @@ Result<std::unique_ptr<CassetteSource>> CassetteSource::open(const QString &give
         return error;
     }
     const CatalogueLayout &names = layout.value();
-    if (Status s = d->prepare(d->count, u"SELECT count(*) FROM "_s + quotedName(cassetteUseTable)); !s)
+    if (Status s = d->prepare(d->count, u"SELECT count(*) FROM "_s + sql::quoted(cassetteUseTable)); !s)
         return s.error();
     if (Status s = d->prepare(d->byId, cassetteSelectSql() + u" WHERE u.id = ?1"_s); !s)
         return s.error();
@@ -245,13 +243,13 @@ Result<std::unique_ptr<CassetteSource>> CassetteSource::open(const QString &give
     auto column = [&](Field field) { return film + sql::quoted(names.columns[int(field)]); };
     if (Status s = d->prepare(d->films, u"SELECT t.id, "_s + column(Field::Laskuri) + u", "_s + column(Field::Elokuva)
                                             + u", "_s + column(Field::Kesto) + u", "_s + column(Field::Sp) + u" FROM "_s
-                                            + quotedName(cassetteFilmsTable) + u" AS t JOIN "_s
+                                            + sql::quoted(cassetteFilmsTable) + u" AS t JOIN "_s
                                             + sql::quoted(names.table) + u" AS f ON f."_s + sql::quoted(names.id)
                                             + u" = t.id WHERE t.key = ?1 ORDER BY t.counter, t.id"_s);
         !s)
         return s.error();
     if (Status s = d->prepare(d->ofFilm, u"SELECT u.id FROM "_s + sql::quoted(names.table) + u" AS f JOIN "_s
-                                             + quotedName(cassetteUseTable) + u" AS u ON u.key = "_s
+                                             + sql::quoted(cassetteUseTable) + u" AS u ON u.key = "_s
                                              + u"filmikortisto_cassette_key("_s + column(Field::Numero)
                                              + u") WHERE f."_s + sql::quoted(names.id) + u" = ?1"_s);
         !s)
@@ -296,7 +294,7 @@ Status CassetteSource::start(const Order &order, const QString &filter, const st
         statement->reset();
 
     const QString pass = d->passSql();
-    const QString tapes = quotedName(cassetteUseTable) + u" AS u LEFT JOIN "_s + quotedName(cassetteTable)
+    const QString tapes = sql::quoted(cassetteUseTable) + u" AS u LEFT JOIN "_s + sql::quoted(cassetteTable)
                           + u" AS c ON c.key = u.key"_s;
     Status prepared;
     if (room) {

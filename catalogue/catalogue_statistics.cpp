@@ -17,8 +17,6 @@ namespace catalogue {
 
 namespace {
 
-QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
-
 bool isPeople(Statistic statistic) { return statistic == Statistic::Director || statistic == Statistic::Actor; }
 
 // Where a group goes among its statistic's: by decade, by the fixed order of
@@ -149,14 +147,14 @@ Result<std::unique_ptr<StatisticsSource>> StatisticsSource::open(const QString &
                                       "tietoja. Ne tehdään, kun kortisto avataan kirjoitettavana.");
         return error;
     }
-    const QString tally = quotedName(tallyTable);
+    const QString tally = sql::quoted(tallyTable);
     const QString groupColumns = u"SELECT key, label, films, timed, minutes FROM "_s + tally + u" WHERE kind = ?1"_s;
     const std::pair<sql::Statement *, QString> statements[] = {
         {&d->begin, u"BEGIN"_s},
         {&d->commit, u"COMMIT"_s},
         {&d->rollback, u"ROLLBACK"_s},
-        {&d->films, u"SELECT films FROM "_s + quotedName(countTable) + u" WHERE one = 1"_s},
-        {&d->cassettes, u"SELECT count(*) FROM "_s + quotedName(cassetteUseTable) + u" WHERE films > 0 AND key <> ''"_s},
+        {&d->films, u"SELECT films FROM "_s + sql::quoted(countTable) + u" WHERE one = 1"_s},
+        {&d->cassettes, u"SELECT count(*) FROM "_s + sql::quoted(cassetteUseTable) + u" WHERE films > 0 AND key <> ''"_s},
         // Every film is in one category group, the blank one too.
         {&d->total, u"SELECT coalesce(sum(timed), 0), coalesce(sum(minutes), 0) FROM "_s + tally + u" WHERE kind = "_s
                         + QString::number(int(Statistic::Category))},

@@ -7,8 +7,6 @@
 #include "sqlite_support.h"
 #include "table_columns.h"
 
-#include <QTimeZone>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +30,6 @@ QString quotedValue(const char16_t *value)
 {
     return u'\'' + QString::fromUtf16(value) + u'\'';
 }
-
-// SQLite's time of now, UTC with milliseconds, as the deletion time is kept.
-constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now'";
-
-QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
 
 // The table's own columns, which no film table has.
 QStringList ownColumns()
@@ -67,29 +60,29 @@ StoreError noSuchDeletedFilm(qint64 id, const QString &path)
 
 QString reasonDefinition()
 {
-    return quotedName(reason) + u" TEXT NOT NULL DEFAULT "_s + quotedValue(reasonDeleted);
+    return sql::quoted(reason) + u" TEXT NOT NULL DEFAULT "_s + quotedValue(reasonDeleted);
 }
 
 } // namespace
 
 Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
-    const QString table = quotedName(deletedFilmsTable);
+    const QString table = sql::quoted(deletedFilmsTable);
     auto film = keptColumns(db, layout, path);
     if (!film)
         return film.error();
     if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(deletedFilmsTable),
-                                       quotedName(deletedId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
-                                           + quotedName(deletedAt) + u" TEXT NOT NULL, "_s + quotedName(filmId)
+                                       sql::quoted(deletedId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
+                                           + sql::quoted(deletedAt) + u" TEXT NOT NULL, "_s + sql::quoted(filmId)
                                            + u" INTEGER, "_s + reasonDefinition(),
                                        film.value(), path);
         !s)
         return s;
-    QString script = u"DROP TRIGGER IF EXISTS "_s + quotedName(deletedFilmsTrigger) + u";\n"_s;
-    script += u"CREATE TRIGGER "_s + quotedName(deletedFilmsTrigger) + u" AFTER DELETE ON "_s
-              + sql::quoted(layout.table) + u" BEGIN\n  INSERT INTO "_s + table + u" ("_s + quotedName(deletedAt)
-              + u", "_s + quotedName(filmId) + u", "_s + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s
-              + QString::fromUtf16(nowSql) + u"), old."_s + sql::quoted(layout.id) + u", "_s
+    QString script = u"DROP TRIGGER IF EXISTS "_s + sql::quoted(deletedFilmsTrigger) + u";\n"_s;
+    script += u"CREATE TRIGGER "_s + sql::quoted(deletedFilmsTrigger) + u" AFTER DELETE ON "_s
+              + sql::quoted(layout.table) + u" BEGIN\n  INSERT INTO "_s + table + u" ("_s + sql::quoted(deletedAt)
+              + u", "_s + sql::quoted(filmId) + u", "_s + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s
+              + sql::utcTimeSql() + u", old."_s + sql::quoted(layout.id) + u", "_s
               + quotedAll(film.value(), u"old."_s).join(u", "_s) + u");\nEND;\n"_s;
     return sql::exec(db, script, path);
 }
@@ -101,7 +94,7 @@ Status markWhyFilmsAreKept(sqlite3 *db, const CatalogueLayout &, const QString &
         return kept.error();
     if (containsColumn(kept.value(), QString::fromUtf16(reason)))
         return {};
-    return sql::exec(db, u"ALTER TABLE "_s + quotedName(deletedFilmsTable) + u" ADD COLUMN "_s + reasonDefinition(),
+    return sql::exec(db, u"ALTER TABLE "_s + sql::quoted(deletedFilmsTable) + u" ADD COLUMN "_s + reasonDefinition(),
                      path);
 }
 
@@ -112,9 +105,9 @@ QString keepCancelledFilmSql(const CatalogueLayout &layout)
     QStringList places;
     for (int i = 1; i <= fieldCount; ++i)
         places << QStringLiteral("?%1").arg(i);
-    return u"INSERT INTO "_s + quotedName(deletedFilmsTable) + u" ("_s + quotedName(deletedAt) + u", "_s
-           + quotedName(reason) + u", "_s + quotedAll(names).join(u", "_s) + u") VALUES ("_s
-           + QString::fromUtf16(nowSql) + u"), "_s + quotedValue(reasonCancelled) + u", "_s + places.join(u", "_s)
+    return u"INSERT INTO "_s + sql::quoted(deletedFilmsTable) + u" ("_s + sql::quoted(deletedAt) + u", "_s
+           + sql::quoted(reason) + u", "_s + quotedAll(names).join(u", "_s) + u") VALUES ("_s
+           + sql::utcTimeSql() + u", "_s + quotedValue(reasonCancelled) + u", "_s + places.join(u", "_s)
            + u')';
 }
 
@@ -134,14 +127,14 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
     auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
     if (!kept)
         return kept.error();
-    const QString why = containsColumn(kept.value(), QString::fromUtf16(reason)) ? quotedName(reason)
+    const QString why = containsColumn(kept.value(), QString::fromUtf16(reason)) ? sql::quoted(reason)
                                                                                  : quotedValue(reasonDeleted);
     auto select = sql::prepare(db,
-                               u"SELECT "_s + quotedName(deletedId) + u", "_s + quotedName(deletedAt) + u", "_s
-                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u", "_s + quotedName(filmId)
+                               u"SELECT "_s + sql::quoted(deletedId) + u", "_s + sql::quoted(deletedAt) + u", "_s
+                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u", "_s + sql::quoted(filmId)
                                    + u" FROM "_s
-                                   + quotedName(deletedFilmsTable)
-                                   + u" ORDER BY "_s + quotedName(deletedId) + u" DESC"_s,
+                                   + sql::quoted(deletedFilmsTable)
+                                   + u" ORDER BY "_s + sql::quoted(deletedId) + u" DESC"_s,
                                path);
     if (!select)
         return select.error();
@@ -151,11 +144,7 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
         DeletedFilm film;
         film.id = sqlite3_column_int64(use.get(), 0);
-        // Read as UTC from the start: read as a local time first, a time
-        // in the hour the clocks skip would not be a time at all.
-        const QString stored = sql::columnText(use.get(), 1).value_or(QString());
-        film.deletedAt = QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
-                                   QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
+        film.deletedAt = sql::utcTimeOf(sql::columnText(use.get(), 1).value_or(QString()));
         film.reason = sql::columnText(use.get(), 2) == QString::fromUtf16(reasonCancelled) ? KeptBecause::CancelledNew
                                                                                             : KeptBecause::Deleted;
         for (int i = 0; i < textFieldCount; ++i)
@@ -206,13 +195,13 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
     const QString names = quotedAll(shared).join(u", "_s);
     auto insert = sql::prepare(db,
                                u"INSERT INTO "_s + sql::quoted(layout.value().table) + u" ("_s + names + u") SELECT "_s
-                                   + names + u" FROM "_s + quotedName(deletedFilmsTable) + u" WHERE "_s
-                                   + quotedName(deletedId) + u" = ?1"_s,
+                                   + names + u" FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s
+                                   + sql::quoted(deletedId) + u" = ?1"_s,
                                path);
     if (!insert)
         return insert.error();
     auto remove = sql::prepare(db,
-                               u"DELETE FROM "_s + quotedName(deletedFilmsTable) + u" WHERE "_s + quotedName(deletedId)
+                               u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s + sql::quoted(deletedId)
                                    + u" = ?1"_s,
                                path);
     if (!remove)
@@ -244,9 +233,9 @@ QString purgeCondition(std::optional<int> olderThanDays, std::optional<qint64> u
 {
     QStringList terms;
     if (olderThanDays)
-        terms << quotedName(deletedAt) + u" < "_s + QString::fromUtf16(nowSql) + u", ?1)"_s;
+        terms << sql::quoted(deletedAt) + u" < "_s + sql::utcTimeSql(u", ?1"_s);
     if (upToId)
-        terms << quotedName(deletedId) + u" <= ?2"_s;
+        terms << sql::quoted(deletedId) + u" <= ?2"_s;
     return terms.isEmpty() ? QString() : u" WHERE "_s + terms.join(u" AND "_s);
 }
 
@@ -268,8 +257,8 @@ Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path
     if (!exists.value())
         return DeletedFilmsToPurge{};
     auto select = sql::prepare(db,
-                               u"SELECT count(*), coalesce(max("_s + quotedName(deletedId) + u"), 0) FROM "_s
-                                   + quotedName(deletedFilmsTable) + purgeCondition(olderThanDays, std::nullopt),
+                               u"SELECT count(*), coalesce(max("_s + sql::quoted(deletedId) + u"), 0) FROM "_s
+                                   + sql::quoted(deletedFilmsTable) + purgeCondition(olderThanDays, std::nullopt),
                                path);
     if (!select)
         return select.error();
@@ -288,7 +277,7 @@ template <typename Bind>
 Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condition, Bind bind)
 {
     auto films = sql::prepare(db,
-                              u"SELECT "_s + quotedName(filmId) + u" FROM "_s + quotedName(deletedFilmsTable)
+                              u"SELECT "_s + sql::quoted(filmId) + u" FROM "_s + sql::quoted(deletedFilmsTable)
                                   + condition,
                               path);
     if (!films)
@@ -307,7 +296,7 @@ Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condi
     }
     if (Status s = removeFilmVersions(db, path, filmIds); !s)
         return s.error();
-    auto purge = sql::prepare(db, u"DELETE FROM "_s + quotedName(deletedFilmsTable) + condition, path);
+    auto purge = sql::prepare(db, u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + condition, path);
     if (!purge)
         return purge.error();
     sql::StatementUse use(purge.value().get());
@@ -363,7 +352,7 @@ Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, const QList<q
     sql::WriteTransaction transaction(db, path);
     if (!transaction.begun())
         return transaction.begun().error();
-    const QString condition = u" WHERE "_s + quotedName(deletedId) + u" = ?1"_s;
+    const QString condition = u" WHERE "_s + sql::quoted(deletedId) + u" = ?1"_s;
     qint64 removed = 0;
     for (qint64 id : ids) {
         auto one = purgeWhere(db, path, condition, [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });

@@ -6,8 +6,6 @@
 #include "sqlite_support.h"
 #include "table_columns.h"
 
-#include <QTimeZone>
-
 using namespace Qt::StringLiterals;
 
 namespace catalogue {
@@ -19,23 +17,9 @@ constexpr char16_t versionId[] = u"filmikortisto_version_id";
 constexpr char16_t replacedAt[] = u"filmikortisto_replaced_at";
 constexpr char16_t versionFilmId[] = u"filmikortisto_version_film_id";
 
-// SQLite's time of now, UTC with milliseconds, as the deleted films' times are kept.
-constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now')";
-constexpr char16_t timeFormat[] = u"yyyy-MM-dd HH:mm:ss.zzz";
-
-QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
-
 QStringList ownColumns()
 {
     return {QString::fromUtf16(versionId), QString::fromUtf16(replacedAt), QString::fromUtf16(versionFilmId)};
-}
-
-QDateTime utcTime(const QString &stored)
-{
-    // Read as UTC from the start: read as a local time first, a time in the
-    // hour the clocks skip would not be a time at all.
-    return QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
-                     QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
 }
 
 StoreError noSuchVersion(qint64 id, const QString &path)
@@ -73,7 +57,7 @@ Result<QList<FilmVersion>> readVersions(sqlite3 *db, sqlite3_stmt *statement, co
         FilmVersion version;
         version.id = sqlite3_column_int64(statement, 0);
         version.filmId = sqlite3_column_int64(statement, 1);
-        version.replacedAt = utcTime(sql::columnText(statement, 2).value_or(QString()));
+        version.replacedAt = sql::utcTimeOf(sql::columnText(statement, 2).value_or(QString()));
         for (int i = 0; i < textFieldCount; ++i)
             version.record.texts[i] = sql::columnText(statement, i + 3);
         version.record.sp = sql::columnInt(statement, int(Field::Sp) + 3);
@@ -100,9 +84,9 @@ Result<QList<FilmVersion>> selectVersions(sqlite3 *db, const QString &path, cons
     // The copies bear the film table's spelling of the columns.
     const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
     auto select = sql::prepare(db,
-                               u"SELECT "_s + quotedName(versionId) + u", "_s + quotedName(versionFilmId) + u", "_s
-                                   + quotedName(replacedAt) + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
-                                   + quotedName(filmVersionsTable) + u' ' + rest,
+                               u"SELECT "_s + sql::quoted(versionId) + u", "_s + sql::quoted(versionFilmId) + u", "_s
+                                   + sql::quoted(replacedAt) + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
+                                   + sql::quoted(filmVersionsTable) + u' ' + rest,
                                path);
     if (!select)
         return select.error();
@@ -115,10 +99,10 @@ Result<QList<FilmVersion>> selectVersions(sqlite3 *db, const QString &path, cons
 // is kept for in any case.
 QString prunedVersionsSql()
 {
-    return u"SELECT "_s + quotedName(versionId) + u" FROM (SELECT "_s + quotedName(versionId) + u", "_s
-           + quotedName(replacedAt) + u", row_number() OVER (PARTITION BY "_s + quotedName(versionFilmId)
-           + u" ORDER BY "_s + quotedName(versionId) + u" DESC) AS place FROM "_s + quotedName(filmVersionsTable)
-           + u") WHERE place > "_s + QString::number(keptVersionsPerFilm) + u" AND "_s + quotedName(replacedAt)
+    return u"SELECT "_s + sql::quoted(versionId) + u" FROM (SELECT "_s + sql::quoted(versionId) + u", "_s
+           + sql::quoted(replacedAt) + u", row_number() OVER (PARTITION BY "_s + sql::quoted(versionFilmId)
+           + u" ORDER BY "_s + sql::quoted(versionId) + u" DESC) AS place FROM "_s + sql::quoted(filmVersionsTable)
+           + u") WHERE place > "_s + QString::number(keptVersionsPerFilm) + u" AND "_s + sql::quoted(replacedAt)
            + u" < ?1"_s;
 }
 
@@ -133,28 +117,28 @@ Status stepOnce(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
 
 Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
-    const QString table = quotedName(filmVersionsTable);
+    const QString table = sql::quoted(filmVersionsTable);
     auto film = copiedFilmColumns(db, layout.table, layout.id, ownColumns(), path);
     if (!film)
         return film.error();
     if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(filmVersionsTable),
-                                       quotedName(versionId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
-                                           + quotedName(replacedAt) + u" TEXT NOT NULL, "_s
-                                           + quotedName(versionFilmId) + u" INTEGER NOT NULL"_s,
+                                       sql::quoted(versionId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
+                                           + sql::quoted(replacedAt) + u" TEXT NOT NULL, "_s
+                                           + sql::quoted(versionFilmId) + u" INTEGER NOT NULL"_s,
                                        film.value(), path);
         !s)
         return s;
-    QString script = u"CREATE INDEX IF NOT EXISTS "_s + quotedName(filmVersionsIndex) + u" ON "_s + table + u" ("_s
-                     + quotedName(versionFilmId) + u");\n"_s;
+    QString script = u"CREATE INDEX IF NOT EXISTS "_s + sql::quoted(filmVersionsIndex) + u" ON "_s + table + u" ("_s
+                     + sql::quoted(versionFilmId) + u");\n"_s;
     // A change is a value that differs, not a write of the same values.
     QStringList changed;
     for (const QString &name : film.value())
         changed << u"old."_s + sql::quoted(name) + u" IS NOT new."_s + sql::quoted(name);
-    script += u"DROP TRIGGER IF EXISTS "_s + quotedName(filmVersionsTrigger) + u";\n"_s;
-    script += u"CREATE TRIGGER "_s + quotedName(filmVersionsTrigger) + u" AFTER UPDATE ON "_s
+    script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(filmVersionsTrigger) + u";\n"_s;
+    script += u"CREATE TRIGGER "_s + sql::quoted(filmVersionsTrigger) + u" AFTER UPDATE ON "_s
               + sql::quoted(layout.table) + u" WHEN "_s + changed.join(u" OR "_s) + u" BEGIN\n  INSERT INTO "_s
-              + table + u" ("_s + quotedName(replacedAt) + u", "_s + quotedName(versionFilmId) + u", "_s
-              + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s + QString::fromUtf16(nowSql) + u", old."_s
+              + table + u" ("_s + sql::quoted(replacedAt) + u", "_s + sql::quoted(versionFilmId) + u", "_s
+              + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s + sql::utcTimeSql() + u", old."_s
               + sql::quoted(layout.id) + u", "_s + quotedAll(film.value(), u"old."_s).join(u", "_s)
               + u");\nEND;\n"_s;
     return sql::exec(db, script, path);
@@ -163,20 +147,20 @@ Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QStrin
 Result<QList<FilmVersion>> filmVersions(sqlite3 *db, const QString &path, qint64 filmId)
 {
     return selectVersions(db, path,
-                          u"WHERE "_s + quotedName(versionFilmId) + u" = ?1 ORDER BY "_s + quotedName(versionId)
+                          u"WHERE "_s + sql::quoted(versionFilmId) + u" = ?1 ORDER BY "_s + sql::quoted(versionId)
                               + u" DESC"_s,
                           [filmId](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, filmId); });
 }
 
 Result<QList<FilmVersion>> latestVersions(sqlite3 *db, const QString &path, int limit)
 {
-    return selectVersions(db, path, u"ORDER BY "_s + quotedName(versionId) + u" DESC LIMIT ?1"_s,
+    return selectVersions(db, path, u"ORDER BY "_s + sql::quoted(versionId) + u" DESC LIMIT ?1"_s,
                           [limit](sqlite3_stmt *statement) { sqlite3_bind_int(statement, 1, limit); });
 }
 
 Result<FilmVersion> filmVersion(sqlite3 *db, const QString &path, qint64 id)
 {
-    auto found = selectVersions(db, path, u"WHERE "_s + quotedName(versionId) + u" = ?1"_s,
+    auto found = selectVersions(db, path, u"WHERE "_s + sql::quoted(versionId) + u" = ?1"_s,
                                 [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });
     if (!found)
         return found.error();
@@ -248,8 +232,8 @@ Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qin
             shared << name;
     }
     const QString names = quotedAll(shared).join(u", "_s);
-    const QString newest = u"SELECT coalesce(max("_s + quotedName(versionId) + u"), 0) FROM "_s
-                           + quotedName(filmVersionsTable);
+    const QString newest = u"SELECT coalesce(max("_s + sql::quoted(versionId) + u"), 0) FROM "_s
+                           + sql::quoted(filmVersionsTable);
     auto before = sql::prepare(db, newest, path);
     if (!before)
         return before.error();
@@ -258,8 +242,8 @@ Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qin
         return newestBefore.error();
     auto update = sql::prepare(db,
                                u"UPDATE "_s + sql::quoted(layout.value().table) + u" SET ("_s + names + u") = (SELECT "_s
-                                   + names + u" FROM "_s + quotedName(filmVersionsTable) + u" WHERE "_s
-                                   + quotedName(versionId) + u" = ?1) WHERE "_s + sql::quoted(layout.value().id)
+                                   + names + u" FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s
+                                   + sql::quoted(versionId) + u" = ?1) WHERE "_s + sql::quoted(layout.value().id)
                                    + u" = ?2"_s,
                                path);
     if (!update)
@@ -288,7 +272,7 @@ Result<qint64> pruneFilmVersions(sqlite3 *db, const QString &path, const QDateTi
         return exists.error();
     if (!exists.value())
         return qint64(0);
-    const QString oldest = now.toUTC().addDays(-keptVersionDays).toString(QString::fromUtf16(timeFormat));
+    const QString oldest = now.toUTC().addDays(-keptVersionDays).toString(QString::fromUtf16(sql::utcTimeFormat));
     auto count = sql::prepare(db, u"SELECT count(*) FROM ("_s + prunedVersionsSql() + u')', path);
     if (!count)
         return count.error();
@@ -307,7 +291,7 @@ Result<qint64> pruneFilmVersions(sqlite3 *db, const QString &path, const QDateTi
     if (!transaction.begun())
         return transaction.begun().error();
     auto prune = sql::prepare(db,
-                              u"DELETE FROM "_s + quotedName(filmVersionsTable) + u" WHERE "_s + quotedName(versionId)
+                              u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s + sql::quoted(versionId)
                                   + u" IN ("_s + prunedVersionsSql() + u')',
                               path);
     if (!prune)
@@ -333,8 +317,8 @@ Status moveFilmVersions(sqlite3 *db, const QString &path, qint64 fromFilm, qint6
     if (!exists.value())
         return {};
     auto move = sql::prepare(db,
-                             u"UPDATE "_s + quotedName(filmVersionsTable) + u" SET "_s + quotedName(versionFilmId)
-                                 + u" = ?2 WHERE "_s + quotedName(versionFilmId) + u" = ?1"_s,
+                             u"UPDATE "_s + sql::quoted(filmVersionsTable) + u" SET "_s + sql::quoted(versionFilmId)
+                                 + u" = ?2 WHERE "_s + sql::quoted(versionFilmId) + u" = ?1"_s,
                              path);
     if (!move)
         return move.error();
@@ -352,8 +336,8 @@ Status removeFilmVersions(sqlite3 *db, const QString &path, const QList<qint64> 
     if (!exists.value() || filmIds.isEmpty())
         return {};
     auto remove = sql::prepare(db,
-                               u"DELETE FROM "_s + quotedName(filmVersionsTable) + u" WHERE "_s
-                                   + quotedName(versionFilmId) + u" = ?1"_s,
+                               u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s
+                                   + sql::quoted(versionFilmId) + u" = ?1"_s,
                                path);
     if (!remove)
         return remove.error();

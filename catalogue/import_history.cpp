@@ -5,26 +5,15 @@
 #include "import_history.h"
 #include "sqlite_support.h"
 
-#include <QTimeZone>
-
 using namespace Qt::StringLiterals;
 
 namespace catalogue {
 
 namespace {
 
-// SQLite's time of now, UTC with milliseconds, as deletions are kept.
-constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now')";
-
-QString quotedName(const char16_t *name) { return sql::quoted(QString::fromUtf16(name)); }
-
 QDateTime utcTime(const std::optional<QString> &text)
 {
-    if (!text)
-        return {};
-    QDateTime time = QDateTime::fromString(*text, u"yyyy-MM-dd HH:mm:ss.zzz"_s);
-    time.setTimeZone(QTimeZone::utc());
-    return time;
+    return text ? sql::utcTimeOf(*text) : QDateTime();
 }
 
 Result<bool> hasImportsTable(sqlite3 *db, const QString &path)
@@ -53,8 +42,8 @@ StoreError noSuchImport(qint64 id, const QString &path)
 
 Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
-    const QString imports = quotedName(importsTable);
-    const QString edits = quotedName(importEditsTable);
+    const QString imports = sql::quoted(importsTable);
+    const QString edits = sql::quoted(importEditsTable);
     const QString id = sql::quoted(layout.id);
     // A change is a value that differs, not a write of the same values.
     QStringList changed;
@@ -65,8 +54,8 @@ Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QStri
         + u" (import_id INTEGER PRIMARY KEY AUTOINCREMENT, imported_at TEXT NOT NULL, source TEXT NOT NULL, "
           "first_film INTEGER NOT NULL, last_film INTEGER NOT NULL, films INTEGER NOT NULL, undone_at TEXT);\n"_s
         + u"CREATE TABLE IF NOT EXISTS "_s + edits + u" (film_id INTEGER PRIMARY KEY);\n"_s
-        + u"DROP TRIGGER IF EXISTS "_s + quotedName(importEditTrigger) + u";\n"_s
-        + u"CREATE TRIGGER "_s + quotedName(importEditTrigger) + u" AFTER UPDATE ON "_s + sql::quoted(layout.table)
+        + u"DROP TRIGGER IF EXISTS "_s + sql::quoted(importEditTrigger) + u";\n"_s
+        + u"CREATE TRIGGER "_s + sql::quoted(importEditTrigger) + u" AFTER UPDATE ON "_s + sql::quoted(layout.table)
         + u" WHEN ("_s + changed.join(u" OR "_s) + u") AND EXISTS (SELECT 1 FROM "_s + imports + u" WHERE old."_s + id
         + u" BETWEEN first_film AND last_film) BEGIN\n  INSERT OR IGNORE INTO "_s + edits + u" (film_id) VALUES (old."_s
         + id + u");\nEND;\n"_s;
@@ -76,9 +65,9 @@ Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QStri
 Status recordImport(sqlite3 *db, const QString &path, const QString &source, qint64 first, qint64 last, qint64 count)
 {
     auto insert = sql::prepare(db,
-                               u"INSERT INTO "_s + quotedName(importsTable)
+                               u"INSERT INTO "_s + sql::quoted(importsTable)
                                    + u" (imported_at, source, first_film, last_film, films) VALUES ("_s
-                                   + QString::fromUtf16(nowSql) + u", ?1, ?2, ?3, ?4)"_s,
+                                   + sql::utcTimeSql() + u", ?1, ?2, ?3, ?4)"_s,
                                path);
     if (!insert)
         return insert.error();
@@ -101,7 +90,7 @@ Result<QList<ImportRecord>> importRecords(sqlite3 *db, const QString &path)
         return QList<ImportRecord>();
     auto select = sql::prepare(db,
                                u"SELECT import_id, imported_at, source, films, first_film, last_film, undone_at FROM "_s
-                                   + quotedName(importsTable) + u" ORDER BY import_id DESC"_s,
+                                   + sql::quoted(importsTable) + u" ORDER BY import_id DESC"_s,
                                path);
     if (!select)
         return select.error();
@@ -140,8 +129,8 @@ Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id)
 
     const QString films = sql::quoted(layout.value().table);
     const QString filmId = sql::quoted(layout.value().id);
-    const QString imports = quotedName(importsTable);
-    const QString edits = quotedName(importEditsTable);
+    const QString imports = sql::quoted(importsTable);
+    const QString edits = sql::quoted(importEditsTable);
     const QString ofImport = u" WHERE "_s + filmId + u" BETWEEN (SELECT first_film FROM "_s + imports
                              + u" WHERE import_id = ?1) AND (SELECT last_film FROM "_s + imports
                              + u" WHERE import_id = ?1)"_s;
@@ -155,7 +144,7 @@ Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id)
                                    + edits + u")"_s,
                                path);
     auto mark = sql::prepare(db,
-                             u"UPDATE "_s + imports + u" SET undone_at = "_s + QString::fromUtf16(nowSql)
+                             u"UPDATE "_s + imports + u" SET undone_at = "_s + sql::utcTimeSql()
                                  + u" WHERE import_id = ?1"_s,
                              path);
     for (const auto *statement : {&known, &edited, &remove, &mark}) {

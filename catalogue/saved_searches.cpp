@@ -18,9 +18,6 @@ namespace {
 
 QString table() { return sql::quoted(QString::fromUtf16(savedSearchesTable)); }
 
-// SQLite's time of now, UTC, as the other tables keep times.
-constexpr char16_t nowSql[] = u"strftime('%Y-%m-%d %H:%M:%f', 'now')";
-
 QString nameKey(const QString &name) { return foldForSearch(name.trimmed()); }
 
 StoreError refused(const QString &path, const QString &detail, StoreError::Action action)
@@ -151,7 +148,7 @@ Status storeSavedSearch(sqlite3 *db, const QString &path, const SavedSearch &sea
                    u"INSERT INTO "_s + table()
                        + u" (name, filter, sort_column, descending, sort_rules, columns, grouping, saved_at) "
                          u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "_s
-                       + QString::fromUtf16(nowSql) + u')',
+                       + sql::utcTimeSql() + u')',
                    [&](sqlite3_stmt *st) {
                        sql::bindText(st, 1, name);
                        sql::bindText(st, 2, search.filter);

@@ -6,9 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cerrno>
+
+using namespace Qt::StringLiterals;
 
 namespace catalogue::sql {
 
@@ -167,6 +170,21 @@ QString quoted(const QString &identifier)
     QString inner = identifier;
     inner.replace(u'"', QStringLiteral("\"\""));
     return u'"' + inner + u'"';
+}
+
+QString quoted(const char16_t *identifier) { return quoted(QString::fromUtf16(identifier)); }
+
+QString utcTimeSql(const QString &modifiers)
+{
+    return u"strftime('%Y-%m-%d %H:%M:%f', 'now'"_s + modifiers + u')';
+}
+
+QDateTime utcTimeOf(const QString &stored)
+{
+    // Read as UTC from the start: read as a local time first, a time in the
+    // hour the clocks skip would not be a time at all.
+    return QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
+                     QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
 }
 
 Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &path)

@@ -9,6 +9,7 @@
 
 #include "store_error.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -95,6 +96,18 @@ Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &p
 
 // The identifier quoted for SQL ("Näyttelijät1", with any quote doubled).
 QString quoted(const QString &identifier);
+// One of the program's own names (a table, a column), quoted so.
+QString quoted(const char16_t *identifier);
+
+// How the catalogue keeps the times of its records (deletions, versions,
+// imports, saved searches): UTC with milliseconds, as SQLite's strftime writes
+// it. The SQL of such a time of now; modifiers follow 'now' (", ?1" for a
+// time that many days before it, bound as "-30 days").
+QString utcTimeSql(const QString &modifiers = {});
+// The same form as QDateTime writes it.
+inline constexpr char16_t utcTimeFormat[] = u"yyyy-MM-dd HH:mm:ss.zzz";
+// A time kept so, read as UTC; an invalid time for any other text.
+QDateTime utcTimeOf(const QString &stored);
 
 void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text);
 void bindInt(sqlite3_stmt *statement, int index, std::optional<qint64> value);
