@@ -18,6 +18,8 @@
 //
 // Usage: bench_cassettes [--koot 1000000] [--kansio FOLDER]
 
+#include "bulk_catalogue.h"
+#include "size_options.h"
 #include "cassette_model.h"
 #include "cassette_window.h"
 #include "catalogue_layout.h"
@@ -80,35 +82,14 @@ double peakMb()
     return 0;
 }
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
-        die(QString::fromUtf8(message));
-}
-
 // Short recordings, two in three at half speed, so that the tapes are left
 // with anything from nothing to two hours free.
 const std::array<const char *, 8> runningTimes{"25", "30 min", "45", "0:50", "1 t", "20'", "?", "35 min"};
 
 void buildCatalogue(const QString &path, int films)
 {
-    QFile::remove(path);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        die(QStringLiteral("cannot create ") + path);
-    catalogue::registerFunctions(db);
-    exec(db, "PRAGMA cache_size = -262144");
-    exec(db, "PRAGMA temp_store = MEMORY");
-    if (!catalogue::createSchema(db))
-        die(QStringLiteral("cannot create the schema"));
-    exec(db, "BEGIN");
-    if (!catalogue::dropDerivedTriggers(db, path))
-        die(QStringLiteral("cannot drop the triggers"));
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
     bench::VariedFilms source;
-    for (int n = 0; n < films; ++n) {
+    bench::buildBulkCatalogue(path, films, [&](int n) {
         catalogue::FilmRecord film = source.next();
         // Tapes in no order of their numbers, five films each.
         const int tape = int((qint64(n / filmsPerTape) * 7919) % (films / filmsPerTape)) + 1;
@@ -116,27 +97,8 @@ void buildCatalogue(const QString &path, int films)
         film.text(catalogue::Field::Laskuri) = QString::number((n % filmsPerTape) * 1200);
         film.text(catalogue::Field::Kesto) = QString::fromLatin1(runningTimes[size_t(n % 8)]);
         film.sp = n % 3 == 0 ? 0 : 1;
-        for (int i = 0; i < catalogue::textFieldCount; ++i) {
-            if (!film.texts[i]) {
-                sqlite3_bind_null(insert, i + 1);
-                continue;
-            }
-            const QByteArray bytes = film.texts[i]->toUtf8();
-            sqlite3_bind_text(insert, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_int(insert, catalogue::fieldCount, *film.sp);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            die(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    catalogue::CatalogueLayout layout = catalogue::createdLayout();
-    layout.hasDerivedTables = false;
-    layout.hasCassetteTables = false;
-    if (!catalogue::upgradeSchema(db, layout, path))
-        die(QStringLiteral("cannot make the derived tables"));
-    exec(db, "COMMIT");
-    sqlite3_close(db);
+        return film;
+    });
 }
 
 bool current(const QString &path)
@@ -407,20 +369,9 @@ int main(int argc, char **argv)
     if (arguments.size() == 4 && arguments[1] == QStringLiteral("--yksi"))
         return measure(arguments[3], arguments[2].toInt());
 
-    QList<int> sizes{1000000};
-    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QStringLiteral("--koot")) {
-            sizes.clear();
-            for (const QString &size : arguments[i + 1].split(u','))
-                sizes << size.toInt();
-        } else if (arguments[i] == QStringLiteral("--kansio")) {
-            folder = arguments[i + 1];
-        }
-    }
-    QDir().mkpath(folder);
-    for (int films : sizes) {
-        const QString path = QDir(folder).filePath(QStringLiteral("kasetit-%1.mdb").arg(films));
+    const bench::SizeOptions options = bench::readSizeOptions(arguments, {1000000});
+    for (int films : options.sizes) {
+        const QString path = QDir(options.folder).filePath(QStringLiteral("kasetit-%1.mdb").arg(films));
         if (!QFileInfo::exists(path) || !current(path)) {
             std::printf("building %d films into %s ...\n", films, qPrintable(path));
             std::fflush(stdout);

@@ -28,6 +28,8 @@
 #include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
+#include "bulk_catalogue.h"
+#include "size_options.h"
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
 
@@ -96,50 +98,11 @@ void exec(sqlite3 *db, const char *sql)
         die(QString::fromUtf8(message));
 }
 
-// The catalogue's own bulk path: films in without the triggers, then the
-// derived tables (count, keys, the list's tables) made in one pass.
+// The catalogue's own bulk path, over films of every kind.
 void buildCatalogue(const QString &path, int films)
 {
-    QFile::remove(path);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        die(QStringLiteral("cannot create ") + path);
-    catalogue::registerFunctions(db);
-    exec(db, "PRAGMA cache_size = -262144");
-    exec(db, "PRAGMA temp_store = MEMORY");
-    if (!catalogue::createSchema(db))
-        die(QStringLiteral("cannot create the schema"));
-    exec(db, "BEGIN");
-    if (!catalogue::dropDerivedTriggers(db, path))
-        die(QStringLiteral("cannot drop the triggers"));
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
     bench::VariedFilms source;
-    for (int n = 0; n < films; ++n) {
-        const catalogue::FilmRecord film = source.next();
-        for (int i = 0; i < catalogue::textFieldCount; ++i) {
-            if (!film.texts[i]) {
-                sqlite3_bind_null(insert, i + 1);
-                continue;
-            }
-            const QByteArray bytes = film.texts[i]->toUtf8();
-            sqlite3_bind_text(insert, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
-        if (film.sp)
-            sqlite3_bind_int(insert, catalogue::fieldCount, *film.sp);
-        else
-            sqlite3_bind_null(insert, catalogue::fieldCount);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            die(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    catalogue::CatalogueLayout layout = catalogue::createdLayout();
-    layout.hasDerivedTables = false;
-    if (!catalogue::upgradeSchema(db, layout, path))
-        die(QStringLiteral("cannot make the derived tables"));
-    exec(db, "COMMIT");
-    sqlite3_close(db);
+    bench::buildBulkCatalogue(path, films, [&](int) { return source.next(); });
 }
 
 // A catalogue kept from an earlier run is used when its list tables are as
@@ -468,22 +431,11 @@ int main(int argc, char **argv)
     if (arguments.size() == 4 && arguments[1] == QStringLiteral("--yksi"))
         return measure(arguments[3], arguments[2].toInt());
 
-    QList<int> sizes{1000, 50000, 1000000};
-    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QStringLiteral("--koot")) {
-            sizes.clear();
-            for (const QString &size : arguments[i + 1].split(u','))
-                sizes << size.toInt();
-        } else if (arguments[i] == QStringLiteral("--kansio")) {
-            folder = arguments[i + 1];
-        }
-    }
-    QDir().mkpath(folder);
+    const bench::SizeOptions options = bench::readSizeOptions(arguments, {1000, 50000, 1000000});
 
     double openAtThousand = 0, peakAtThousand = 0;
-    for (int films : sizes) {
-        const QString path = QDir(folder).filePath(QStringLiteral("luettelo-%1.mdb").arg(films));
+    for (int films : options.sizes) {
+        const QString path = QDir(options.folder).filePath(QStringLiteral("luettelo-%1.mdb").arg(films));
         if (!QFileInfo::exists(path) || !listTablesCurrent(path)) {
             std::printf("building %d films into %s ...\n", films, qPrintable(path));
             std::fflush(stdout);

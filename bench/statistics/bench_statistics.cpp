@@ -18,6 +18,8 @@
 //
 // Usage: bench_statistics [--koot 1000000] [--kansio FOLDER]
 
+#include "bulk_catalogue.h"
+#include "size_options.h"
 #include "paired_figures.h"
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
@@ -53,22 +55,6 @@ void exec(sqlite3 *db, const char *sql)
         die(QString::fromUtf8(message));
 }
 
-void bindFilm(sqlite3_stmt *insert, const catalogue::FilmRecord &film)
-{
-    for (int i = 0; i < catalogue::textFieldCount; ++i) {
-        if (!film.texts[i]) {
-            sqlite3_bind_null(insert, i + 1);
-            continue;
-        }
-        const QByteArray bytes = film.texts[i]->toUtf8();
-        sqlite3_bind_text(insert, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-    if (film.sp)
-        sqlite3_bind_int(insert, catalogue::fieldCount, *film.sp);
-    else
-        sqlite3_bind_null(insert, catalogue::fieldCount);
-}
-
 catalogue::FilmRecord nextFilm(bench::VariedFilms &source, int n)
 {
     catalogue::FilmRecord film = source.next();
@@ -84,33 +70,8 @@ catalogue::FilmRecord nextFilm(bench::VariedFilms &source, int n)
 
 void buildCatalogue(const QString &path, int films)
 {
-    QFile::remove(path);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        die(QStringLiteral("cannot create ") + path);
-    catalogue::registerFunctions(db);
-    exec(db, "PRAGMA cache_size = -262144");
-    if (!catalogue::createSchema(db))
-        die(QStringLiteral("cannot create the schema"));
-    exec(db, "BEGIN");
-    if (!catalogue::dropDerivedTriggers(db, path))
-        die(QStringLiteral("cannot drop the triggers"));
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
     bench::VariedFilms source;
-    for (int n = 0; n < films; ++n) {
-        bindFilm(insert, nextFilm(source, n));
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            die(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    catalogue::CatalogueLayout layout = catalogue::createdLayout();
-    layout.hasDerivedTables = false;
-    if (!catalogue::upgradeSchema(db, layout, path))
-        die(QStringLiteral("cannot make the derived tables"));
-    exec(db, "COMMIT");
-    sqlite3_close(db);
+    bench::buildBulkCatalogue(path, films, [&](int n) { return nextFilm(source, n); });
 }
 
 bool current(const QString &path)
@@ -238,7 +199,7 @@ double writeFilm(sqlite3 *db, sqlite3_stmt *insert, sqlite3_stmt *remove, const 
     }
     QElapsedTimer timer;
     timer.start();
-    bindFilm(insert, film);
+    bench::bindFilm(insert, film);
     if (sqlite3_step(insert) != SQLITE_DONE)
         die(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_reset(insert);
@@ -320,20 +281,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    QList<int> sizes{1000000};
-    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QStringLiteral("--koot")) {
-            sizes.clear();
-            for (const QString &size : arguments[i + 1].split(u','))
-                sizes << size.toInt();
-        } else if (arguments[i] == QStringLiteral("--kansio")) {
-            folder = arguments[i + 1];
-        }
-    }
-    QDir().mkpath(folder);
-    for (int films : sizes) {
-        const QString path = QDir(folder).filePath(QStringLiteral("statistics-people-%1.mdb").arg(films));
+    const bench::SizeOptions options = bench::readSizeOptions(arguments, {1000000});
+    for (int films : options.sizes) {
+        const QString path = QDir(options.folder).filePath(QStringLiteral("statistics-people-%1.mdb").arg(films));
         if (!current(path)) {
             std::printf("building %s ...\n", qPrintable(path));
             std::fflush(stdout);
