@@ -4,7 +4,8 @@
 // line flushed at once, so that the test knows every write that returned and
 // the one that may have been under way. Besides adds, edits and deletes it
 // restores a film's newest earlier version and puts the newest deleted film
-// back, as the restore window and the tool do, through a connection of its own.
+// back, and removes the oldest deleted film for good, as the restore window
+// and the tool do, through a connection of its own.
 //
 //   catalogue_kill_writer <catalogue> <seed>
 
@@ -96,7 +97,19 @@ int main(int argc, char **argv)
             auto restored = restoreDeletedFilms(restorer.value().handle(), path, {deleted.value().first().id});
             if (!restored)
                 fail(restored.error());
-        } else if (choice < 40 && store.state() == CatalogueStore::State::OnRow) {
+        } else if (choice < 38) {
+            auto deleted = deletedFilms(restorer.value().handle(), path);
+            if (!deleted)
+                fail(deleted.error());
+            if (deleted.value().isEmpty())
+                continue;
+            // The oldest first, as a user clearing the list from its end would.
+            const DeletedFilm &oldest = deleted.value().last();
+            say("? purge " + oldest.record.shown(Field::Elokuva).toUtf8());
+            auto purged = purgeDeletedFilms(restorer.value().handle(), path, QList<qint64>{oldest.id});
+            if (!purged)
+                fail(purged.error());
+        } else if (choice < 42 && store.state() == CatalogueStore::State::OnRow) {
             say("? delete " + store.loaded().shown(Field::Elokuva).toUtf8());
             check(store.remove());
             check(store.moveLast());

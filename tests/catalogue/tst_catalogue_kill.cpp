@@ -8,8 +8,9 @@
 // returned, the one under way either wholly or not at all. A deleted film
 // must then be in the table or among the deleted films kept aside, never in
 // neither and never in both; an edit or a restore of an earlier version has
-// kept the values it replaced as a version exactly when it happened, and a
-// deleted film put back is in the table again and no longer aside.
+// kept the values it replaced as a version exactly when it happened, a
+// deleted film put back is in the table again and no longer aside, and one
+// removed for good is gone with its versions, every other film untouched.
 //
 // The run makes 50 trials (kills); FILMIKORTISTO_KILL_TRIALS asks for another
 // number (tests/kill-trials.sh runs 2,000).
@@ -45,7 +46,7 @@ struct Contents {
     bool operator==(const Contents &) const = default;
 };
 
-// Applies one reported write ("add t n", "edit t n", "restore t n", "delete t", "undelete t").
+// Applies one reported write ("add t n", "edit t n", "restore t n", "delete t", "undelete t", "purge t").
 void applyWrite(Contents &contents, const QStringList &write)
 {
     Films &films = contents.films;
@@ -65,6 +66,13 @@ void applyWrite(Contents &contents, const QStringList &write)
             films.push_back(*found);
             contents.deleted.erase(found);
         }
+    } else if (write.value(0) == u"purge") {
+        // Gone for good, its earlier versions with it.
+        const auto found = std::find_if(contents.deleted.begin(), contents.deleted.end(),
+                                        [&](const auto &film) { return film.first == write.value(1); });
+        if (found != contents.deleted.end())
+            contents.deleted.erase(found);
+        std::erase_if(contents.versions, [&](const auto &version) { return version.first == write.value(1); });
     } else if (write.value(0) == u"delete") {
         for (const auto &film : films)
             if (film.first == write.value(1))
@@ -167,7 +175,7 @@ void tst_CatalogueKill::killedWriter()
     QRandomGenerator random(seed);
     Contents contents;
     int returnedWrites = 0, killedMidWrite = 0, completedUnderWay = 0, hotJournals = 0, killedMidDelete = 0;
-    int restores = 0;
+    int restores = 0, purges = 0;
 
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
@@ -187,6 +195,7 @@ void tst_CatalogueKill::killedWriter()
             if (line.startsWith("? ")) {
                 underWay = QString::fromUtf8(line.mid(2)).split(u' ');
                 restores += underWay.value(0) == u"restore" || underWay.value(0) == u"undelete";
+                purges += underWay.value(0) == u"purge";
             } else if (line == "!") {
                 applyWrite(contents, underWay);
                 underWay.clear();
@@ -218,9 +227,9 @@ void tst_CatalogueKill::killedWriter()
         }
     }
     qInfo("%d writes returned; of the writes under way at a kill %d left no trace, %d were whole; "
-          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside; %d versions kept, %d restores of a version or a deleted film begun",
+          "%d kills came during a delete; %d hot journals rolled back; %d films kept aside; %d versions kept, %d restores of a version or a deleted film begun, %d removals for good begun",
           returnedWrites, killedMidWrite, completedUnderWay, killedMidDelete, hotJournals, int(contents.deleted.size()),
-          int(contents.versions.size()), restores);
+          int(contents.versions.size()), restores, purges);
     // Every check above passed for every kill: nothing was lost or half-written.
     qInfo("kill trials: %d, films lost or half-written: 0", rounds);
     QVERIFY(returnedWrites > 0);
