@@ -11,6 +11,9 @@
 //
 // The versions of a film are read as the tab reads them (the film as stored
 // and its versions, newest first) for films with 20 versions; target 20 ms.
+// Then the same through the window itself: the restore window open on the
+// tab "Aiemmat versiot", the card moved to such a film, the time until the
+// tab has read and painted it.
 //
 // The growth: 100,000 edits of random films (in transactions of 1,000, as
 // another program writes), then the rotation as the daily backup applies it;
@@ -18,14 +21,19 @@
 //
 //   versions_bench [films] [folder]
 
+#include "card_access.h"
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
+#include "fake_desktop.h"
 #include "film_versions.h"
 #include "paired_figures.h"
 #include "restore_source.h"
+#include "restore_window.h"
 #include "synthetic_catalogue.h"
+#include "versions_tab.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,11 +86,23 @@ double timedEdit(CatalogueStore &store, qint64 id, int n)
     return milliseconds(start);
 }
 
+// The card as the restore window sees it: only the film it shows matters here.
+class MovingCard final : public restore_window::CardAccess {
+public:
+    qint64 filmId = 0;
+    qint64 currentFilmId() const override { return filmId; }
+    bool settleCard(QString *) override { return true; }
+    void catalogueWrittenElsewhere() override {}
+    void releaseCatalogue() override {}
+    bool reopenCatalogue() override { return true; }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int films = argc > 1 ? QByteArray(argv[1]).toInt() : 1'000'000;
     QTemporaryDir temporary;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
@@ -146,6 +166,31 @@ int main(int argc, char **argv)
         const bench::Spread spread = bench::spreadOf(reads);
         say(QStringLiteral("a film's 20 versions and the film read, min / median / max (ms): %1; target 20 ms: %2")
                 .arg(bench::shown(spread, 1, 3), spread.max <= 20 ? QStringLiteral("met") : QStringLiteral("NOT MET")));
+
+        MovingCard card;
+        testing::FakeDesktop desktop;
+        auto windowSource = RestoreSource::open(versioned);
+        if (!windowSource)
+            die(describe(windowSource.error()));
+        restore_window::RestoreWindow window(std::move(windowSource.value()), folder, card, desktop, nullptr);
+        window.show();
+        window.tabs().setCurrentWidget(&window.versionsTab());
+        std::vector<double> follows;
+        for (int round = 0; round < 5; ++round) {
+            for (int film = 1; film <= 50; ++film) {
+                card.filmId = film * (films / 50);
+                const auto begun = Clock::now();
+                window.cardMoved();
+                window.versionsTab().repaint();
+                follows.push_back(milliseconds(begun));
+                if (window.versionsTab().filmShown() != card.filmId)
+                    die(QStringLiteral("film %1: the tab did not follow").arg(card.filmId));
+            }
+        }
+        const bench::Spread follow = bench::spreadOf(follows);
+        say(QStringLiteral("the tab \"Aiemmat versiot\" following a move to such a film, min / median / max (ms): %1; "
+                           "target 20 ms: %2")
+                .arg(bench::shown(follow, 1, 3), follow.max <= 20 ? QStringLiteral("met") : QStringLiteral("NOT MET")));
     }
 
     // ---- the file's growth -----------------------------------------------
