@@ -3,8 +3,9 @@
 // folder, the fixtures, whole-file reads and writes, and a column of every
 // film read straight from the catalogue file.
 
+#include "program_runs.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -12,21 +13,11 @@
 
 namespace exchange_tests {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 inline Run tool(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return testing::runTool(arguments, folder);
 }
 
 inline QByteArray fixture(const QString &name)

@@ -7,6 +7,7 @@
 
 #include "form1_harness.h"
 
+#include "program_runs.h"
 #include "written_catalogues.h"
 
 #include "film_list_model.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -26,6 +26,8 @@
 using catalogue::Field;
 using film_list::FilmListWindow;
 using testing::Form1Harness;
+using testing::Run;
+using testing::runTool;
 
 namespace {
 
@@ -89,22 +91,6 @@ QStringList menuSearches(FilmListWindow &list)
             texts << item->text();
     }
     return texts;
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput(),
-            QString::fromUtf8(tool.readAllStandardError())};
 }
 
 const QString none = QStringLiteral("(ei tallennettua hakua)");
@@ -183,7 +169,7 @@ void tst_SavedSearchesInUse::savedReopenedAndUsedByTheTool()
     Run run = runTool({"-l", h.catalogue(), "luettelo", "--haku", "LAINEN elokuvat", "--muoto", "csv"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out,
+    QCOMPARE(run.outBytes,
              QByteArray("Elokuva,Alkuperäinen,Ohjaaja,Näyttelijät1,Näyttelijät2,Näyttelijät3,Näyttelijät4,Kategoria,"
                         "Kesto,Kuvanlaatu,Numero,Laskuri,ValmVuosi,Valmistusmaa,Lainassa,Päivämäärä,Muuta,sp\r\n"
                         "\"Tuntematon sotilas\",,\"Edvin Laine\",,,,,\"Sota\",,,\"10\",,\"1955\",,,,,\r\n"
@@ -193,7 +179,7 @@ void tst_SavedSearchesInUse::savedReopenedAndUsedByTheTool()
     // order (Ä after Z, so Täällä after Tuntematon).
     run = runTool({"-l", h.catalogue(), "luettelo", "--haku", "Lainen elokuvat", "--jarjestys", "Elokuva"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray(
+    QCOMPARE(run.outBytes, QByteArray(
                  "Elokuva                   Alkuperäinen nimi  Ohjaaja      Näyttelijät  Kategoria  Valmistumisvuosi  Kasetin numero  Lainattu\n"
                  "Pikku Pietarin piha                          Edvin Laine                                            2\n"
                  "Tuntematon sotilas                           Edvin Laine               Sota       1955              10\n"
@@ -201,7 +187,7 @@ void tst_SavedSearchesInUse::savedReopenedAndUsedByTheTool()
     // A name the file does not hold: the saved ones are named.
     run = runTool({"-l", h.catalogue(), "luettelo", "--haku", "Sotaelokuvat"});
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.outBytes, QByteArray());
     QVERIFY2(run.err.contains(QStringLiteral(
                  "Kortistossa ei ole tallennettua hakua Sotaelokuvat; tallennetut haut ovat \"Lainen elokuvat\".")),
              qPrintable(run.err));

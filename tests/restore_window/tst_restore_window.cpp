@@ -14,7 +14,6 @@
 #include "written_catalogues.h"
 
 #include "backups_tab.h"
-#include "catalogue_schema.h"
 #include "deleted_tab.h"
 #include "film_list_window.h"
 #include "restore_window.h"
@@ -31,8 +30,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 using catalogue::Field;
 using restore_window::RestoreWindow;
@@ -83,52 +80,6 @@ void choose(QTreeWidget &tree, int row)
     tree.clearSelection();
     tree.setCurrentItem(tree.topLevelItem(row));
     tree.topLevelItem(row)->setSelected(true);
-}
-
-bool execute(const QString &path, const QByteArray &script)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    catalogue::registerFunctions(db);
-    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-// Every value of the film's row, nulls told apart from empty texts.
-QString rowOnDisk(const QString &path, qint64 id)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM VideoTietokanta WHERE filmikortisto_id = ?1", -1, &statement, nullptr);
-    sqlite3_bind_int64(statement, 1, id);
-    QStringList values;
-    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 1; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
-                                                                         : u'"' + QString::fromUtf8(text) + u'"');
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values.join(u',');
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One edit of the current film, stored by moving on and back.
-void editCurrentFilm(Form1Harness &h, int box, const QString &text)
-{
-    h.clearBox(box);
-    h.type(box, text);
-    h.click(h.navigatorButton("seuraava"));
-    h.click(h.navigatorButton("edellinen"));
 }
 
 } // namespace
@@ -225,7 +176,7 @@ void tst_RestoreWindow::deletedFilmRestoredWhileTheListIsOpen()
     film_list::FilmListWindow *list = h.window().filmList();
     QVERIFY(list);
     QTRY_COMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
-    const QString alien = rowOnDisk(h.catalogue(), 2);
+    const QString alien = testing::rowOnDisk(h.catalogue(), 2);
 
     h.click(h.navigatorButton("seuraava"));
     h.desktop.messageAnswers.append(platform::AnswerOk);
@@ -251,7 +202,7 @@ void tst_RestoreWindow::deletedFilmRestoredWhileTheListIsOpen()
     // The card's count, and the list, as the card's own writes make them.
     QCOMPARE(h.label(1)->text(), QStringLiteral("3"));
     QTRY_COMPARE(list->countLine(), QStringLiteral("3 / 3 elokuvaa"));
-    QCOMPARE(rowOnDisk(h.catalogue(), 4), alien);
+    QCOMPARE(testing::rowOnDisk(h.catalogue(), 4), alien);
     h.click(h.navigatorButton("viimeinen"));
     QCOMPARE(h.textOf(1), QStringLiteral("Alien"));
     closeAll(h);
@@ -289,9 +240,9 @@ void tst_RestoreWindow::deletedFilmPurgedAfterAQuestion()
     QCOMPARE(deleted.films().topLevelItemCount(), left);
     QCOMPARE(h.label(1)->text(), QStringLiteral("2"));
     if (left == 0)
-        QVERIFY(!bytesOf(h.catalogue()).contains("Salainen Lainaaja"));
+        QVERIFY(!testing::bytesOf(h.catalogue()).contains("Salainen Lainaaja"));
     else
-        QVERIFY(bytesOf(h.catalogue()).contains("Salainen Lainaaja"));
+        QVERIFY(testing::bytesOf(h.catalogue()).contains("Salainen Lainaaja"));
     closeAll(h);
 }
 
@@ -344,8 +295,9 @@ void tst_RestoreWindow::importTakenBack()
 {
     Form1Harness h(someFilms());
     // As tuo-csv records an import of the last two films.
-    QVERIFY(execute(h.catalogue(), "INSERT INTO filmikortisto_imports (imported_at, source, first_film, last_film, films) "
-                                   "VALUES (strftime('%Y-%m-%d %H:%M:%f', 'now'), '/tmp/elokuvat.csv', 2, 3, 2)"));
+    QVERIFY(testing::executeSql(h.catalogue(),
+                                "INSERT INTO filmikortisto_imports (imported_at, source, first_film, last_film, films) "
+                                "VALUES (strftime('%Y-%m-%d %H:%M:%f', 'now'), '/tmp/elokuvat.csv', 2, 3, 2)"));
     RestoreWindow *window = openRestore(h);
     restore_window::DeletedTab &deleted = window->deletedTab();
     QCOMPARE(column(deleted.imports(), 1), QStringList{QStringLiteral("/tmp/elokuvat.csv")});
@@ -366,10 +318,10 @@ void tst_RestoreWindow::importTakenBack()
 void tst_RestoreWindow::firstVersionRestored()
 {
     Form1Harness h(someFilms());
-    const QString first = rowOnDisk(h.catalogue(), 1);
-    editCurrentFilm(h, 1, QStringLiteral("Alku 2"));
-    editCurrentFilm(h, 13, QStringLiteral("Liisa"));
-    editCurrentFilm(h, 1, QStringLiteral("Alku 3"));
+    const QString first = testing::rowOnDisk(h.catalogue(), 1);
+    h.editAndStore(1, QStringLiteral("Alku 2"));
+    h.editAndStore(13, QStringLiteral("Liisa"));
+    h.editAndStore(1, QStringLiteral("Alku 3"));
     RestoreWindow *window = openRestore(h);
     window->tabs().setCurrentIndex(1);
     restore_window::VersionsTab &versions = window->versionsTab();
@@ -395,7 +347,7 @@ void tst_RestoreWindow::firstVersionRestored()
     QVERIFY2(window->statusLine().startsWith(QStringLiteral("Elokuvan ”Alku” tiedoiksi palautettiin")),
              qPrintable(window->statusLine()));
     // Field by field the first version, in the file and in the card.
-    QCOMPARE(rowOnDisk(h.catalogue(), 1), first);
+    QCOMPARE(testing::rowOnDisk(h.catalogue(), 1), first);
     QCOMPARE(h.textOf(1), QStringLiteral("Alku"));
     QCOMPARE(h.textOf(13), QStringLiteral("Salainen Lainaaja"));
     // The restore is a version of its own, and can be undone the same way.
@@ -407,7 +359,7 @@ void tst_RestoreWindow::firstVersionRestored()
 void tst_RestoreWindow::versionsFollowTheCard()
 {
     Form1Harness h(someFilms());
-    editCurrentFilm(h, 12, QStringLiteral("Joku"));
+    h.editAndStore(12, QStringLiteral("Joku"));
     RestoreWindow *window = openRestore(h);
     window->tabs().setCurrentIndex(1);
     restore_window::VersionsTab &versions = window->versionsTab();
@@ -450,12 +402,12 @@ void tst_RestoreWindow::backupMadeCopiedAndRestored()
     backups.copyButton().click();
     const QString copied = QDir(stick.path()).filePath(QFileInfo(backup).fileName());
     QCOMPARE(window->statusLine(), QStringLiteral("Varmuuskopio kopioitiin tiedostoksi %1.").arg(copied));
-    QCOMPARE(bytesOf(copied), bytesOf(backup));
+    QCOMPARE(testing::bytesOf(copied), testing::bytesOf(backup));
 
     // Changed since, then the backup restored in the catalogue's place.
     h.item(QStringLiteral("elokuvaluettelo"))->trigger();
     QVERIFY(h.window().filmList());
-    editCurrentFilm(h, 1, QStringLiteral("Muutettu"));
+    h.editAndStore(1, QStringLiteral("Muutettu"));
     h.desktop.messageAnswers.append(platform::AnswerOk);
     h.click(h.command(2));
     QCOMPARE(h.label(1)->text(), QStringLiteral("2"));
@@ -471,9 +423,9 @@ void tst_RestoreWindow::backupMadeCopiedAndRestored()
     const QString kept = h.catalogue() + QStringLiteral(".ennen-palautusta");
     QVERIFY(QFileInfo::exists(kept));
     // The card goes on writing into the restored file.
-    editCurrentFilm(h, 1, QStringLiteral("Alku uudelleen"));
-    QVERIFY(bytesOf(h.catalogue()).contains("Alku uudelleen"));
-    QVERIFY(!bytesOf(kept).contains("Alku uudelleen"));
+    h.editAndStore(1, QStringLiteral("Alku uudelleen"));
+    QVERIFY(testing::bytesOf(h.catalogue()).contains("Alku uudelleen"));
+    QVERIFY(!testing::bytesOf(kept).contains("Alku uudelleen"));
     closeAll(h);
 }
 
@@ -491,7 +443,7 @@ void tst_RestoreWindow::backupNotRestoredWhileAnotherProgramHoldsTheCatalogue()
     holder.setStandardInputFile(h.catalogue());
     holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     QVERIFY(holder.waitForStarted());
-    const QByteArray before = bytesOf(h.catalogue());
+    const QByteArray before = testing::bytesOf(h.catalogue());
     choose(backups.backups(), 0);
     h.desktop.questionAnswers.append(0);
     backups.restoreButton().click();
@@ -500,7 +452,7 @@ void tst_RestoreWindow::backupNotRestoredWhileAnotherProgramHoldsTheCatalogue()
                             "Filmikortisto ja yritä uudelleen.")
                  .arg(holder.processId()));
     QCOMPARE(h.desktop.callsOf(testing::DesktopCall::Beep).size(), 2); // the question's and the refusal's
-    QCOMPARE(bytesOf(h.catalogue()), before);
+    QCOMPARE(testing::bytesOf(h.catalogue()), before);
     QVERIFY(!QFileInfo::exists(h.catalogue() + QStringLiteral(".ennen-palautusta")));
     // Nothing was let go.
     QVERIFY(h.window().filmList());

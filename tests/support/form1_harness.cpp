@@ -148,6 +148,14 @@ void Form1Harness::clearBox(int textBoxNumber)
     }
 }
 
+void Form1Harness::editAndStore(int textBoxNumber, const QString &text)
+{
+    clearBox(textBoxNumber);
+    type(textBoxNumber, text);
+    click(navigatorButton("seuraava"));
+    click(navigatorButton("edellinen"));
+}
+
 void Form1Harness::click(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

@@ -51,6 +51,9 @@ public:
     // Types text into a box as the user does, key by key (ä, ö, å included).
     void type(int textBoxNumber, const QString &text);
     void clearBox(int textBoxNumber);
+    // Replaces the current film's text in a box as the user does and stores
+    // it by moving to the next film and back.
+    void editAndStore(int textBoxNumber, const QString &text);
     // Clicks a button or a navigator button with the mouse.
     void click(QWidget *button);
 

@@ -1,5 +1,6 @@
 #include "written_catalogues.h"
 
+#include "catalogue_schema.h"
 #include "catalogue_store.h"
 
 #include <QFile>
@@ -96,6 +97,62 @@ QString integrityCheck(const QString &path)
     }
     sqlite3_close(db);
     return result;
+}
+
+namespace {
+
+// The film rows a query over the film table gives, each as rowOnDisk() words it.
+QStringList rowsOf(const QString &path, const char *query, std::optional<qint64> id)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
+        if (id)
+            sqlite3_bind_int64(statement, 1, *id);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList values;
+            // From 1: the internal id is a new one after a restore.
+            for (int i = 1; i < sqlite3_column_count(statement); ++i) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
+                                                                             : u'"' + QString::fromUtf8(text) + u'"');
+            }
+            rows << values.join(u',');
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+QString rowOnDisk(const QString &path, qint64 id)
+{
+    return rowsOf(path, "SELECT * FROM VideoTietokanta WHERE filmikortisto_id = ?1", id).value(0);
+}
+
+QStringList rowsOnDisk(const QString &path)
+{
+    return rowsOf(path, "SELECT * FROM VideoTietokanta ORDER BY filmikortisto_id", std::nullopt);
+}
+
+bool executeSql(const QString &path, const QByteArray &script)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    catalogue::registerFunctions(db);
+    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace testing

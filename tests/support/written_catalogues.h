@@ -1,6 +1,7 @@
 #pragma once
-// Small catalogues for tests, written through the store itself, and a way to
-// read a catalogue's films back in record order.
+// Small catalogues for tests, written through the store itself, ways to
+// read a catalogue's films back in record order, and SQL run on the file as
+// another program runs it.
 
 #include "deleted_films.h"
 #include "film_record.h"
@@ -29,5 +30,19 @@ QList<catalogue::DeletedFilm> readDeletedFilms(const QString &path);
 
 // SQLite's integrity check of the file at path, read-only: "ok" when sound.
 QString integrityCheck(const QString &path);
+
+// Every value of the film's row after its internal id, in column order, as
+// "text" or <null>: "Alien",<null>,"7",...; empty when there is no such film.
+QString rowOnDisk(const QString &path, qint64 id);
+
+// rowOnDisk() of every film, in record order.
+QStringList rowsOnDisk(const QString &path);
+
+// Runs script on the catalogue at path as another program would, with the
+// program's SQL functions; true when every statement ran.
+bool executeSql(const QString &path, const QByteArray &script);
+
+// The file's bytes; empty when it cannot be read.
+QByteArray bytesOf(const QString &path);
 
 } // namespace testing

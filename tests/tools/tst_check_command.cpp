@@ -5,12 +5,12 @@
 // Finnish and fails; --korjaa makes the derived data again from the films and
 // says what it mended; a writing command remakes dropped triggers.
 
+#include "program_runs.h"
 #include "written_catalogues.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,25 +20,11 @@ using catalogue::Field;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 Run tool(const QString &catalogue, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), QStringList{QStringLiteral("--luettelo"), catalogue} + arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString described(const Run &run)
-{
-    return QStringLiteral("status %1\n%2%3").arg(QString::number(run.exitCode), run.out, run.err);
+    return testing::runTool(QStringList{QStringLiteral("--luettelo"), catalogue} + arguments);
 }
 
 bool otherTool(const QString &path, const QByteArray &script)
@@ -110,7 +96,7 @@ void tst_CheckCommand::init()
         films << testing::film(QStringLiteral("Elokuva %1").arg(i), {{Field::Ohjaaja, QStringLiteral("Ohjaaja %1").arg(i)}});
     testing::writeCatalogue(catalogue_, films);
     const Run sound = tool(catalogue_, {QStringLiteral("tarkista")});
-    QVERIFY2(sound.exitCode == 0, qPrintable(described(sound)));
+    QVERIFY2(sound.exitCode == 0, qPrintable(testing::describe(sound)));
 }
 
 void tst_CheckCommand::damageFoundAndMended_data()
@@ -158,19 +144,19 @@ void tst_CheckCommand::damageFoundAndMended()
     QCOMPARE(checked.exitCode, 1);
     QVERIFY2(checked.err.startsWith(QStringLiteral("filmikortisto-tyokalu: Kortistossa %1 on vikoja:\n")
                                         .arg(QDir::toNativeSeparators(catalogue_))),
-             qPrintable(described(checked)));
-    QVERIFY2(checked.err.contains(u'\n' + finding), qPrintable(described(checked)));
+             qPrintable(testing::describe(checked)));
+    QVERIFY2(checked.err.contains(u'\n' + finding), qPrintable(testing::describe(checked)));
 
     const Run mended = tool(catalogue_, {QStringLiteral("tarkista"), QStringLiteral("--korjaa")});
-    QVERIFY2(mended.exitCode == 0, qPrintable(described(mended)));
+    QVERIFY2(mended.exitCode == 0, qPrintable(testing::describe(mended)));
     QVERIFY2(mended.out.startsWith(QStringLiteral("Kortistossa %1 oli vikoja:\n").arg(QDir::toNativeSeparators(catalogue_))),
-             qPrintable(described(mended)));
-    QVERIFY2(mended.out.contains(u'\n' + finding), qPrintable(described(mended)));
+             qPrintable(testing::describe(mended)));
+    QVERIFY2(mended.out.contains(u'\n' + finding), qPrintable(testing::describe(mended)));
     QVERIFY2(mended.out.endsWith(QStringLiteral("\nHakemistot ja johdetut taulut tehtiin uudelleen elokuvista. "
                                                 "Kortisto on nyt kunnossa: 40 elokuvaa.\n")),
-             qPrintable(described(mended)));
+             qPrintable(testing::describe(mended)));
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
-    QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
+    QVERIFY2(again.exitCode == 0, qPrintable(testing::describe(again)));
     QCOMPARE(testing::readCatalogue(catalogue_).size(), 40);
 }
 
@@ -182,21 +168,21 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     QCOMPARE(checked.exitCode, 1);
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_insert, tai se "
                                                  "ei ole sellainen kuin ohjelma sen tekee.\n")),
-             qPrintable(described(checked)));
+             qPrintable(testing::describe(checked)));
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu poistettujen elokuvien säilyttäjä "
                                                  "filmikortisto_keep_deleted (tai se on muutettu): ilman sitä poistettu "
                                                  "elokuva katoaisi lopullisesti.\n")),
-             qPrintable(described(checked)));
+             qPrintable(testing::describe(checked)));
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_note_import_edit, "
                                                  "tai se ei ole sellainen kuin ohjelma sen tekee.\n")),
-             qPrintable(described(checked)));
+             qPrintable(testing::describe(checked)));
     // A command that only reads leaves the file as it is; one that writes makes what it lacks.
     QCOMPARE(tool(catalogue_, {QStringLiteral("poistetut")}).exitCode, 0);
     QCOMPARE(tool(catalogue_, {QStringLiteral("tarkista")}).exitCode, 1);
     const Run purged = tool(catalogue_, {QStringLiteral("tyhjenna-poistetut")});
-    QVERIFY2(purged.exitCode == 0, qPrintable(described(purged)));
+    QVERIFY2(purged.exitCode == 0, qPrintable(testing::describe(purged)));
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
-    QVERIFY2(again.exitCode == 0, qPrintable(described(again)));
+    QVERIFY2(again.exitCode == 0, qPrintable(testing::describe(again)));
     QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_keep_deleted'"), qint64(1));
 }
 
@@ -219,13 +205,13 @@ void tst_CheckCommand::staleJournalDoesNotBlockRestore()
     stale.close();
 
     const Run restored = tool(catalogue_, {QStringLiteral("palauta-varmuuskopio"), backup});
-    QVERIFY2(restored.exitCode == 0, qPrintable(described(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin kortistoksi %2.\nAiempi kortisto säilytettiin nimellä "
                                           "%2.ennen-palautusta.\n")
                                .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_)));
     QVERIFY(!QFileInfo::exists(catalogue_ + QStringLiteral("-journal")));
     const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
-    QVERIFY2(checked.exitCode == 0, qPrintable(described(checked)));
+    QVERIFY2(checked.exitCode == 0, qPrintable(testing::describe(checked)));
 }
 
 void tst_CheckCommand::damagedBackupIsNotRestored_data()
@@ -263,8 +249,8 @@ void tst_CheckCommand::damagedBackupIsNotRestored()
                                                     "%2. Kortisto on ennallaan.\nVarmuuskopio on vahingoittunut, eikä "
                                                     "sitä palautettu:\n")
                                          .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(catalogue_))),
-             qPrintable(described(restored)));
-    QVERIFY2(restored.err.contains(u'\n' + finding), qPrintable(described(restored)));
+             qPrintable(testing::describe(restored)));
+    QVERIFY2(restored.err.contains(u'\n' + finding), qPrintable(testing::describe(restored)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);

@@ -11,6 +11,7 @@
 
 #include "written_catalogues.h"
 #include "legacy_fixtures.h"
+#include "program_runs.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -92,8 +93,7 @@ void tst_CsvImportKill::killedImportAddsAllOrNothing()
         QFile::remove(catalogue);
         QFile::remove(catalogue + QStringLiteral("-journal"));
         QVERIFY(QFile::copy(before, catalogue));
-        tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("--luettelo"), catalogue,
-                                                           command, csv});
+        tool.start(testing::toolPath(), {QStringLiteral("--luettelo"), catalogue, command, csv});
         QVERIFY(tool.waitForStarted());
     };
 

@@ -3,51 +3,25 @@
 // import's films that nobody changed since to the deleted films, leaving
 // the changed ones and saying how many; palauta brings a moved film back.
 
-#include "catalogue_schema.h"
 #include "legacy_fixtures.h"
+#include "program_runs.h"
+#include "written_catalogues.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
-#include <sqlite3.h>
-
 using catalogue::Field;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 Run tool(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Helsinki"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-// Runs SQL on the catalogue as another program would, with the program's functions.
-bool execute(const QString &path, const QByteArray &script)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    catalogue::registerFunctions(db);
-    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return testing::runTool(arguments, folder, {{QStringLiteral("TZ"), QStringLiteral("Europe/Helsinki")}});
 }
 
 QStringList titlesIn(const QString &path)
@@ -123,7 +97,7 @@ void tst_ImportHistory::undoAfterChanges()
     QCOMPARE(row[4], QString());
 
     if (!meanwhile.isEmpty())
-        QVERIFY(execute(catalogue, meanwhile));
+        QVERIFY(testing::executeSql(catalogue, meanwhile));
     const Run undone = tool(dir.path(), {QStringLiteral("peru-tuonti"), QStringLiteral("1")});
     QVERIFY2(undone.exitCode == 0, qPrintable(undone.err));
     QCOMPARE(undone.out, said);

@@ -13,6 +13,7 @@
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "daily_backup.h"
+#include "program_runs.h"
 #include "written_catalogues.h"
 #include "form1_harness.h"
 
@@ -34,63 +35,12 @@ using catalogue::Field;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 // The tool in folder, with its data folder (the backups) at dataHome.
 Run tool(const QString &folder, const QString &dataHome, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString describeRun(const Run &run)
-{
-    return QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err);
-}
-
-// Every value of the film table's rows, in record order, with its SQLite type.
-QStringList rowsOnDisk(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM VideoTietokanta ORDER BY filmikortisto_id", -1, &statement, nullptr);
-    QStringList rows;
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList values;
-        // From 1: the internal id is a new one after a restore.
-        for (int i = 1; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
-                                                                         : u'"' + QString::fromUtf8(text) + u'"');
-        }
-        rows << values.join(u',');
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
-
-bool execute(const QString &path, const char *script)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    catalogue::registerFunctions(db);
-    const bool ok = sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return testing::runTool(arguments, folder, {{QStringLiteral("XDG_DATA_HOME"), dataHome}});
 }
 
 // The first column of the first row a query gives, as text; "<null>" for a null, "<none>" for no row.
@@ -109,12 +59,6 @@ QString valueOnDisk(const QString &path, const char *query)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return value;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<catalogue::FilmRecord> films()
@@ -153,9 +97,9 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
 {
     testing::Form1Harness harness(films(), false);
     // Empty texts beside nulls, which the window cannot type.
-    QVERIFY(execute(harness.catalogue(), "UPDATE VideoTietokanta SET Kesto = '', \"Päivämäärä\" = '' WHERE Elokuva = 'Alien'"));
+    QVERIFY(testing::executeSql(harness.catalogue(), "UPDATE VideoTietokanta SET Kesto = '', \"Päivämäärä\" = '' WHERE Elokuva = 'Alien'"));
     harness.restart();
-    const QStringList before = rowsOnDisk(harness.catalogue());
+    const QStringList before = testing::rowsOnDisk(harness.catalogue());
     const QString folder = QFileInfo(harness.catalogue()).absolutePath();
     QTemporaryDir data;
 
@@ -167,7 +111,7 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
     QCOMPARE(harness.label(1)->text(), QStringLiteral("2"));
 
     const Run listed = tool(folder, data.path(), {QStringLiteral("poistetut")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy"));
@@ -178,10 +122,10 @@ void tst_RecoveryCommands::deleteInTheWindowRestoreWithTheTool()
 
     // Restored while the window has the catalogue open: the last film, exactly as it was.
     const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), match.captured(1)});
-    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     QCOMPARE(restored.out, QStringLiteral("Elokuva Alien (tunnus %1) palautettiin kortiston %2 viimeiseksi elokuvaksi.\n")
                                .arg(match.captured(1), QDir::toNativeSeparators(harness.catalogue())));
-    QCOMPARE(rowsOnDisk(harness.catalogue()), (QStringList{before.at(0), before.at(2), before.at(1)}));
+    QCOMPARE(testing::rowsOnDisk(harness.catalogue()), (QStringList{before.at(0), before.at(2), before.at(1)}));
     QCOMPARE(tool(folder, data.path(), {QStringLiteral("poistetut")}).out, QStringLiteral("Poistettuja elokuvia ei ole.\n"));
 
     harness.click(harness.navigatorButton("viimeinen"));
@@ -215,7 +159,7 @@ void tst_RecoveryCommands::importedColumnComesBackWithTheFilm()
     csv.write("Elokuva,Lähde\r\n\"Zorro\",\"kirjasto\"\r\n\"Tuntematon\",\"VHS-kasetti 3\"\r\n");
     csv.close();
     const Run imported = tool(folder, data.path(), {QStringLiteral("tuo-csv"), csv.fileName()});
-    QVERIFY2(imported.exitCode == 0, qPrintable(describeRun(imported)));
+    QVERIFY2(imported.exitCode == 0, qPrintable(testing::describe(imported)));
     QVERIFY2(imported.out.contains(QStringLiteral("Lähde")), qPrintable(imported.out));
 
     harness.restart();
@@ -228,7 +172,7 @@ void tst_RecoveryCommands::importedColumnComesBackWithTheFilm()
     QCOMPARE(valueOnDisk(path, "SELECT count(*) FROM VideoTietokanta WHERE Elokuva = 'Tuntematon'"), QStringLiteral("0"));
 
     const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")});
-    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     QCOMPARE(valueOnDisk(path, "SELECT \"Lähde\" FROM VideoTietokanta WHERE Elokuva = 'Tuntematon'"),
              QStringLiteral("VHS-kasetti 3"));
     QCOMPARE(valueOnDisk(path, "SELECT \"Lähde\" FROM VideoTietokanta WHERE Elokuva = 'Zorro'"), QStringLiteral("kirjasto"));
@@ -270,12 +214,11 @@ void tst_RecoveryCommands::deletionTimeInTheUsersZone()
     QTemporaryDir dir, data;
     const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
     testing::writeCatalogue(catalogue, films());
-    QVERIFY(execute(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alien'"));
-    QVERIFY(execute(catalogue, QByteArray("UPDATE filmikortisto_deleted SET filmikortisto_deleted_at = '" + stored + "'")
-                                   .constData()));
+    QVERIFY(testing::executeSql(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alien'"));
+    QVERIFY(testing::executeSql(catalogue, "UPDATE filmikortisto_deleted SET filmikortisto_deleted_at = '" + stored + "'"));
 
     const Run listed = tool(dir.path(), data.path(), {QStringLiteral("poistetut")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
     QCOMPARE(listed.out, QStringLiteral("Tunnus\tPoistettu\tElokuva\tKasetin numero\tOhjaaja\tSyy\n"
                                         "1\t%1\tAlien\t7\tRidley Scott\tpoistettu\n")
                              .arg(zone == "UTC" ? utc : helsinki));
@@ -301,7 +244,7 @@ void tst_RecoveryCommands::cancelledNewFilmComesBack()
     QFETCH(bool, clickHalfSpeed);
     QFETCH(QString, listed);
     testing::Form1Harness harness(films());
-    const QStringList before = rowsOnDisk(harness.catalogue());
+    const QStringList before = testing::rowsOnDisk(harness.catalogue());
     const QString folder = QFileInfo(harness.catalogue()).absolutePath();
     QTemporaryDir data;
 
@@ -317,11 +260,11 @@ void tst_RecoveryCommands::cancelledNewFilmComesBack()
     QCOMPARE(harness.label(1)->text(), QStringLiteral("3"));
     QVERIFY(!harness.command(6)->isEnabled());
     QVERIFY(harness.command(1)->isEnabled());
-    QCOMPARE(rowsOnDisk(harness.catalogue()), before);
+    QCOMPARE(testing::rowsOnDisk(harness.catalogue()), before);
     QCOMPARE(harness.desktop.callsOf(testing::DesktopCall::Message).size(), 0);
 
     const Run list = tool(folder, data.path(), {QStringLiteral("poistetut")});
-    QVERIFY2(list.exitCode == 0, qPrintable(describeRun(list)));
+    QVERIFY2(list.exitCode == 0, qPrintable(testing::describe(list)));
     if (listed.isEmpty()) {
         QCOMPARE(list.out, QStringLiteral("Poistettuja elokuvia ei ole.\n"));
         return;
@@ -335,14 +278,14 @@ void tst_RecoveryCommands::cancelledNewFilmComesBack()
 
     // Back as the last film, as it was typed, while the window is open.
     const Run restored = tool(folder, data.path(), {QStringLiteral("palauta"), match.captured(1)});
-    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     harness.click(harness.navigatorButton("viimeinen"));
     QCOMPARE(harness.label(1)->text(), QStringLiteral("4"));
     for (const QString &entry : typed)
         QCOMPARE(harness.textOf(entry.section(u' ', 0, 0).toInt()), entry.section(u' ', 1));
     // Greyed when it was not clicked: the new film had no speed.
     QCOMPARE(harness.check2()->checkState(), clickHalfSpeed ? Qt::Checked : Qt::PartiallyChecked);
-    QCOMPARE(rowsOnDisk(harness.catalogue()).mid(0, 3), before);
+    QCOMPARE(testing::rowsOnDisk(harness.catalogue()).mid(0, 3), before);
 }
 
 void tst_RecoveryCommands::purgeRemovesForGood()
@@ -355,24 +298,24 @@ void tst_RecoveryCommands::purgeRemovesForGood()
     harness.click(harness.command(2));
 
     const Run young = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--vanhemmat-kuin"), QStringLiteral("30")});
-    QVERIFY2(young.exitCode == 0, qPrintable(describeRun(young)));
+    QVERIFY2(young.exitCode == 0, qPrintable(testing::describe(young)));
     QCOMPARE(young.out, QStringLiteral("Yli 30 päivää sitten poistettuja elokuvia ei ollut.\n"));
-    QVERIFY(bytesOf(harness.catalogue()).contains("Liisa"));
+    QVERIFY(testing::bytesOf(harness.catalogue()).contains("Liisa"));
 
     // Without a terminal to ask on, nothing goes unless --kylla says so.
     const Run unasked = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut")});
-    QVERIFY2(unasked.exitCode == 2, qPrintable(describeRun(unasked)));
+    QVERIFY2(unasked.exitCode == 2, qPrintable(testing::describe(unasked)));
     QVERIFY2(unasked.err.contains(QStringLiteral("Kortistosta %1 poistetaan lopullisesti 1 elokuva; niitä ei voi enää "
                                                  "palauttaa. Ilman päätettä komento tarvitsee valitsimen --kylla.")
                                       .arg(QDir::toNativeSeparators(harness.catalogue()))),
              qPrintable(unasked.err));
-    QVERIFY(bytesOf(harness.catalogue()).contains("Liisa"));
+    QVERIFY(testing::bytesOf(harness.catalogue()).contains("Liisa"));
 
     const Run purged = tool(folder, data.path(), {QStringLiteral("tyhjenna-poistetut"), QStringLiteral("--kylla")});
-    QVERIFY2(purged.exitCode == 0, qPrintable(describeRun(purged)));
+    QVERIFY2(purged.exitCode == 0, qPrintable(testing::describe(purged)));
     QCOMPARE(purged.out, QStringLiteral("Kortistosta %1 poistettiin lopullisesti 1 elokuva.\n")
                              .arg(QDir::toNativeSeparators(harness.catalogue())));
-    QVERIFY(!bytesOf(harness.catalogue()).contains("Liisa"));
+    QVERIFY(!testing::bytesOf(harness.catalogue()).contains("Liisa"));
     QCOMPARE(tool(folder, data.path(), {QStringLiteral("palauta"), QStringLiteral("1")}).exitCode, 1);
 }
 
@@ -408,7 +351,7 @@ void tst_RecoveryCommands::purgeAsksOnATerminal()
     process.setStandardInputFile(side);
     process.setStandardOutputFile(side);
     process.setStandardErrorFile(side);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("tyhjenna-poistetut")});
+    process.start(testing::toolPath(), {QStringLiteral("tyhjenna-poistetut")});
     QVERIFY(process.waitForStarted());
     QByteArray shown;
     auto readTerminal = [&] {
@@ -434,7 +377,7 @@ void tst_RecoveryCommands::purgeAsksOnATerminal()
     readTerminal();
     ::close(terminal);
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(bytesOf(harness.catalogue()).contains("Liisa"), !purged);
+    QCOMPARE(testing::bytesOf(harness.catalogue()).contains("Liisa"), !purged);
     QVERIFY2(shown.contains(purged ? "poistettiin lopullisesti 1 elokuva." : "Mitään ei poistettu."), shown.constData());
 }
 
@@ -452,7 +395,7 @@ void tst_RecoveryCommands::backupsListedAndRestored()
     auto made = backups::makeDailyBackup(catalogue, backupFolder, QDate(2026, 12, 19));
     QVERIFY(made);
     const Run listed = tool(dir.path(), data.path(), {QStringLiteral("varmuuskopiot")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
     QCOMPARE(listed.out, QStringLiteral("Kortiston %1 varmuuskopiot kansiossa %2:\nPäivä\tKoko (tavua)\tTiedosto\n"
                                         "19.12.2026\t%3\t%4\n")
                              .arg(QDir::toNativeSeparators(catalogue), QDir::toNativeSeparators(backupFolder))
@@ -460,17 +403,17 @@ void tst_RecoveryCommands::backupsListedAndRestored()
                              .arg(QDir::toNativeSeparators(made.value().copy)));
 
     // The catalogue changes; the backup brings back the day before.
-    QVERIFY(execute(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alku'"));
-    const QByteArray changed = bytesOf(catalogue);
+    QVERIFY(testing::executeSql(catalogue, "DELETE FROM VideoTietokanta WHERE Elokuva = 'Alku'"));
+    const QByteArray changed = testing::bytesOf(catalogue);
     const Run restored = tool(dir.path(), data.path(), {QStringLiteral("palauta-varmuuskopio"), made.value().copy});
-    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     const QString kept = catalogue + QStringLiteral(".ennen-palautusta");
     QCOMPARE(restored.out, QStringLiteral("Varmuuskopio %1 palautettiin kortistoksi %2.\nAiempi kortisto säilytettiin nimellä %3.\n")
                                .arg(QDir::toNativeSeparators(made.value().copy), QDir::toNativeSeparators(catalogue),
                                     QDir::toNativeSeparators(kept)));
     QCOMPARE(testing::readTitles(catalogue),
              (QStringList{QStringLiteral("Alku"), QStringLiteral("Alien"), QStringLiteral("Loppu")}));
-    QCOMPARE(bytesOf(kept), changed);
+    QCOMPARE(testing::bytesOf(kept), changed);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("videotietokanta.mdb"), QStringLiteral("videotietokanta.mdb.ennen-palautusta")}));
     // The restored catalogue opens as the program opens it.
@@ -510,12 +453,12 @@ void tst_RecoveryCommands::backupNotRestoredWhileOpen()
         entries << QStringLiteral("videotietokanta.mdb-journal");
     }
 
-    const QByteArray before = bytesOf(catalogue);
+    const QByteArray before = testing::bytesOf(catalogue);
     const Run refused = tool(folder, data.path(), {QStringLiteral("palauta-varmuuskopio"), copy});
-    QVERIFY2(refused.exitCode == 1, qPrintable(describeRun(refused)));
+    QVERIFY2(refused.exitCode == 1, qPrintable(testing::describe(refused)));
     QVERIFY2(refused.err.contains(reason), qPrintable(refused.err));
     QVERIFY(refused.err.contains(QStringLiteral("Kortisto on ennallaan.")));
-    QCOMPARE(bytesOf(catalogue), before);
+    QCOMPARE(testing::bytesOf(catalogue), before);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
 }
 

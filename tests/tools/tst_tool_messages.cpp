@@ -3,16 +3,13 @@
 // is, also when it holds %1, %2 or %%, which a message built by chained
 // QString::arg() calls would take for its own places.
 
+#include "program_runs.h"
 #include "written_catalogues.h"
-#include "catalogue_schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using catalogue::Field;
 
@@ -20,34 +17,11 @@ namespace {
 
 const QString percents = QStringLiteral("%1 %2 %%");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 Run tool(const QString &folder, const QString &dataHome, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-bool execute(const QString &path, const char *script)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    catalogue::registerFunctions(db);
-    const bool ok = sqlite3_exec(db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return testing::runTool(arguments, folder, {{QStringLiteral("XDG_DATA_HOME"), dataHome}});
 }
 
 } // namespace
@@ -141,7 +115,7 @@ void tst_ToolMessages::textsKeptAsTyped()
     QFETCH(QString, expected);
 
     if (!before.isEmpty())
-        QVERIFY(execute(catalogue_, before.constData()));
+        QVERIFY(testing::executeSql(catalogue_, before));
     const QString data = dir_->filePath(QStringLiteral("data %1").arg(percents));
     auto fill = [&](QString text) {
         return text.replace(QStringLiteral("{catalogue}"), catalogue_)

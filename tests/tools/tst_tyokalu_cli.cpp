@@ -7,6 +7,7 @@
 // there yet, and the backup's file mode.
 
 #include "legacy_fixtures.h"
+#include "program_runs.h"
 
 #include <catalogue/store_fixture.h>
 
@@ -37,34 +38,19 @@ enum class Folder {
 
 const QString catalogueName = QStringLiteral("videotietokanta.mdb");
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
-// asUser: run as that user id (as root, through setpriv), -1 for this process's own.
+// input on standard input, which is then closed; asUser: run as that user id
+// (as root, through setpriv), -1 for this process's own.
 Run runTool(const QString &folder, const QStringList &arguments, const QByteArray &input = {}, int asUser = -1)
 {
-    QProcess tool;
-    tool.setWorkingDirectory(folder);
-    if (asUser >= 0) {
-        tool.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(asUser),
-                                                          QStringLiteral("--regid=%1").arg(asUser),
-                                                          QStringLiteral("--clear-groups"),
-                                                          QStringLiteral(FILMIKORTISTO_TYOKALU)}
-                                                  + arguments);
-    } else {
-        tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    }
-    if (!tool.waitForStarted())
-        return {};
-    tool.write(input);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+    if (asUser < 0)
+        return testing::runTool(arguments, folder, {}, input);
+    return testing::runProgram(QStringLiteral("setpriv"),
+                               QStringList{QStringLiteral("--reuid=%1").arg(asUser), QStringLiteral("--regid=%1").arg(asUser),
+                                           QStringLiteral("--clear-groups"), testing::toolPath()}
+                                   + arguments,
+                               folder, {}, input);
 }
 
 bool prepare(const QTemporaryDir &dir, Folder folder)
@@ -416,12 +402,9 @@ void tst_TyokaluCli::roundTripThroughTheCommandLine()
     const Run imported = runTool(dir.path(), {QStringLiteral("-l"), QStringLiteral("uusi.mdb"), QStringLiteral("tuo-csv"), QStringLiteral("-")}, first);
     QCOMPARE(imported.exitCode, 0);
     QVERIFY(imported.out.contains(QStringLiteral("tuotiin 8 elokuvaa")));
-    QProcess exporter;
-    exporter.setWorkingDirectory(dir.path());
-    exporter.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {QStringLiteral("--luettelo"), QStringLiteral("uusi.mdb"), QStringLiteral("vie-csv")});
-    QVERIFY(exporter.waitForFinished(60'000));
-    QCOMPARE(exporter.exitCode(), 0);
-    QCOMPARE(exporter.readAllStandardOutput(), first);
+    const Run exported = runTool(dir.path(), {QStringLiteral("--luettelo"), QStringLiteral("uusi.mdb"), QStringLiteral("vie-csv")});
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.outBytes, first);
 }
 
 void tst_TyokaluCli::failedImportCreatesNoCatalogue()
@@ -519,7 +502,7 @@ void tst_TyokaluCli::concurrentImportsIntoMissingCatalogue()
         QProcess first, second;
         for (QProcess *tool : {&first, &second}) {
             tool->setWorkingDirectory(dir.path());
-            tool->start(QStringLiteral(FILMIKORTISTO_TYOKALU),
+            tool->start(testing::toolPath(),
                         {QStringLiteral("-l"), catalogue, QStringLiteral("tuo-csv"), QStringLiteral("elokuvat.csv")});
         }
         for (QProcess *tool : {&first, &second}) {

@@ -3,6 +3,7 @@
 // the progress line erased before the result is printed.
 
 #include "legacy_fixtures.h"
+#include "program_runs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,22 +17,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QString &program, const QStringList &arguments, const QString &folder = QDir::tempPath())
-{
-    QProcess tool;
-    tool.setWorkingDirectory(folder);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
-}
+using testing::Run;
 
 // Runs the tool with stdout and stderr on one pseudo-terminal, as in a
 // terminal window, and returns everything the terminal received.
@@ -47,7 +33,7 @@ QByteArray runOnTerminal(const QStringList &arguments, const QString &folder)
         ::dup2(side, STDOUT_FILENO);
         ::dup2(side, STDERR_FILENO);
     });
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    tool.start(testing::toolPath(), arguments);
     tool.waitForFinished(60'000);
     ::fcntl(terminal, F_SETFL, O_NONBLOCK);
     QByteArray seen;
@@ -102,7 +88,7 @@ void TestTyokaluHelp::commandHelp()
     QFETCH(int, exitCode);
     QFETCH(QString, usage);
     QTemporaryDir dir;
-    const Run run = runTool(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments, dir.path());
+    const Run run = testing::runTool(arguments, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode != 0) {
         QVERIFY2(run.err.startsWith(usage), qPrintable(run.err));
@@ -126,7 +112,7 @@ void TestTyokaluHelp::commandHelp()
 void TestTyokaluHelp::usageNamesTheTool_data()
 {
     QTest::addColumn<QString>("program");
-    const QFileInfo tool(QStringLiteral(FILMIKORTISTO_TYOKALU));
+    const QFileInfo tool(testing::toolPath());
     QTest::newRow("by its absolute path") << tool.absoluteFilePath();
     QTest::newRow("through a folder's ..") << tool.absolutePath() + QStringLiteral("/../bin/") + tool.fileName();
 }
@@ -134,7 +120,7 @@ void TestTyokaluHelp::usageNamesTheTool_data()
 void TestTyokaluHelp::usageNamesTheTool()
 {
     QFETCH(QString, program);
-    const Run run = runTool(program, {QStringLiteral("--help")});
+    const Run run = testing::runProgram(program, {QStringLiteral("--help")}, QDir::tempPath());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("Käyttö: filmikortisto-tyokalu [valitsimet] komento [argumentit...]"));
@@ -172,7 +158,7 @@ void TestTyokaluHelp::helpFitsEightyColumns_data()
 void TestTyokaluHelp::helpFitsEightyColumns()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runTool(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
+    const Run run = testing::runTool(arguments, QDir::tempPath());
     QCOMPARE(run.exitCode, 0);
     for (const QString &line : run.out.split(QLatin1Char('\n')))
         QVERIFY2(line.size() <= 80, qPrintable(line));

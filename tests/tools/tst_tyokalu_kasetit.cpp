@@ -3,36 +3,23 @@
 // tape's films in counter order, changing what is known of a tape, and the
 // usage errors with their exit status.
 
+#include "program_runs.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::Run;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
+// The default tape length comes from settings of the test's own.
 Run runTool(const QStringList &arguments, const QString &folder)
 {
-    QProcess tool;
-    tool.setWorkingDirectory(folder);
-    // The default tape length comes from settings of the test's own.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_CONFIG_HOME"_s, folder + u"/asetukset"_s);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
+    return testing::runTool(arguments, folder, {{u"XDG_CONFIG_HOME"_s, folder + u"/asetukset"_s}});
 }
 
 const QByteArray films = "Elokuva,Numero,Kesto,sp,Laskuri\r\n"
@@ -142,27 +129,19 @@ void tst_TyokaluKasetit::printsLabelsAndIndex()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(QFile(pdf).size() > 0, qPrintable(run.err));
     // Three tapes from the last label of the first sheet: two sheets.
-    QProcess info;
-    info.start(u"pdfinfo"_s, {pdf});
-    info.waitForFinished();
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
+    QVERIFY(testing::runProgram(u"pdfinfo"_s, {pdf}).out.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)));
     const QString chosen = dir_->filePath(u"valitut.pdf"_s);
     run = runTool({u"tarrat"_s, u"--arkki"_s, u"VHS-etiketti 78 × 46 mm"_s, u"--kasetit"_s, u"1-10,k-3"_s, chosen},
                   dir_->path());
     QCOMPARE(run.exitCode, 0);
-    QProcess text;
-    text.start(u"pdftotext"_s, {chosen, u"-"_s});
-    text.waitForFinished();
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    const QString words = testing::runProgram(u"pdftotext"_s, {chosen, u"-"_s}).out;
     QVERIFY2(words.contains(u"Alien"_s) && words.contains(u"Muumit"_s) && !words.contains(u"Tuntematon"_s),
              qPrintable(words));
     // The index.
     const QString index = dir_->filePath(u"hakemisto.pdf"_s);
     run = runTool({u"kasetit"_s, u"--muoto"_s, u"pdf"_s, index}, dir_->path());
     QCOMPARE(run.exitCode, 0);
-    text.start(u"pdftotext"_s, {index, u"-"_s});
-    text.waitForFinished();
-    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(u"Sivu 1 / 1"_s));
+    QVERIFY(testing::runProgram(u"pdftotext"_s, {index, u"-"_s}).out.contains(u"Sivu 1 / 1"_s));
     // No tape chosen is a failure, and no file.
     const QString none = dir_->filePath(u"ei.pdf"_s);
     run = runTool({u"tarrat"_s, u"--arkki"_s, u"yleinen"_s, u"--kasetit"_s, u"500-600"_s, none}, dir_->path());

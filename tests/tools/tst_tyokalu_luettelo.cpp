@@ -5,6 +5,7 @@
 // version, read without upgrading it).
 
 #include "pdf_tools.h"
+#include "program_runs.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,23 +17,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using testing::Run;
+using testing::runTool;
+
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput(),
-            QString::fromUtf8(tool.readAllStandardError())};
-}
 
 QByteArray digest(const QString &path)
 {
@@ -147,12 +135,12 @@ void tst_TyokaluLuettelo::forms()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     if (options.contains(QStringLiteral("html"))) {
-        QVERIFY2(run.out.startsWith("<!DOCTYPE html>"), run.out.constData());
-        QVERIFY2(run.out.contains(expected), run.out.constData());
-        QVERIFY(run.out.contains("<td>Zorro</td>"));
-        QVERIFY(!run.out.contains("Tuntematon"));
+        QVERIFY2(run.outBytes.startsWith("<!DOCTYPE html>"), run.outBytes.constData());
+        QVERIFY2(run.outBytes.contains(expected), run.outBytes.constData());
+        QVERIFY(run.outBytes.contains("<td>Zorro</td>"));
+        QVERIFY(!run.outBytes.contains("Tuntematon"));
     } else {
-        QCOMPARE(run.out, expected);
+        QCOMPARE(run.outBytes, expected);
     }
 }
 
@@ -162,7 +150,7 @@ void tst_TyokaluLuettelo::toFiles()
     const QString html = out.filePath(QStringLiteral("luettelo.html"));
     Run run = runTool({"-l", catalogue_, "luettelo", "--muoto", "html", html});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.outBytes, QByteArray());
     QFile page(html);
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.readAll().contains("<p>5 elokuvaa</p>"));
@@ -180,7 +168,7 @@ void tst_TyokaluLuettelo::toFiles()
     // To standard output, the same document.
     run = runTool({"-l", catalogue_, "luettelo", "--muoto", "pdf"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.startsWith("%PDF-"));
+    QVERIFY(run.outBytes.startsWith("%PDF-"));
     // The footer names the sort and the filter, and the page of how many.
     run = runTool({"-l", catalogue_, "luettelo", "--muoto", "pdf", "--jarjestys", "Kasetin numero", "--laskeva",
                    "--suodatin", "o", "--korvaa", pdf});
@@ -204,7 +192,7 @@ void tst_TyokaluLuettelo::pdfNeverToTerminal()
         if (slave >= 0)
             ::dup2(slave, STDOUT_FILENO);
     });
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), {"-l", catalogue_, "luettelo", "--muoto", "pdf"});
+    tool.start(testing::toolPath(), {"-l", catalogue_, "luettelo", "--muoto", "pdf"});
     QVERIFY(tool.waitForFinished(60'000));
     QCOMPARE(tool.exitCode(), 2);
     QVERIFY2(tool.readAllStandardError().contains("PDF-tulostetta ei kirjoiteta päätteelle"), "no message");
@@ -248,7 +236,7 @@ void tst_TyokaluLuettelo::usageErrors()
     const Run run = runTool(QStringList{"-l", catalogue_} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.outBytes, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_TyokaluLuettelo)

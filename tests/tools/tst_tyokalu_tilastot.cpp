@@ -1,31 +1,17 @@
 // filmikortisto-tyokalu tilastot as a user runs it: the figures of a small
 // catalogue in each form, and the usage errors with their exit status.
 
+#include "program_runs.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::Run;
+using testing::runTool;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList &arguments, const QString &folder)
-{
-    QProcess tool;
-    tool.setWorkingDirectory(folder);
-    tool.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!tool.waitForFinished(60'000))
-        tool.kill();
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(tool.readAllStandardError())};
-}
 
 // Imported into an empty catalogue, so that the tallies are made in one pass
 // after the films, as any bulk load makes them.

@@ -7,69 +7,24 @@
 //
 // The suite runs under TZ=UTC and again under TZ=Europe/Helsinki.
 
-#include "catalogue_schema.h"
 #include "form1_harness.h"
+#include "program_runs.h"
 #include "written_catalogues.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using catalogue::Field;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 Run tool(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(FILMIKORTISTO_TYOKALU), arguments);
-    if (!process.waitForFinished(60'000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString describeRun(const Run &run)
-{
-    return QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err);
-}
-
-// Every value of the film's row, with nulls told apart from empty texts.
-QString rowOnDisk(const QString &path, qint64 id)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM VideoTietokanta WHERE filmikortisto_id = ?1", -1, &statement, nullptr);
-    sqlite3_bind_int64(statement, 1, id);
-    QStringList values;
-    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 1; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            values << (sqlite3_column_type(statement, i) == SQLITE_NULL ? QStringLiteral("<null>")
-                                                                         : u'"' + QString::fromUtf8(text) + u'"');
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return values.join(u',');
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testing::runTool(arguments, folder);
 }
 
 QList<catalogue::FilmRecord> films()
@@ -84,10 +39,7 @@ QList<catalogue::FilmRecord> films()
 // One edit of the first film in the window, stored by moving on and back.
 void editFirstFilm(testing::Form1Harness &harness, int box, const QString &text)
 {
-    harness.clearBox(box);
-    harness.type(box, text);
-    harness.click(harness.navigatorButton("seuraava"));
-    harness.click(harness.navigatorButton("edellinen"));
+    harness.editAndStore(box, text);
     QCOMPARE(harness.textOf(box), text);
 }
 
@@ -109,7 +61,7 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
 {
     testing::Form1Harness harness(films(), false);
     const QString folder = QFileInfo(harness.catalogue()).absolutePath();
-    const QString first = rowOnDisk(harness.catalogue(), 1);
+    const QString first = testing::rowOnDisk(harness.catalogue(), 1);
     QCOMPARE(tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")}).out,
              QStringLiteral("Elokuvalla Alien (tunnus 1) ei ole aiempia versioita.\n"));
 
@@ -118,7 +70,7 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
     editFirstFilm(harness, 1, QStringLiteral("Alien (1979)"));
 
     Run listed = tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
     QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QStringLiteral("Versio\tKorvattu\tElokuva\tKasetin numero\tOhjaaja\tMuuttuneet kentät"));
@@ -135,11 +87,11 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
 
     // Restored while the window has the catalogue open.
     const Run restored = tool(folder, {QStringLiteral("palauta-versio"), oldest});
-    QVERIFY2(restored.exitCode == 0, qPrintable(describeRun(restored)));
+    QVERIFY2(restored.exitCode == 0, qPrintable(testing::describe(restored)));
     QVERIFY2(restored.out.startsWith(QStringLiteral("Elokuvan Alien (tunnus 1) tiedoiksi palautettiin versio %1 (korvattu ")
                                          .arg(oldest)),
              qPrintable(restored.out));
-    QCOMPARE(rowOnDisk(harness.catalogue(), 1), first);
+    QCOMPARE(testing::rowOnDisk(harness.catalogue(), 1), first);
 
     // The restore is a version of its own: the values it replaced are first.
     listed = tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")});
@@ -155,7 +107,7 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
     harness.click(harness.navigatorButton("edellinen"));
     QCOMPARE(harness.textOf(1), QStringLiteral("Alien"));
     QCOMPARE(harness.textOf(13), QString());
-    QCOMPARE(rowOnDisk(harness.catalogue(), 1), first);
+    QCOMPARE(testing::rowOnDisk(harness.catalogue(), 1), first);
 }
 
 void tst_VersionCommands::newestChangesOfAllFilms()
@@ -174,7 +126,7 @@ void tst_VersionCommands::newestChangesOfAllFilms()
     harness.click(harness.command(2));
 
     const Run listed = tool(folder, {QStringLiteral("versiot")});
-    QVERIFY2(listed.exitCode == 0, qPrintable(describeRun(listed)));
+    QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Versio\tKorvattu\tTunnus\tElokuva\tKasetin numero\tOhjaaja\tMuuttuneet kentät"));
@@ -221,11 +173,11 @@ void tst_VersionCommands::refused()
     editFirstFilm(harness, 1, QStringLiteral("Muutettu"));
     harness.desktop.messageAnswers.append(platform::AnswerOk);
     harness.click(harness.command(2));
-    const QByteArray before = bytesOf(harness.catalogue());
+    const QByteArray before = testing::bytesOf(harness.catalogue());
     const Run run = tool(folder, arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, said.contains(u"%1") ? said.arg(QDir::toNativeSeparators(harness.catalogue())) : said);
-    QCOMPARE(bytesOf(harness.catalogue()), before);
+    QCOMPARE(testing::bytesOf(harness.catalogue()), before);
 }
 
 QTEST_MAIN(tst_VersionCommands)
