@@ -10,6 +10,7 @@
 #include "tape_settings.h"
 
 #include <desktop.h>
+#include <found_ids.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -527,21 +528,16 @@ void CassetteWindow::tulostaHakemisto_Click()
     }
     catalogue::CassetteSource &source = *opened.value();
     source.setDefaultLength(model_->defaultLength());
-    std::vector<qint64> all;
     if (catalogue::Status started = source.start({}, {}); !started) {
         model_Failed(started.error());
         return;
     }
-    for (;;) {
-        auto more = source.findMore(all, 1000);
-        if (!more) {
-            model_Failed(more.error());
-            return;
-        }
-        if (more.value())
-            break;
+    auto all = catalogue::findAll(source);
+    if (!all) {
+        model_Failed(all.error());
+        return;
     }
-    const LabelRun run = labelRun(source, std::move(all));
+    const LabelRun run = labelRun(source, std::move(all.value()));
     const QString failure =
         desktop_.printDocument(this, [&run](QPrinter &printer) { return printIndex(printer, run); });
     if (!failure.isEmpty())

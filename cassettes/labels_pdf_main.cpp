@@ -11,29 +11,27 @@
 #include "tape_settings.h"
 
 #include <cassette_source.h>
+#include <found_ids.h>
+#include <pdf_helper.h>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QPdfWriter>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 int failed(const QString &text)
 {
-    std::fputs(QStringLiteral("filmikortisto-tarrat-pdf: %1\n").arg(QString(text).replace(u'\r', u'\n')).toUtf8().constData(),
-               stderr);
-    return 1;
+    return pdf_helpers::failed("filmikortisto-tarrat-pdf", text);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pdf_helpers::chooseOffscreenPlatform();
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption catalogueOption(QStringLiteral("luettelo"), {}, QStringLiteral("tiedosto"));
@@ -69,17 +67,12 @@ int main(int argc, char **argv)
                                                        : cassettes::defaultTapeLength());
     if (auto started = source.start({}, {}); !started)
         return failed(catalogue::describe(started.error()));
-    std::vector<qint64> all;
-    for (;;) {
-        auto more = source.findMore(all, 1000);
-        if (!more)
-            return failed(catalogue::describe(more.error()));
-        if (more.value())
-            break;
-    }
+    auto all = catalogue::findAll(source);
+    if (!all)
+        return failed(catalogue::describe(all.error()));
     // The tapes chosen; the films without a number are no tape to label.
     std::vector<qint64> ids;
-    for (qint64 id : all) {
+    for (qint64 id : all.value()) {
         auto cassette = source.cassette(id);
         if (!cassette)
             return failed(catalogue::describe(cassette.error()));
@@ -110,8 +103,8 @@ int main(int argc, char **argv)
         return label;
     };
     QPdfWriter pdf(parser.value(targetOption));
-    pdf.setResolution(300);
-    pdf.setTitle(sheet ? QStringLiteral("Filmikortisto – kasettien tarrat") : QStringLiteral("Filmikortisto – kasettihakemisto"));
+    pdf_helpers::preparePdf(pdf, sheet ? QStringLiteral("Filmikortisto – kasettien tarrat")
+                                       : QStringLiteral("Filmikortisto – kasettihakemisto"));
     const QString failure = sheet ? cassettes::printLabels(pdf, *sheet, run, parser.value(startOption).toInt() > 0 ? parser.value(startOption).toInt() : 1)
                                   : cassettes::printIndex(pdf, run);
     if (readError)

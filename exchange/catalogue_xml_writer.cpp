@@ -3,6 +3,7 @@
 #include "catalogue_xml_writer.h"
 
 #include <cassette_source.h>
+#include <found_ids.h>
 #include <sort_rules.h>
 
 #include <QBuffer>
@@ -76,15 +77,10 @@ catalogue::Result<CatalogueXml> catalogueXmlOf(const transfer::CatalogueConnecti
         return source.error();
     if (auto started = source.value()->start({}, QString()); !started)
         return started.error();
-    std::vector<qint64> ids;
-    for (;;) {
-        auto more = source.value()->findMore(ids, 1000);
-        if (!more)
-            return more.error();
-        if (more.value())
-            break;
-    }
-    for (const qint64 id : ids) {
+    auto ids = catalogue::findAll(*source.value());
+    if (!ids)
+        return ids.error();
+    for (const qint64 id : ids.value()) {
         auto cassette = source.value()->cassette(id);
         if (!cassette)
             return cassette.error();

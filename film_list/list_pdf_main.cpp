@@ -8,9 +8,12 @@
 // RULES the sort rules' bits (sort_rules.h), all of them when not given.
 
 #include "film_list_source.h"
+#include "found_ids.h"
 #include "list_columns.h"
 #include "list_printout.h"
 #include "sort_rules.h"
+
+#include <pdf_helper.h>
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -19,18 +22,13 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 int failed(const QString &text)
 {
-    std::fputs(QStringLiteral("filmikortisto-luettelo-pdf: %1\n").arg(QString(text).replace(u'\r', u'\n'))
-                   .toUtf8()
-                   .constData(),
-               stderr);
-    return 1;
+    return pdf_helpers::failed("filmikortisto-luettelo-pdf", text);
 }
 
 } // namespace
@@ -38,8 +36,7 @@ int failed(const QString &text)
 int main(int argc, char **argv)
 {
     // Nothing is shown; the fonts and the painter are all it needs.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pdf_helpers::chooseOffscreenPlatform();
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption catalogueOption(QStringLiteral("luettelo"), {}, QStringLiteral("tiedosto"));
@@ -73,14 +70,10 @@ int main(int argc, char **argv)
     catalogue::FilmListSource &films = *source.value();
     if (auto started = films.start(order, parser.value(filterOption)); !started)
         return failed(catalogue::describe(started.error()));
-    std::vector<qint64> ids;
-    for (;;) {
-        auto more = films.findMore(ids, 1000);
-        if (!more)
-            return failed(catalogue::describe(more.error()));
-        if (more.value())
-            break;
-    }
+    auto found = catalogue::findAll(films);
+    if (!found)
+        return failed(catalogue::describe(found.error()));
+    const std::vector<qint64> &ids = found.value();
 
     film_list::ListRows rows;
     rows.count = qint64(ids.size());
@@ -94,8 +87,7 @@ int main(int argc, char **argv)
     QPdfWriter pdf(parser.value(targetOption));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Portrait);
-    pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("Filmikortisto – elokuvaluettelo"));
+    pdf_helpers::preparePdf(pdf, QStringLiteral("Filmikortisto – elokuvaluettelo"));
     if (const QString failure = film_list::printList(pdf, rows); !failure.isEmpty())
         return failed(failure);
     return 0;

@@ -6,6 +6,7 @@
 #include <cassette_export.h>
 #include <cassette_schema.h>
 #include <cassette_source.h>
+#include <found_ids.h>
 #include <cassette_texts.h>
 #include <cassette_choice.h>
 #include <catalogue_connection.h>
@@ -40,18 +41,6 @@ std::optional<int> minutesArgument(const QString &text, int longest)
     if (!ok || minutes < 1 || minutes > longest)
         return std::nullopt;
     return minutes;
-}
-
-catalogue::Result<std::vector<qint64>> allFound(catalogue::CassetteSource &source)
-{
-    std::vector<qint64> ids;
-    for (;;) {
-        auto more = source.findMore(ids, 1000);
-        if (!more)
-            return more.error();
-        if (more.value())
-            return ids;
-    }
 }
 
 // Starts the PDF helper with the arguments after the catalogue and the
@@ -131,7 +120,7 @@ int cassettesCommand(const CommandContext &context)
     source.setDefaultLength(cassettes::defaultTapeLength());
     if (auto started = source.start({}, {}, room); !started)
         return fail(headline, started.error());
-    auto ids = allFound(source);
+    auto ids = catalogue::findAll(source);
     if (!ids)
         return fail(headline, ids.error());
 

@@ -8,6 +8,7 @@
 #include "output_file.h"
 
 #include <film_list_source.h>
+#include <found_ids.h>
 #include <installed_files.h>
 #include <list_columns.h>
 #include <list_export.h>
@@ -171,14 +172,10 @@ int filmListCommand(const CommandContext &context)
 
     if (auto started = films.start(order, filter); !started)
         return fail(headline, started.error());
-    std::vector<qint64> ids;
-    for (;;) {
-        auto more = films.findMore(ids, 1000);
-        if (!more)
-            return fail(headline, more.error());
-        if (more.value())
-            break;
-    }
+    auto found = catalogue::findAll(films);
+    if (!found)
+        return fail(headline, found.error());
+    const std::vector<qint64> &ids = found.value();
     std::optional<StoreError> readError;
     film_list::ListRows rows;
     rows.count = qint64(ids.size());
