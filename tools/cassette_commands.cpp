@@ -2,6 +2,7 @@
 
 #include "cassette_commands.h"
 #include "command_messages.h"
+#include "pdf_helper_run.h"
 
 #include <cassette_export.h>
 #include <cassette_schema.h>
@@ -10,13 +11,11 @@
 #include <cassette_texts.h>
 #include <cassette_choice.h>
 #include <catalogue_connection.h>
-#include <installed_files.h>
 #include <label_sheets.h>
 #include <tape_settings.h>
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -43,35 +42,22 @@ std::optional<int> minutesArgument(const QString &text, int longest)
     return minutes;
 }
 
-// Starts the PDF helper with the arguments after the catalogue and the
-// target; its own words say why when it fails.
-int runPdfHelper(const CommandContext &context, const QString &target, const QStringList &arguments,
-                 const QString &headline)
+// Prints with the PDF helper, given the arguments after the catalogue and
+// the target; its own words say why when it fails.
+int printPdf(const CommandContext &context, const QString &target, const QStringList &arguments,
+             const QString &headline)
 {
     QTemporaryDir scratch;
     const bool toStdout = target.isEmpty();
     const QString pdf = toStdout ? scratch.filePath(QStringLiteral("kasetit.pdf")) : target;
-    QProcess helper;
-    helper.start(installation::helperPath(QStringLiteral("filmikortisto-tarrat-pdf")),
-                 QStringList{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf,
-                             QStringLiteral("--oletuspituus"), QString::number(cassettes::defaultTapeLength())}
-                     + arguments);
-    if (!helper.waitForStarted() || !helper.waitForFinished(-1) || helper.exitStatus() != QProcess::NormalExit
-        || helper.exitCode() != 0) {
-        const QString why = QString::fromUtf8(helper.readAllStandardError()).trimmed();
-        printError(headline + QStringLiteral("\nPDF-tulostetta ei saatu tehdyksi.")
-                   + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+    if (!runPdfHelper(QStringLiteral("filmikortisto-tarrat-pdf"),
+                      QStringList{QStringLiteral("--luettelo"), context.catalogue, QStringLiteral("--kohde"), pdf,
+                                  QStringLiteral("--oletuspituus"), QString::number(cassettes::defaultTapeLength())}
+                          + arguments,
+                      headline))
         return Failure;
-    }
-    if (!toStdout)
-        return Success;
-    QFile written(pdf);
-    QFile out;
-    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
-        || out.write(written.readAll()) != written.size()) {
-        printError(headline + QStringLiteral("\nPDF-tulostetta ei voitu kirjoittaa vakiotulosteeseen."));
+    if (toStdout && !copyPdfToStandardOutput(pdf, headline))
         return Failure;
-    }
     return Success;
 }
 
@@ -114,7 +100,7 @@ int cassettesCommand(const CommandContext &context)
         return fail(headline, opened.error());
     if (format == QLatin1String("pdf")) {
         opened.value().reset();
-        return runPdfHelper(context, target, {QStringLiteral("--hakemisto")}, headline);
+        return printPdf(context, target, {QStringLiteral("--hakemisto")}, headline);
     }
     catalogue::CassetteSource &source = *opened.value();
     source.setDefaultLength(cassettes::defaultTapeLength());
@@ -295,7 +281,7 @@ int labelsCommand(const CommandContext &context)
                                  .arg(shown(context.catalogue), shown(target));
     if (!QFile::exists(context.catalogue))
         return fail(headline, missingFile(context.catalogue));
-    return runPdfHelper(context, target == QLatin1String("-") ? QString() : target, arguments, headline);
+    return printPdf(context, target == QLatin1String("-") ? QString() : target, arguments, headline);
 }
 
 } // namespace tools

@@ -6,10 +6,10 @@
 #include "film_list_command.h"
 #include "command_messages.h"
 #include "output_file.h"
+#include "pdf_helper_run.h"
 
 #include <film_list_source.h>
 #include <found_ids.h>
-#include <installed_files.h>
 #include <list_columns.h>
 #include <list_export.h>
 #include <saved_searches.h>
@@ -17,7 +17,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -78,29 +77,14 @@ int printPdf(const CommandContext &context, const QString &target, const QString
                   << QString::fromUtf16(catalogue::listColumns[order.column].caption);
     if (order.descending)
         arguments << QStringLiteral("--laskeva");
-    QProcess helper;
-    helper.start(installation::helperPath(QString::fromUtf16(pdfHelper)), arguments);
-    if (!helper.waitForStarted() || !helper.waitForFinished(-1) || helper.exitStatus() != QProcess::NormalExit
-        || helper.exitCode() != 0) {
-        // The helper's own words say why (its warnings are left out when it succeeds).
-        const QString why = QString::fromUtf8(helper.readAllStandardError()).trimmed();
-        printError(headline + QStringLiteral("\nPDF-tulostetta ei saatu tehdyksi.")
-                   + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+    if (!runPdfHelper(QString::fromUtf16(pdfHelper), arguments, headline))
         return Failure;
-    }
     if (!toStdout) {
         if (!out.commit())
             return fail(headline, StoreError{StoreError::Kind::Other, target, 0, out.errorString()});
         return Success;
     }
-    QFile written(pdf);
-    QFile standardOut;
-    if (!written.open(QIODevice::ReadOnly) || !standardOut.open(stdout, QIODevice::WriteOnly)
-        || standardOut.write(written.readAll()) != written.size()) {
-        printError(headline + QStringLiteral("\nPDF-tulostetta ei voitu kirjoittaa vakiotulosteeseen."));
-        return Failure;
-    }
-    return Success;
+    return copyPdfToStandardOutput(pdf, headline) ? Success : Failure;
 }
 
 } // namespace
