@@ -4,6 +4,7 @@
 #include "cassette_texts.h"
 
 #include <csv_codec.h>
+#include <written_out.h>
 
 #include <QIODevice>
 
@@ -16,18 +17,10 @@ using catalogue::Cassette;
 using catalogue::CassetteColumn;
 using catalogue::cassetteColumnCount;
 
+using written_out::displayWidth;
+using written_out::flush;
+
 namespace {
-
-constexpr qsizetype flushAt = 1 << 16;
-
-bool flush(QIODevice &out, QByteArray &pending, bool always = false)
-{
-    if (!always && pending.size() < flushAt)
-        return true;
-    const bool written = out.write(pending) == pending.size();
-    pending.clear();
-    return written;
-}
 
 QStringList cellsOf(const Cassette &cassette, int defaultLength)
 {
@@ -43,14 +36,6 @@ QStringList captions()
     for (int column = 0; column < cassetteColumnCount; ++column)
         names << columnCaption(CassetteColumn(column));
     return names;
-}
-
-qsizetype displayWidth(const QString &text)
-{
-    qsizetype width = 0;
-    for (QChar c : text.normalized(QString::NormalizationForm_C))
-        width += c.category() == QChar::Mark_NonSpacing || c.isLowSurrogate() ? 0 : 1;
-    return width;
 }
 
 } // namespace
@@ -107,14 +92,7 @@ bool writeCsv(QIODevice &out, const CassetteRows &rows)
 bool writeHtml(QIODevice &out, const CassetteRows &rows)
 {
     const QStringList heading = headingLines(rows);
-    QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"fi\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 2em; }\n"
-        "table { border-collapse: collapse; width: 100%; }\n"
-        "th, td { border-bottom: 1px solid #ccc; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }\n"
-        "th { background: #eee; }\n"
-        "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
-                       .arg(heading.first().toHtmlEscaped());
+    QString page = written_out::htmlPageStart(heading.first(), QString::fromUtf16(written_out::tableStyle));
     for (const QString &line : heading.mid(1))
         page += QStringLiteral("<p>%1</p>\n").arg(line.toHtmlEscaped());
     page += QStringLiteral("<table>\n<thead><tr>");

@@ -5,6 +5,8 @@
 #include "csv_codec.h"
 #include "list_columns.h"
 
+#include <written_out.h>
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -12,19 +14,10 @@
 
 namespace film_list {
 
+using written_out::displayWidth;
+using written_out::flush;
+
 namespace {
-
-// Output goes out in pieces of this size, so that a long list is never held whole.
-constexpr qsizetype flushAt = 1 << 16;
-
-bool flush(QIODevice &out, QByteArray &pending, bool always = false)
-{
-    if (!always && pending.size() < flushAt)
-        return true;
-    const bool written = out.write(pending) == pending.size();
-    pending.clear();
-    return written;
-}
 
 QStringList cellsOf(const catalogue::FilmRecord &film, const std::vector<int> &columns)
 {
@@ -40,15 +33,6 @@ QStringList captionsOf(const std::vector<int> &columns)
     for (int column : columns)
         captions << QString::fromUtf16(catalogue::listColumns[column].caption);
     return captions;
-}
-
-// How many columns of a terminal the text takes (combining marks none).
-qsizetype displayWidth(const QString &text)
-{
-    qsizetype width = 0;
-    for (QChar c : text.normalized(QString::NormalizationForm_C))
-        width += c.category() == QChar::Mark_NonSpacing || c.isLowSurrogate() ? 0 : 1;
-    return width;
 }
 
 // The text cut to width columns of a terminal, its end shown by "…".
@@ -105,14 +89,7 @@ bool writeCsv(QIODevice &out, const ListRows &rows)
 bool writeHtml(QIODevice &out, const ListRows &rows)
 {
     const QStringList heading = headingLines(rows);
-    QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"fi\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 2em; }\n"
-        "table { border-collapse: collapse; width: 100%; }\n"
-        "th, td { border-bottom: 1px solid #ccc; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }\n"
-        "th { background: #eee; }\n"
-        "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
-                       .arg(heading.first().toHtmlEscaped());
+    QString page = written_out::htmlPageStart(heading.first(), QString::fromUtf16(written_out::tableStyle));
     for (const QString &line : heading.mid(1))
         page += QStringLiteral("<p>%1</p>\n").arg(line.toHtmlEscaped());
     page += QStringLiteral("<table>\n<thead><tr>");

@@ -5,6 +5,7 @@
 #include "statistics_texts.h"
 
 #include <csv_codec.h>
+#include <written_out.h>
 
 #include <QIODevice>
 
@@ -15,7 +16,17 @@ namespace statistics {
 using catalogue::Statistic;
 using catalogue::StatisticGroup;
 
+using written_out::displayWidth;
+
 namespace {
+
+// The statistics' tables: as wide as their text, one below the other, the
+// figures right-aligned.
+constexpr const char16_t *tablesStyle = u"body { font-family: sans-serif; margin: 2em; }\n"
+                                        u"table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
+                                        u"th, td { border-bottom: 1px solid #ccc; padding: 0.3em 0.6em; text-align: left; }\n"
+                                        u"td.luku { text-align: right; }\n"
+                                        u"th { background: #eee; }\n";
 
 QString headline()
 {
@@ -25,14 +36,6 @@ QString headline()
 QString subheading(const StatisticsPage &page)
 {
     return QStringLiteral("%1, %2").arg(page.catalogue, page.date.toString(QStringLiteral("d.M.yyyy")));
-}
-
-qsizetype displayWidth(const QString &text)
-{
-    qsizetype width = 0;
-    for (QChar c : text.normalized(QString::NormalizationForm_C))
-        width += c.category() == QChar::Mark_NonSpacing || c.isLowSurrogate() ? 0 : 1;
-    return width;
 }
 
 bool written(QIODevice &out, const QByteArray &bytes)
@@ -123,15 +126,8 @@ bool writeCsv(QIODevice &out, const StatisticsPage &page)
 
 bool writeHtml(QIODevice &out, const StatisticsPage &page)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"fi\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-        "body { font-family: sans-serif; margin: 2em; }\n"
-        "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
-        "th, td { border-bottom: 1px solid #ccc; padding: 0.3em 0.6em; text-align: left; }\n"
-        "td.luku { text-align: right; }\n"
-        "th { background: #eee; }\n"
-        "</style>\n</head>\n<body>\n<h1>%1</h1>\n<p>%2</p>\n<table>\n")
-                       .arg(headline().toHtmlEscaped(), subheading(page).toHtmlEscaped());
+    QString html = written_out::htmlPageStart(headline(), QString::fromUtf16(tablesStyle))
+                   + QStringLiteral("<p>%1</p>\n<table>\n").arg(subheading(page).toHtmlEscaped());
     for (const SummaryLine &line : summaryLines(page.figures))
         html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(line.caption.toHtmlEscaped(), line.value.toHtmlEscaped());
     html += QStringLiteral("</table>\n");
