@@ -4,6 +4,7 @@
 // exported again to the same bytes; an import that fails leaves the catalogue
 // as it was.
 
+#include "csv_round_trips.h"
 #include "legacy_fixtures.h"
 
 #include <catalogue_connection.h>
@@ -19,35 +20,14 @@
 #include <sqlite3.h>
 
 using catalogue::Field;
+using csv_tests::exportOf;
+using csv_tests::importInto;
 using legacy_fixtures::film;
 using Fields = std::vector<std::optional<QByteArray>>;
 
 Q_DECLARE_METATYPE(Fields)
 
 namespace {
-
-QByteArray exportOf(const QString &path)
-{
-    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
-    if (!db)
-        return "open failed: " + catalogue::describe(db.error()).toUtf8();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    auto written = tools::exportCsv(db.value(), out);
-    return written ? out.data() : "export failed: " + catalogue::describe(written.error()).toUtf8();
-}
-
-catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv,
-                                                     const tools::CsvImportOptions &options = {})
-{
-    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
-    if (!db)
-        return db.error();
-    QBuffer in;
-    in.setData(csv);
-    in.open(QIODevice::ReadOnly);
-    return tools::importCsv(db.value(), in, csv.size(), {}, options);
-}
 
 std::vector<catalogue::FilmRecord> trickyFilms()
 {

@@ -4,18 +4,19 @@
 // Each case states the films the catalogue holds afterwards, as the tool's
 // export writes them (header, then one line per film).
 
+#include "csv_round_trips.h"
 #include "legacy_fixtures.h"
 
 #include <catalogue_connection.h>
 #include <csv_transfer.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QTest>
 
 #include <unistd.h>
 
 using catalogue::Field;
+using csv_tests::exportOf;
 using legacy_fixtures::film;
 using tools::CsvCharset;
 
@@ -26,29 +27,14 @@ namespace {
 const QByteArray header = "Elokuva,Alkuperäinen,Ohjaaja,Näyttelijät1,Näyttelijät2,Näyttelijät3,Näyttelijät4,Kategoria,"
                           "Kesto,Kuvanlaatu,Numero,Laskuri,ValmVuosi,Valmistusmaa,Lainassa,Päivämäärä,Muuta,sp";
 
-QByteArray exportOf(const QString &path)
-{
-    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
-    if (!db)
-        return "open failed: " + catalogue::describe(db.error()).toUtf8();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    auto written = tools::exportCsv(db.value(), out);
-    return written ? out.data() : "export failed: " + catalogue::describe(written.error()).toUtf8();
-}
-
 catalogue::Result<tools::CsvImportReport> importInto(const QString &path, const QByteArray &csv,
                                                      const tools::CsvImportOptions &options, bool asFile = true)
 {
+    if (asFile)
+        return csv_tests::importInto(path, csv, options);
     auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::CreateIfMissing);
     if (!db)
         return db.error();
-    if (asFile) {
-        QBuffer in;
-        in.setData(csv);
-        in.open(QIODevice::ReadOnly);
-        return tools::importCsv(db.value(), in, csv.size(), {}, options);
-    }
     // A file can be read through before the import; standard input, a
     // pipe, cannot.
     int ends[2];
