@@ -240,6 +240,10 @@ void Form1Layout::otherControls()
     QCOMPARE(h.check2()->text(), QStringLiteral("Puolinopeus"));
     QCOMPARE(h.check2()->geometry(), QRect(px(10440), px(4320), px(1215), px(375)));
     QCOMPARE(h.data1()->geometry(), QRect(px(6240), px(7200), px(4935), px(375)));
+    // The navigator's caption between its buttons is one blank.
+    const QList<QLabel *> data1Captions = h.data1()->findChildren<QLabel *>();
+    QCOMPARE(data1Captions.size(), 1);
+    QCOMPARE(data1Captions.first()->text(), QStringLiteral(" "));
     QCOMPARE(look::backColour(h.data1()), QColor(192, 192, 192));
     QCOMPARE(look::backColour(h.command(1)), QColor(192, 192, 192));
     QVERIFY(!look::backColour(h.command(2)).isValid());
