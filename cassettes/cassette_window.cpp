@@ -10,6 +10,7 @@
 #include "tape_settings.h"
 
 #include <desktop.h>
+#include <filter_box.h>
 #include <found_ids.h>
 
 #include <QComboBox>
@@ -117,12 +118,10 @@ void CassetteWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
     auto *topRow = new QHBoxLayout;
-    auto *filterLabel = new QLabel(QStringLiteral("&Suodata:"), this);
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("suodatin"));
-    filter_->setClearButtonEnabled(true);
-    filter_->setAccessibleName(QStringLiteral("Suodatin"));
-    filterLabel->setBuddy(filter_);
+    // The filter box's clear button is named for a screen reader too.
+    const window_parts::FilterBox filterBox = window_parts::makeFilterBox(this);
+    QLabel *filterLabel = filterBox.label;
+    filter_ = filterBox.edit;
     auto *lengthLabel = new QLabel(QStringLiteral("&Oletuspituus:"), this);
     defaultLength_ = new QSpinBox(this);
     defaultLength_->setObjectName(QStringLiteral("oletuspituus"));

@@ -12,6 +12,8 @@
 #include "list_printout.h"
 #include "list_columns.h"
 
+#include <filter_box.h>
+
 #include <QGuiApplication>
 #include <QActionGroup>
 #include <QComboBox>
@@ -33,7 +35,6 @@
 #include <QSettings>
 #include <QKeyEvent>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -44,7 +45,6 @@ namespace {
 
 const QString listTitle = QStringLiteral("Elokuvaluettelo");
 const QString newFilmPending = QStringLiteral("Lisää tai peruuta ensin uusi elokuva.");
-const QString clearFilterName = QStringLiteral("Tyhjennä suodatin");
 const QString saveSearchTitle = QStringLiteral("Tallenna haku");
 const QString removeSearchTitle = QStringLiteral("Poista haku");
 // The drop-down's first entry: what the list shows is no saved search.
@@ -110,21 +110,9 @@ void FilmListWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
     auto *filterRow = new QHBoxLayout;
-    auto *filterLabel = new QLabel(QStringLiteral("&Suodata:"), this);
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("suodatin"));
-    filter_->setClearButtonEnabled(true);
-    filterLabel->setBuddy(filter_);
-    filter_->setAccessibleName(QStringLiteral("Suodatin"));
-    // The clear button is the line edit's own; a screen reader names it by these.
-    for (QAction *clear : filter_->findChildren<QAction *>()) {
-        clear->setText(clearFilterName);
-        clear->setToolTip(clearFilterName);
-    }
-    for (QToolButton *clear : filter_->findChildren<QToolButton *>()) {
-        clear->setAccessibleName(clearFilterName);
-        clear->setToolTip(clearFilterName);
-    }
+    const window_parts::FilterBox filterBox = window_parts::makeFilterBox(this);
+    QLabel *filterLabel = filterBox.label;
+    filter_ = filterBox.edit;
     kaikista_ = new QCheckBox(QStringLiteral("Etsi &kaikista tiedoista"), this);
     kaikista_->setObjectName(QStringLiteral("kaikista"));
     kaikista_->setToolTip(QStringLiteral("Suodatin etsii kaikista elokuvan tiedoista, myös piilotetuista sarakkeista "

@@ -6,6 +6,7 @@
 #include "restore_window.h"
 
 #include <desktop.h>
+#include <filter_box.h>
 #include <restore_source.h>
 
 #include <QGroupBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +28,6 @@ namespace {
 
 constexpr int idRole = Qt::UserRole;
 constexpr int undoneRole = Qt::UserRole + 1;
-const QString clearFilterName = QStringLiteral("Tyhjennä suodatin");
 
 QTreeWidget *makeList(const QString &name, const QString &accessibleName, const QStringList &headings, QWidget *parent)
 {
@@ -78,20 +77,9 @@ void DeletedTab::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
     auto *filterRow = new QHBoxLayout;
-    auto *filterLabel = new QLabel(QStringLiteral("&Suodata:"), this);
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("suodatin"));
-    filter_->setAccessibleName(QStringLiteral("Suodatin"));
-    filter_->setClearButtonEnabled(true);
-    filterLabel->setBuddy(filter_);
-    for (QAction *clear : filter_->findChildren<QAction *>()) {
-        clear->setText(clearFilterName);
-        clear->setToolTip(clearFilterName);
-    }
-    for (QToolButton *clear : filter_->findChildren<QToolButton *>()) {
-        clear->setAccessibleName(clearFilterName);
-        clear->setToolTip(clearFilterName);
-    }
+    const window_parts::FilterBox filterBox = window_parts::makeFilterBox(this);
+    QLabel *filterLabel = filterBox.label;
+    filter_ = filterBox.edit;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
     layout->addLayout(filterRow);

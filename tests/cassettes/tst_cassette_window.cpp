@@ -16,6 +16,7 @@
 
 #include <cassette_source.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using cassettes::CassetteWindow;
@@ -468,6 +470,14 @@ void tst_CassetteWindow::keyboardAndNames()
                      || control->inherits("QHeaderView") || control->inherits("QSplitterHandle")
                      || control->inherits("QLineEdit"),
                  qPrintable(control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className())));
+    }
+    QCOMPARE(window->filterBox().accessibleName(), u"Suodatin"_s);
+    const QList<QToolButton *> clear = window->filterBox().findChildren<QToolButton *>();
+    QVERIFY(!clear.isEmpty());
+    for (QToolButton *button : clear) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Tyhjennä suodatin"_s);
     }
     // Tab goes from the filter through the controls to the tables.
     window->filterBox().setFocus();
