@@ -228,7 +228,13 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         // is brought up to date at this opening, in one transaction: all of
         // it or, on failure, nothing. A file that may not be written is read
         // as it is.
-        auto layout = bringUpToDate(d->db.handle(), path);
+        // The first film is read inside the upgrade too: a file that turns out
+        // damaged there is refused with nothing written to it.
+        auto layout = bringUpToDate(d->db.handle(), path, [&](const CatalogueLayout &upgraded) {
+            d->layout = upgraded;
+            d->writeStatements();
+            return d->readRow(Impl::FirstRow, std::nullopt).status();
+        });
         if (!layout)
             return layout.error();
         d->layout = layout.value();

@@ -156,7 +156,8 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     return {};
 }
 
-Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path)
+Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
+                                      const std::function<Status(const CatalogueLayout &)> &readsBack)
 {
     auto layout = readLayout(db, path);
     if (!layout || !needsUpgrade(layout.value()) || sqlite3_db_readonly(db, "main") == 1)
@@ -169,6 +170,10 @@ Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path)
         return current;
     if (Status s = upgradeSchema(db, current.value(), path); !s)
         return s.error();
+    if (readsBack) {
+        if (Status s = readsBack(current.value()); !s)
+            return s.error();
+    }
     if (Status s = transaction.commit(); !s)
         return s.error();
     return current;

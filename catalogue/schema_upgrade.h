@@ -13,6 +13,8 @@
 #include "catalogue_layout.h"
 #include "store_error.h"
 
+#include <functional>
+
 struct sqlite3;
 
 namespace catalogue {
@@ -43,6 +45,12 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
 // layout read again inside it, as another program may have upgraded the
 // file meanwhile). A file that may not be written is left as it is. Returns
 // the file's layout as it now is.
-Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path);
+//
+// readsBack, when given, runs in the same transaction on the upgraded
+// layout, before the commit: the caller reads there what it reads first, so
+// that a file damaged where the upgrade did not look is refused as it was,
+// rather than upgraded and then refused.
+Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
+                                      const std::function<Status(const CatalogueLayout &)> &readsBack = {});
 
 } // namespace catalogue

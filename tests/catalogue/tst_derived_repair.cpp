@@ -3,6 +3,7 @@
 // other SQL) is made again at the next opening by the program, in one
 // transaction: afterwards the count, the search, the film list and the
 // deleted films are right again, also for the films that tool wrote meanwhile.
+// A file found damaged during that opening is refused as it was.
 
 #include "store_fixture.h"
 
@@ -79,6 +80,7 @@ class tst_DerivedRepair : public QObject {
 private slots:
     void remadeAtOpening_data();
     void remadeAtOpening();
+    void damagedFileRefusedUnchanged();
 };
 
 void tst_DerivedRepair::remadeAtOpening_data()
@@ -195,6 +197,49 @@ void tst_DerivedRepair::remadeAtOpening()
     }
     QCOMPARE(fixture::countOnDisk(path), qint64(titles.size() - 1));
     QVERIFY(otherTool(path, "INSERT INTO filmikortisto_filter (filmikortisto_filter) VALUES ('integrity-check')"));
+}
+
+// A file that lacks a trigger and whose first film is damaged where only
+// reading that film shows it (the chain of its long note broken): the
+// opening would remake the trigger, then fail to show the film. It must
+// refuse the file with nothing written, as its message says.
+void tst_DerivedRepair::damagedFileRefusedUnchanged()
+{
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {u"Ensimmäinen"_s, u"Toinen"_s}));
+    QVERIFY(otherTool(path,
+                      "UPDATE VideoTietokanta SET Muuta = printf('%.20000c', 'x') WHERE Elokuva = 'Ensimmäinen';"
+                      "DROP TRIGGER filmikortisto_keep_version;",
+                      true));
+    QCOMPARE(missingOf(path), QStringList{u"filmikortisto_keep_version"_s});
+
+    // The note's first overflow page points on to a page past the file's end.
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                       "WHERE name = 'VideoTietokanta' AND pagetype = 'overflow' ORDER BY pageno LIMIT 1",
+                       -1, &statement, nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    const qint64 offset = (sqlite3_column_int64(statement, 0) - 1) * sqlite3_column_int64(statement, 1);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(offset));
+        QCOMPARE(file.write(QByteArray::fromHex("7ffffff0")), qint64(4));
+    }
+    const QByteArray before = fixture::fileBytes(path);
+
+    auto opened = CatalogueStore::open(path);
+    QVERIFY(!opened);
+    QCOMPARE(opened.error().kind, StoreError::Kind::Corrupt);
+    QVERIFY2(describe(opened.error()).contains(u"Tiedostoa ei muutettu."_s), qPrintable(describe(opened.error())));
+    QVERIFY(fixture::fileBytes(path) == before);
+    QVERIFY(!QFile::exists(path + u"-journal"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_DerivedRepair)
