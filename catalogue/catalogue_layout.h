@@ -61,6 +61,13 @@ Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QSt
 // tables. For an upgrade that adds one part to a file that has the other.
 Status createCountAndKeys(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
 Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+// The film table's triggers alone made anew, for a file whose count, keys
+// and list tables are right but whose triggers an earlier version made.
+Status createFilmTriggers(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+// The triggers on the film table that keep the count, the search keys and
+// the film list's tables.
+QStringList filmTriggerNames();
 
 // For a bulk load: drops the triggers that keep the count and the search keys,
 // so that films go in without them; createDerivedTables then makes count, keys

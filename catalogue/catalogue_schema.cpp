@@ -204,6 +204,14 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
     });
 }
 
+QStringList filmTriggerNames()
+{
+    QStringList names;
+    for (const char16_t *trigger : triggerNames)
+        names << QString::fromUtf16(trigger);
+    return names;
+}
+
 Status dropDerivedTriggers(sqlite3 *db, const QString &path)
 {
     QString script;
@@ -302,6 +310,12 @@ Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QStrin
 {
     const DerivedSql parts = derivedSql(layout);
     return sql::exec(db, parts.dropTriggers + parts.list + parts.triggers, path);
+}
+
+Status createFilmTriggers(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const DerivedSql parts = derivedSql(layout);
+    return sql::exec(db, parts.dropTriggers + parts.triggers, path);
 }
 
 Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)

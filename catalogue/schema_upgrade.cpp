@@ -51,6 +51,44 @@ bool lacks(const CatalogueLayout &layout, DerivedPart part)
                        [part](const QString &name) { return derivedPartOf(name) == part; });
 }
 
+Result<bool> triggerExists(sqlite3 *db, const QString &name, const QString &path)
+{
+    auto find = sql::prepare(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ?1)"),
+                             path);
+    if (!find)
+        return find.error();
+    sql::bindText(find.value().get(), 1, name);
+    auto found = sql::readNumber(db, find.value().get(), path);
+    if (!found)
+        return found.error();
+    return found.value() != 0;
+}
+
+// Whether the count and the search keys may not hold what the films make:
+// one of their tables or indexes is missing or not as the program makes it,
+// or a trigger that keeps them is missing (a write without it would have
+// left them behind). A file of an earlier version holds that version's
+// triggers, which kept the count and the keys as today's do (today's keep
+// more besides): the steps make those anew, and the count and the keys the
+// file had stay. In a file of this version a trigger of other SQL was
+// changed by another tool, and nothing it kept is trusted.
+Result<bool> countAndKeysStale(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QStringList triggers = filmTriggerNames();
+    for (const QString &name : layout.missing) {
+        if (derivedPartOf(name) != DerivedPart::CountAndKeys)
+            continue;
+        if (layout.version >= newestSchemaVersion() || !triggers.contains(name))
+            return true;
+        auto there = triggerExists(db, name, path);
+        if (!there)
+            return there.error();
+        if (!there.value())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int newestSchemaVersion()
@@ -84,6 +122,10 @@ bool needsUpgrade(const CatalogueLayout &layout)
 
 Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
 {
+    // Read before any step changes the triggers.
+    auto stale = countAndKeysStale(db, layout, path);
+    if (!stale)
+        return stale.error();
     std::set<DerivedPart> made;
     for (const SchemaStep &step : upgradeSteps) {
         // The film list's tables made once in this upgrade are made by
@@ -99,8 +141,7 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     // triggers may have left every derived table behind, the list's too; a
     // caller that asks for the derived tables anew leaves hasDerivedTables
     // false with nothing named missing.
-    const bool remakeAll = lacks(layout, DerivedPart::CountAndKeys)
-                           || (!layout.hasDerivedTables && !lacks(layout, DerivedPart::FilmList));
+    const bool remakeAll = stale.value() || (!layout.hasDerivedTables && !lacks(layout, DerivedPart::FilmList));
     if (remakeAll && !made.contains(DerivedPart::CountAndKeys)) {
         if (Status s = createDerivedTables(db, layout, path); !s)
             return s;
@@ -109,6 +150,11 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
         made.insert(DerivedPart::Statistics);
     } else if (lacks(layout, DerivedPart::FilmList) && !made.contains(DerivedPart::FilmList)) {
         if (Status s = createListTables(db, layout, path); !s)
+            return s;
+    } else if (lacks(layout, DerivedPart::CountAndKeys) && !made.contains(DerivedPart::CountAndKeys)
+               && !made.contains(DerivedPart::FilmList)) {
+        // An earlier version's triggers that no step made anew.
+        if (Status s = createFilmTriggers(db, layout, path); !s)
             return s;
     }
     // The cassettes' derived tables on their own (the user's table of tapes

@@ -88,6 +88,8 @@ private slots:
     void failedUpgradeLeavesFile_data();
     void failedUpgradeLeavesFile();
     void newerFileIsRefused();
+    void upgradeKeepsCountAndKeys_data();
+    void upgradeKeepsCountAndKeys();
     void listTablesOfOtherTextsAreRemade_data();
     void listTablesOfOtherTextsAreRemade();
 };
@@ -250,6 +252,59 @@ void tst_SchemaUpgrade::newerFileIsRefused()
     QVERIFY(!counter);
     QCOMPARE(counter.error().kind, Kind::TooNew);
     QCOMPARE(fixture::fileBytes(path), before);
+}
+
+// An upgrade makes only what the file lacks: the count and the search keys
+// an earlier version kept up to date stay as they are (a mark of the test's
+// own on each, an index that goes with its table, survives), unless a
+// trigger that keeps them is missing, when a write may have left them behind.
+void tst_SchemaUpgrade::upgradeKeepsCountAndKeys_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("change"); // by another tool, before the upgrade
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("films");
+
+    QTest::newRow("the earlier version's file") << fixtureFile("versio-1.mdb") << QByteArray() << true << 5;
+    QTest::newRow("the file of the version that kept deleted films")
+        << fixtureFile("versio-3.mdb") << QByteArray() << true << 2;
+    QTest::newRow("a film added without the count's trigger")
+        << fixtureFile("versio-1.mdb")
+        << QByteArray("DROP TRIGGER filmikortisto_insert; INSERT INTO VideoTietokanta (Elokuva) VALUES ('Ohi');") << false
+        << 6;
+}
+
+void tst_SchemaUpgrade::upgradeKeepsCountAndKeys()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, change);
+    QFETCH(bool, kept);
+    QFETCH(int, films);
+
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(QFile::copy(source, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(sqlExec(path, "CREATE INDEX testin_laskuri ON filmikortisto_count (films);"
+                          "CREATE INDEX testin_avaimet ON filmikortisto_keys (Elokuva);"));
+    if (!change.isEmpty())
+        QVERIFY(sqlExec(path, change.constData()));
+
+    auto store = fixture::open(path);
+    QVERIFY(store);
+    QCOMPARE(schemaVersion(path), newestVersion);
+    const QString marks = kept ? QStringLiteral("2") : QStringLiteral("0");
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'testin\\_%' ESCAPE '\\'"), marks);
+    QCOMPARE(fixture::countOnDisk(path), films);
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_keys"), QString::number(films));
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films));
+
+    // The triggers are today's: a film stored now is counted, keyed and listed.
+    QVERIFY(fixture::storeFilms(*store, {QStringLiteral("Lisätty")}));
+    QVERIFY(store->close());
+    QCOMPARE(fixture::countOnDisk(path), films + 1);
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_keys WHERE Elokuva = 'lisätty'"), QStringLiteral("1"));
+    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films + 1));
 }
 
 // The sort keys and filter texts were made by another Unicode or collation
