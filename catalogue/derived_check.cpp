@@ -10,7 +10,9 @@
 #include "list_columns.h"
 #include "list_schema.h"
 #include "sqlite_support.h"
+#include "statistics_schema.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,12 @@ namespace catalogue {
 namespace {
 
 constexpr char16_t checkIndex[] = u"filmikortisto_check_filter";
+constexpr char16_t checkTally[] = u"filmikortisto_check_tally";
+
+// The check's page cache: the whole file, up to this. The checks read every
+// page of the films and of their derived tables several times over; with
+// SQLite's default of 2 MB most of those reads go to the disk again.
+constexpr qint64 checkCacheBytes = qint64(256) << 20;
 
 Result<qint64> number(sqlite3 *db, const QString &query, const QString &path)
 {
@@ -122,7 +130,44 @@ Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, cons
     return result;
 }
 
+// The tallies against ones counted again from the films, in a temporary
+// table: every group with its films, timed films and minutes (a group's
+// label is its first film's spelling, which an edit may change).
+Result<bool> talliesMatch(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QString made = u"temp."_s + sql::quoted(QString::fromUtf16(checkTally));
+    const QString drop = u"DROP TABLE IF EXISTS "_s + made;
+    sql::exec(db, drop, path);
+    if (Status s = sql::exec(db, tallyTableSql(layout, made), path); !s) {
+        sql::exec(db, drop, path);
+        return s.error();
+    }
+    const QString figures = u"SELECT kind, key, films, timed, minutes FROM "_s;
+    const QString kept = u"main."_s + sql::quoted(QString::fromUtf16(tallyTable));
+    auto differ = number(db,
+                         u"SELECT EXISTS ("_s + figures + kept + u" EXCEPT "_s + figures + made + u") OR EXISTS ("_s
+                             + figures + made + u" EXCEPT "_s + figures + kept + u')',
+                         path);
+    sql::exec(db, drop, path);
+    if (!differ)
+        return differ.error();
+    return differ.value() == 0;
+}
+
 } // namespace
+
+void useCheckPageCache(sqlite3 *db, const QString &path)
+{
+    auto pages = number(db, u"PRAGMA page_count"_s, path);
+    auto pageSize = number(db, u"PRAGMA page_size"_s, path);
+    if (!pages || !pageSize)
+        return;
+    const qint64 bytes = std::min(pages.value() * pageSize.value(), checkCacheBytes);
+    // PRAGMA takes no bound parameters; the number is the program's own. A
+    // negative size is in KiB.
+    const QString kibibytes = QString::number(-std::max<qint64>(bytes >> 10, 2048));
+    sql::exec(db, u"PRAGMA main.cache_size = "_s + kibibytes + u"; PRAGMA temp.cache_size = "_s + kibibytes, path);
+}
 
 Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
 {
@@ -184,11 +229,20 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
     if (!filter.value())
         problems << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi "
                                    "kaikkia elokuvia.");
+
+    if (layout.hasStatisticsTables) {
+        auto tallies = talliesMatch(db, layout, path);
+        if (!tallies)
+            return tallies.error();
+        if (!tallies.value())
+            problems << QStringLiteral("Tilastojen luvut eivät vastaa elokuvia: tilastot näyttäisivät väärät määrät.");
+    }
     return problems;
 }
 
 Result<QStringList> copyProblems(sqlite3 *db, const QString &path)
 {
+    useCheckPageCache(db, path);
     QStringList problems;
     auto check = sql::prepare(db, u"PRAGMA integrity_check"_s, path);
     if (!check)

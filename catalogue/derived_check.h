@@ -1,7 +1,8 @@
 #pragma once
 // The check of a catalogue's derived data against its films: the count, the
-// search keys, and the film list's order, sort keys and filter index must
-// hold exactly what the program would make from the films. SQLite's own
+// search keys, the film list's order, sort keys and filter index, and the
+// statistics' tallies must hold exactly what the program would make from the
+// films. SQLite's own
 // integrity check finds an index that does not match its table, but not a
 // derived table that holds the wrong values, nor a filter index that has lost
 // or gained a film's text (it keeps only trigrams, no text to compare with):
@@ -21,6 +22,11 @@ namespace catalogue {
 // checked. Reads only (the temporary table lives in the connection's own
 // temporary database). Needs registerFunctions().
 Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+
+// Gives the checks on db a page cache that holds the whole file, up to
+// 256 MiB (the main file's and the temporary tables'), for the rest of the
+// connection's life.
+void useCheckPageCache(sqlite3 *db, const QString &path);
 
 // SQLite's integrity check, then derivedDataProblems(): what a copy of a
 // catalogue must pass before it is trusted (a daily backup just made, a

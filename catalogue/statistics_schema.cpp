@@ -187,15 +187,10 @@ void registerStatisticsFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, minutesFunction, 1, flags, nullptr, minutesCall, nullptr, nullptr, nullptr);
 }
 
-Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+QString tallyTableSql(const CatalogueLayout &layout, const QString &tally)
 {
     const QString films = sql::quoted(layout.table);
-    const QString tally = name(tallyTable);
-
     QString script;
-    for (const char16_t *trigger : triggerNames)
-        script += u"DROP TRIGGER IF EXISTS "_s + name(trigger) + u";\n"_s;
-    script += u"DROP TABLE IF EXISTS "_s + tally + u";\n"_s;
     script += u"CREATE TABLE "_s + tally
               + u" (kind INTEGER NOT NULL, key TEXT NOT NULL, label TEXT NOT NULL, films INTEGER NOT NULL, "
                 u"timed INTEGER NOT NULL, minutes INTEGER NOT NULL, PRIMARY KEY (kind, key)) WITHOUT ROWID;\n"_s;
@@ -216,6 +211,19 @@ Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const 
                   + u") GROUP BY k) WHERE 1 ON CONFLICT (kind, key) DO UPDATE SET films = films + excluded.films, "
                     u"timed = timed + excluded.timed, minutes = minutes + excluded.minutes;\n"_s;
     }
+    return script;
+}
+
+Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+{
+    const QString films = sql::quoted(layout.table);
+    const QString tally = name(tallyTable);
+
+    QString script;
+    for (const char16_t *trigger : triggerNames)
+        script += u"DROP TRIGGER IF EXISTS "_s + name(trigger) + u";\n"_s;
+    script += u"DROP TABLE IF EXISTS "_s + tally + u";\n"_s;
+    script += tallyTableSql(layout, tally);
 
     QStringList changed;
     for (Field field : countedFields) {

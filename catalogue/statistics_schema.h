@@ -61,6 +61,11 @@ QStringList statisticsObjectNames();
 // The triggers, for a bulk load that drops them.
 QStringList statisticsTriggerNames();
 
+// The SQL that creates a tally table named table (quoted, with its schema
+// when it is not main) and fills it from the films: what the tally table
+// holds when nothing is wrong, for the check to compare with.
+QString tallyTableSql(const CatalogueLayout &layout, const QString &table);
+
 // Makes the tally table and its triggers anew for the films the file holds.
 // The caller holds the transaction.
 Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);

@@ -79,6 +79,7 @@ QString damageWarning(const QString &catalogue, const QString &result, const QSt
 catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db)
 {
     CheckReport report;
+    catalogue::useCheckPageCache(db.handle(), db.path());
     auto integrity = integrityProblems(db);
     if (!integrity)
         return integrity.error();

@@ -129,6 +129,18 @@ void tst_CheckCommand::damageFoundAndMended_data()
     QTest::newRow("a film's text in the filter index changed")
         << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (3, 'lisää')")
         << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
+    QTest::newRow("a director's tally")
+        << QByteArray("UPDATE filmikortisto_tally SET films = films + 1 WHERE kind = 6 AND key = 'ohjaaja 3'")
+        << QStringLiteral("Tilastojen luvut eivät vastaa elokuvia: tilastot näyttäisivät väärät määrät.");
+    QTest::newRow("a tally's minutes") << QByteArray("UPDATE filmikortisto_tally SET minutes = 90 WHERE kind = 1")
+                                       << QStringLiteral("Tilastojen luvut eivät vastaa elokuvia: tilastot näyttäisivät "
+                                                         "väärät määrät.");
+    QTest::newRow("a group's tally lost") << QByteArray("DELETE FROM filmikortisto_tally WHERE kind = 6 AND key = 'ohjaaja 7'")
+                                          << QStringLiteral("Tilastojen luvut eivät vastaa elokuvia: tilastot "
+                                                            "näyttäisivät väärät määrät.");
+    QTest::newRow("a group of no film") << QByteArray("INSERT INTO filmikortisto_tally VALUES (3, 'ruotsi', 'Ruotsi', 1, 0, 0)")
+                                        << QStringLiteral("Tilastojen luvut eivät vastaa elokuvia: tilastot näyttäisivät "
+                                                          "väärät määrät.");
 }
 
 void tst_CheckCommand::damageFoundAndMended()
