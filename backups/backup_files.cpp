@@ -2,6 +2,8 @@
 
 #include "backup_files.h"
 
+#include <file_marks.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -75,13 +77,17 @@ std::vector<StoredBackup> storedBackups(const QString &folder, const QString &ke
 
 void removeStaleCopies(const QString &folder, const QString &key)
 {
-    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
     // Compared by hand: a folder's name may hold the wildcards of a name filter.
     const QString prefix = QLatin1Char('.') + key + QLatin1Char('-');
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (name.startsWith(prefix) && name.contains(QLatin1String(".mdb.kopio-")) && entry.lastModified() < anHourAgo)
+        if (!name.startsWith(prefix) || !name.contains(QLatin1String(".mdb.kopio-")))
+            continue;
+        // A copy under way holds its mark; one whose program ended holds
+        // none, and goes while this holds it, so that no copy begins under
+        // the name meanwhile.
+        if (const auto left = catalogue::HeldMark::take(entry.absoluteFilePath(), catalogue::FileMark::Copying))
             QFile::remove(entry.absoluteFilePath());
     }
 }

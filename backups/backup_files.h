@@ -39,7 +39,7 @@ struct StoredBackup {
 std::vector<StoredBackup> storedBackups(const QString &folder, const QString &key = {});
 
 // Removes the half-written copies of the catalogue's backups that an ended
-// program left behind (untouched for an hour: a copy under way is younger).
+// (or killed) program left behind; a copy under way is left alone.
 void removeStaleCopies(const QString &folder, const QString &key);
 
 } // namespace backups

@@ -117,8 +117,16 @@ catalogue::Result<DailyBackup> makeBackup(const QString &cataloguePath, const QS
     if (!source)
         return source.error();
     result.copy = QDir(folder).filePath(backupFileName(cataloguePath, today));
-    if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested, atOnce}, *modified); !copied)
+    if (auto copied = copyCatalogue(source.value().handle(), result.copy, {{}, stopRequested, atOnce}, *modified); !copied) {
+        // Today's copy appeared meanwhile: a second window of the catalogue,
+        // started at the same time, made it.
+        if (!atOnce && QFileInfo::exists(result.copy) && !(stopRequested && stopRequested())) {
+            result.outcome = DailyBackup::Outcome::AlreadyToday;
+            result.copy.clear();
+            return result;
+        }
         return copied.error();
+    }
     // A copy is kept only once it has proved sound, and the older copies
     // stay until then: a damaged catalogue must not push its last sound
     // copies out of the rotation.

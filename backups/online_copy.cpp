@@ -4,6 +4,7 @@
 #include "online_copy.h"
 
 #include <durable_files.h>
+#include <file_marks.h>
 #include <sqlite_support.h>
 
 #include <QDir>
@@ -13,6 +14,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -29,6 +32,11 @@ constexpr int pagesPerStep = 256;
 // How long the copy waits for the program's writes, in 50 ms naps (about a minute).
 constexpr int maxWaits = 1200;
 
+QString alreadyThere()
+{
+    return QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle.");
+}
+
 } // namespace
 
 catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const CopyControl &control,
@@ -40,12 +48,27 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
     if (targetInfo.isDir())
         return targetError(QStringLiteral("Nimellä on kansio."));
     if (!control.replaceExisting && (targetInfo.exists() || targetInfo.isSymLink()))
-        return targetError(QStringLiteral("Tiedosto on jo olemassa; varmuuskopio ei kirjoita sen päälle."));
+        return targetError(alreadyThere());
 
-    QTemporaryFile temporary(QDir(targetInfo.absolutePath()).filePath(QLatin1Char('.') + targetInfo.fileName()
-                                                                      + QLatin1String(".kopio-XXXXXX")));
-    if (!temporary.open())
-        return targetError(temporary.errorString());
+    // The copy is marked as under way for its whole life, so that the next
+    // backup tells it from one a killed program left (which it removes). A
+    // backup that removed this file before the mark was taken is seen, and
+    // the copy begins again under another name.
+    const QString nameTemplate = QDir(targetInfo.absolutePath())
+                                     .filePath(QLatin1Char('.') + targetInfo.fileName() + QLatin1String(".kopio-XXXXXX"));
+    std::unique_ptr<QTemporaryFile> held;
+    std::optional<catalogue::HeldMark> underWay;
+    for (int attempt = 0; attempt < 3 && !underWay; ++attempt) {
+        held = std::make_unique<QTemporaryFile>(nameTemplate);
+        if (!held->open())
+            return targetError(held->errorString());
+        underWay = catalogue::HeldMark::take(held->fileName(), catalogue::FileMark::Copying);
+        if (underWay && !underWay->stillAt(held->fileName()))
+            underWay.reset();
+    }
+    if (!underWay)
+        return targetError(QStringLiteral("Kopion väliaikaista tiedostoa ei saatu varattua."));
+    QTemporaryFile &temporary = *held;
     const QString copy = temporary.fileName();
     temporary.close();
 
@@ -104,7 +127,7 @@ catalogue::Status copyCatalogue(sqlite3 *source, const QString &target, const Co
     if (::renameat2(AT_FDCWD, QFile::encodeName(copy).constData(), AT_FDCWD,
                     QFile::encodeName(absoluteTarget).constData(), control.replaceExisting ? 0 : RENAME_NOREPLACE)
         != 0) {
-        return targetError(QString::fromLocal8Bit(std::strerror(errno)));
+        return targetError(errno == EEXIST ? alreadyThere() : QString::fromLocal8Bit(std::strerror(errno)));
     }
     temporary.setAutoRemove(false);
     transfer::syncPath(targetInfo.absolutePath(), true, &why);

@@ -17,9 +17,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +155,7 @@ private slots:
     void failureLeavesTheFolderAsItWas();
     void damagedCopyIsNotKept();
     void staleHalfWrittenCopiesAreRemoved();
+    void secondWindowsCopyMeanwhile();
     void copyKilledHalfWay_data();
     void copyKilledHalfWay();
     void noCatalogueNoCopy();
@@ -388,27 +393,84 @@ void tst_DailyBackup::damagedCopyIsNotKept()
     QCOMPARE(backup_tests::folderNames(folders.folder), before);
 }
 
+// What a killed copy left goes at the next backup, however young; a copy
+// under way at that moment (a second window's) is left to finish.
 void tst_DailyBackup::staleHalfWrittenCopiesAreRemoved()
 {
     const Folders folders;
     const QString &catalogue = folders.catalogue;
     const QString &folder = folders.folder;
+    QVERIFY(growCatalogue(catalogue));
     const QString key = backups::catalogueKey(catalogue);
     const QString stale = QLatin1Char('.') + key + QStringLiteral("-2026-12-19.mdb.kopio-AbC123");
-    const QString underWay = QLatin1Char('.') + key + QStringLiteral("-2026-12-20.mdb.kopio-XyZ789");
     const QString othersStale = QStringLiteral(".muut-0badf00d-2026-12-19.mdb.kopio-AbC123");
-    for (const QString &name : {stale, underWay, othersStale}) {
+    for (const QString &name : {stale, othersStale}) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        if (name != underWay)
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
     }
 
+    // Another window's copy of today, held half-way until the backup of this start has run.
+    std::atomic<bool> underWay = false, release = false;
+    QString otherFailure;
+    const QString todays = QLatin1Char('.') + backups::backupFileName(catalogue, today) + QStringLiteral(".kopio-");
+    std::thread other([&] {
+        auto made = backups::makeDailyBackup(catalogue, folder, today, [&] {
+            // Asked between the copy's steps (and before, while the file's time settles).
+            const QStringList names = backup_tests::folderNames(folder);
+            if (std::none_of(names.begin(), names.end(), [&](const QString &name) { return name.startsWith(todays); }))
+                return false;
+            underWay = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        });
+        if (!made)
+            otherFailure = catalogue::describe(made.error());
+    });
+    const auto joined = qScopeGuard([&] {
+        release = true;
+        if (other.joinable())
+            other.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(underWay, 20000);
+    QStringList hidden;
+    for (const QString &name : backup_tests::folderNames(folder)) {
+        if (name.startsWith(u'.') && name != stale && name != othersStale)
+            hidden << name;
+    }
+    QCOMPARE(hidden.size(), 1);
+
     auto made = backups::makeDailyBackup(catalogue, folder, today.addDays(-1));
-    QVERIFY(made);
-    QStringList expected{underWay, othersStale, backups::backupFileName(catalogue, today.addDays(-1))};
+    const QStringList meanwhile = backup_tests::folderNames(folder);
+    release = true;
+    other.join();
+    QVERIFY2(made, made ? "" : qPrintable(catalogue::describe(made.error())));
+    QVERIFY2(otherFailure.isEmpty(), qPrintable(otherFailure));
+    QStringList expected{hidden.first(), othersStale, backups::backupFileName(catalogue, today.addDays(-1))};
+    expected.sort();
+    QCOMPARE(meanwhile, expected);
+    expected = QStringList{othersStale, backups::backupFileName(catalogue, today.addDays(-1)),
+                           backups::backupFileName(catalogue, today)};
     expected.sort();
     QCOMPARE(backup_tests::folderNames(folder), expected);
+}
+
+// Two windows of one catalogue started at once: the one whose copy is
+// second to be whole finds today's copy there, and that is no failure.
+void tst_DailyBackup::secondWindowsCopyMeanwhile()
+{
+    const Folders folders;
+    const QString &catalogue = folders.catalogue;
+    const QString &folder = folders.folder;
+    const QString todays = QDir(folder).filePath(backups::backupFileName(catalogue, today));
+    auto made = backups::makeDailyBackup(catalogue, folder, today, [&] {
+        if (!QFileInfo::exists(todays))
+            QFile::copy(catalogue, todays);
+        return false;
+    });
+    QVERIFY2(made, made ? "" : qPrintable(catalogue::describe(made.error())));
+    QCOMPARE(made.value().outcome, Outcome::AlreadyToday);
+    QCOMPARE(backup_tests::folderNames(folder), QStringList{QFileInfo(todays).fileName()});
 }
 
 void tst_DailyBackup::copyKilledHalfWay_data()
@@ -417,8 +479,8 @@ void tst_DailyBackup::copyKilledHalfWay_data()
     QTest::addColumn<bool>("removed");
     QTest::newRow("left two hours ago: removed") << 120 << true;
     QTest::newRow("a day old: removed") << 24 * 60 << true;
-    QTest::newRow("ten minutes old, maybe a copy still under way: kept") << 10 << false;
-    QTest::newRow("just left: kept") << 0 << false;
+    QTest::newRow("ten minutes old: removed") << 10 << true;
+    QTest::newRow("just left: removed") << 0 << true;
 }
 
 void tst_DailyBackup::copyKilledHalfWay()
@@ -451,7 +513,7 @@ void tst_DailyBackup::copyKilledHalfWay()
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * ageMinutes), QFileDevice::FileModificationTime));
     }
 
-    // The next start makes the day's copy whole, and removes what the killed one left once it is old.
+    // The next start makes the day's copy whole, and removes what the killed one left.
     auto made = backups::makeDailyBackup(catalogue, folder, today);
     QVERIFY2(made, made ? "" : qPrintable(catalogue::describe(made.error())));
     QCOMPARE(made.value().outcome, Outcome::Made);
