@@ -3,9 +3,12 @@
 // of the folder named on the command line, or the file named there), creates
 // the main window over it, shows it maximised and runs the event loop until
 // the user quits or closes the window. The day's backup of the catalogue
-// runs beside the window meanwhile.
+// runs beside the window meanwhile; one that failed at an earlier start is
+// told in a note over the window.
 
 #include "automatic_backup.h"
+#include "backup_failure_note.h"
+#include "backup_failure_notes.h"
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "form1.h"
@@ -40,6 +43,9 @@ int main(int argc, char *argv[])
     main_window::Form1 form1(std::move(store), desktop);
     form1.showMaximized();
     form1.start();
+    // A backup that failed at an earlier start is told until one is made.
+    if (const auto failure = backups::BackupFailureNotes::programs().failure(cataloguePath))
+        main_window::BackupFailureNote::showOver(*failure, form1);
     // Today's copy of the catalogue, made beside the window once it shows a film.
     const backups::AutomaticBackup backup(cataloguePath);
     return application.exec();

@@ -7,6 +7,7 @@
 #include <store_error.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 
 #include <condition_variable>
@@ -35,7 +36,7 @@ void lowerPriority()
 }
 
 void runBackup(const std::stop_token &stop, const QString &cataloguePath, const QString &folder,
-               const AutomaticBackup::Log &log, std::chrono::milliseconds delay)
+               const AutomaticBackup::Log &log, std::chrono::milliseconds delay, const BackupFailureNotes &notes)
 {
     lowerPriority();
     // Waits out the delay, or until the program ends.
@@ -53,10 +54,13 @@ void runBackup(const std::stop_token &stop, const QString &cataloguePath, const 
                            "varmuuskopion yhteydessä.")
                 .arg(QDir::toNativeSeparators(cataloguePath), reason));
     }
+    if (made && made.value().outcome != DailyBackup::Outcome::NoCatalogue)
+        notes.noteSuccess(cataloguePath);
     if (made || stop.stop_requested())
         return;
     QString reason = catalogue::describe(made.error());
     reason.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    notes.noteFailure(cataloguePath, reason, QDateTime::currentDateTime());
     log(QStringLiteral("Kortistosta %1 ei voitu tehdä varmuuskopiota kansioon %2: %3 "
                        "Varmuuskopiota yritetään uudelleen, kun ohjelma seuraavan kerran käynnistetään.")
             .arg(QDir::toNativeSeparators(cataloguePath), QDir::toNativeSeparators(folder), reason));
@@ -65,13 +69,13 @@ void runBackup(const std::stop_token &stop, const QString &cataloguePath, const 
 } // namespace
 
 AutomaticBackup::AutomaticBackup(const QString &cataloguePath, const QString &folder, Log log,
-                                 std::chrono::milliseconds delay)
-    : thread_(runBackup, cataloguePath, folder, std::move(log), delay)
+                                 std::chrono::milliseconds delay, BackupFailureNotes notes)
+    : thread_(runBackup, cataloguePath, folder, std::move(log), delay, std::move(notes))
 {
 }
 
 AutomaticBackup::AutomaticBackup(const QString &cataloguePath)
-    : AutomaticBackup(cataloguePath, backupFolder(), logToStandardError, programDelay)
+    : AutomaticBackup(cataloguePath, backupFolder(), logToStandardError, programDelay, BackupFailureNotes::programs())
 {
 }
 

@@ -107,7 +107,7 @@ Run startOnce(const QString &catalogue, const QString &backups, bool withBackup,
                 std::fprintf(stderr, "%s\n", qPrintable(line));
                 failed = true;
             },
-            backups::AutomaticBackup::programDelay);
+            backups::AutomaticBackup::programDelay, backups::BackupFailureNotes(backups + QStringLiteral(".ini")));
     run.backupStartUs = withBackup ? starting.nsecsElapsed() / 1000.0 : 0;
     while (!painted.seen())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -1,6 +1,7 @@
-// The daily backup beside a running window: a backup that fails only writes
-// a line to the log (no message box, no beep) and the window goes on storing
-// films; one that succeeds copies the catalogue while the window writes.
+// The daily backup beside a running window: a backup that fails writes a
+// line to the log and a note for the next start (no message box, no beep)
+// and the window goes on storing films; one that succeeds copies the
+// catalogue while the window writes, and forgets an earlier failure.
 
 #include "automatic_backup.h"
 #include "backup_files.h"
@@ -8,6 +9,7 @@
 #include "written_catalogues.h"
 #include "form1_harness.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -53,23 +55,25 @@ class tst_AutomaticBackup : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY2(testing::windowsLeftOpen().isEmpty(), qPrintable(testing::windowsLeftOpen().join(u' '))); }
-    void failingBackupOnlyLogs();
+    void failingBackupLogsAndNotes();
     void backupWhileTheWindowWrites();
     void quittingBeforeTheCopyBeginsMakesNone();
 };
 
-void tst_AutomaticBackup::failingBackupOnlyLogs()
+void tst_AutomaticBackup::failingBackupLogsAndNotes()
 {
     testing::Form1Harness harness(films());
     QTemporaryDir data;
     const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
+    const backups::BackupFailureNotes notes(data.filePath(QStringLiteral("varmuuskopiot.ini")));
     QVERIFY(QDir().mkpath(folder));
     if (!backup_tests::makeReadOnlyFolder(folder, true))
         QSKIP("This file system cannot make a folder read-only.");
 
     LogLines log;
+    const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
     {
-        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0));
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0), notes);
         // The window is used meanwhile: a film edited and stored by a move.
         harness.type(12, QStringLiteral(" ja muut"));
         harness.click(harness.navigatorButton("seuraava"));
@@ -90,6 +94,29 @@ void tst_AutomaticBackup::failingBackupOnlyLogs()
 
     QCOMPARE(harness.textOf(1), QStringLiteral("Ääliöt"));
     QCOMPARE(testing::readCatalogue(harness.catalogue()).first().shown(Field::Ohjaaja), QStringLiteral("Ridley Scott ja muut"));
+
+    // The failure is noted for the next start: since when, and why.
+    const auto noted = notes.failure(harness.catalogue());
+    QVERIFY(noted);
+    QVERIFY(noted->since >= began && noted->since <= QDateTime::currentDateTime());
+    QVERIFY2(!noted->reason.isEmpty() && lines.first().contains(noted->reason), qPrintable(noted->reason));
+
+    // A second failure keeps the first one's time; a backup made forgets them.
+    QVERIFY(backup_tests::makeReadOnlyFolder(folder, true));
+    {
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0), notes);
+        backup.wait();
+    }
+    backup_tests::makeReadOnlyFolder(folder, false);
+    QCOMPARE(log.lines().size(), 2);
+    QCOMPARE(notes.failure(harness.catalogue())->since, noted->since);
+    {
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0), notes);
+        backup.wait();
+    }
+    QCOMPARE(log.lines().size(), 2);
+    QCOMPARE(backups::storedBackups(folder).size(), size_t(1));
+    QVERIFY(!notes.failure(harness.catalogue()));
 }
 
 void tst_AutomaticBackup::backupWhileTheWindowWrites()
@@ -97,9 +124,10 @@ void tst_AutomaticBackup::backupWhileTheWindowWrites()
     testing::Form1Harness harness(films());
     QTemporaryDir data;
     const QString folder = data.filePath(QStringLiteral("varmuuskopiot"));
+    const backups::BackupFailureNotes notes(data.filePath(QStringLiteral("varmuuskopiot.ini")));
     LogLines log;
     {
-        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0));
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::milliseconds(0), notes);
         for (int i = 0; i < 5; ++i) {
             harness.type(14, QString::number(i));
             harness.click(harness.navigatorButton(i % 2 ? "edellinen" : "seuraava"));
@@ -125,7 +153,8 @@ void tst_AutomaticBackup::quittingBeforeTheCopyBeginsMakesNone()
     {
         // Ending the program ends the wait: were it not cut short, this case
         // would outlast the test's time limit.
-        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::hours(1));
+        backups::AutomaticBackup backup(harness.catalogue(), folder, log.sink(), std::chrono::hours(1),
+                                        backups::BackupFailureNotes(data.filePath(QStringLiteral("varmuuskopiot.ini"))));
     }
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(log.lines(), QStringList());
