@@ -5,6 +5,7 @@
 #include "restore_texts.h"
 #include "restore_window.h"
 
+#include <backup_failure_notes.h>
 #include <backup_files.h>
 #include <backup_restore.h>
 #include <daily_backup.h>
@@ -207,6 +208,8 @@ void BackupsTab::teeNyt_Click()
         window_.reportFailure(QStringLiteral("Varmuuskopiota ei voitu tehdä. %1").arg(reasonOf(made.error())));
         return;
     }
+    // The note of earlier failed backups is no longer true.
+    backups::BackupFailureNotes::programs().noteSuccess(window_.cataloguePath());
     window_.report(QStringLiteral("Kortistosta tehtiin varmuuskopio %1.").arg(shown(made.value().copy)));
 }
 

@@ -13,6 +13,7 @@
 #include "form1_harness.h"
 #include "written_catalogues.h"
 
+#include "backup_failure_notes.h"
 #include "backups_tab.h"
 #include "deleted_tab.h"
 #include "film_list_window.h"
@@ -387,8 +388,13 @@ void tst_RestoreWindow::backupMadeCopiedAndRestored()
     restore_window::BackupsTab &backups = window->backupsTab();
     QVERIFY2(backups.lastLine().text().startsWith(QStringLiteral("Kortistosta ei ole vielä automaattisia varmuuskopioita")),
              qPrintable(backups.lastLine().text()));
+    // A daily backup failed at an earlier start; one made now ends the note of it.
+    const backups::BackupFailureNotes notes = backups::BackupFailureNotes::programs();
+    notes.noteFailure(h.catalogue(), QStringLiteral("Levy on täynnä."), QDateTime::currentDateTime().addDays(-2));
+    QVERIFY(notes.failure(h.catalogue()));
     backups.backupNowButton().click();
     QVERIFY2(window->statusLine().startsWith(QStringLiteral("Kortistosta tehtiin varmuuskopio ")), qPrintable(window->statusLine()));
+    QVERIFY(!notes.failure(h.catalogue()));
     QCOMPARE(backups.backups().topLevelItemCount(), 1);
     QCOMPARE(backups.backups().topLevelItem(0)->text(0), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(backups.backups().topLevelItem(0)->text(2), QStringLiteral("3"));
