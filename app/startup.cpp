@@ -4,6 +4,7 @@
 #include "catalogue_store.h"
 #include "desktop.h"
 #include "legacy_conversion.h"
+#include "opening_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,7 +84,7 @@ std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::Catalo
         desktop.messageBox(severalSpellingsMessage(location), platform::InformationOk, messageTitle);
     }
     catalogue::CatalogueStore::Opened how = catalogue::CatalogueStore::Opened::Existing;
-    auto opened = catalogue::CatalogueStore::open(path, &how);
+    auto opened = openWithProgress(path, &how);
     if (!opened.ok() && opened.error().kind == catalogue::StoreError::Kind::LegacyJet) {
         // An old Access catalogue is converted before the window shows a film.
         auto converted = legacy::convertLegacyCatalogue(path, legacy::installedReaderPath());
@@ -94,7 +95,7 @@ std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::Catalo
             return nullptr;
         }
         desktop.messageBox(legacy::describeConversion(converted.value()), platform::InformationOk, messageTitle);
-        opened = catalogue::CatalogueStore::open(path, &how);
+        opened = openWithProgress(path, &how);
     }
     if (!opened.ok()) {
         desktop.beep();

@@ -37,7 +37,8 @@ catalogue::CatalogueLocation chosenCatalogue(const QString &named);
 // or named by the user). When the folder holds the name in other spellings
 // too, the first message says which file was opened. An old Access file is
 // converted in place first. A missing file becomes a new, empty catalogue and
-// the user is told where it is. A file that cannot be used is reported and
+// the user is told where it is. An opening that takes more than a second (an
+// upgrade, a wait for another program) shows a window that says why. A file that cannot be used is reported and
 // nullptr returned: the program then ends with a non-zero status.
 std::unique_ptr<catalogue::CatalogueStore> openCatalogue(const catalogue::CatalogueLocation &location,
                                                          platform::Desktop &desktop);

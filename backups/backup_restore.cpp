@@ -8,6 +8,7 @@
 #include <catalogue_schema.h>
 #include <derived_check.h>
 #include <durable_files.h>
+#include <file_marks.h>
 #include <opening_checks.h>
 #include <sqlite_support.h>
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace backups {
 namespace {
@@ -84,12 +86,22 @@ std::optional<catalogue::StoreError> restoreRefusal(const QString &backup, const
     return std::nullopt;
 }
 
-catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QString &cataloguePath)
+catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QString &cataloguePath,
+                                                const std::function<void(qint64 done, qint64 total)> &progress)
 {
     const QString catalogue = QFileInfo(cataloguePath).absoluteFilePath();
     auto source = transfer::CatalogueConnection::open(backup, transfer::OpenMode::ReadOnly);
     if (!source)
         return source.error();
+    // The mark is taken before the look for other programs: a window that
+    // opens the catalogue later sees it, and waits until the backup is in
+    // place; one that had it open already is seen below.
+    std::optional<catalogue::HeldMark> restoring;
+    if (QFileInfo::exists(catalogue)) {
+        restoring = catalogue::HeldMark::take(catalogue, catalogue::FileMark::Restoring);
+        if (!restoring && catalogue::markHeld(catalogue, catalogue::FileMark::Restoring))
+            return refusal(catalogue, QStringLiteral("Toinen ohjelma palauttaa jo varmuuskopiota kortiston tilalle."));
+    }
     if (auto refused = restoreRefusal(backup, catalogue))
         return *refused;
     const QFileInfo current(catalogue);
@@ -116,7 +128,7 @@ catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QSt
     const QString copy = QDir(current.absolutePath())
                              .filePath(QStringLiteral(".%1.palautus-%2")
                                            .arg(current.fileName(), QString::number(QDateTime::currentMSecsSinceEpoch())));
-    if (auto copied = copyCatalogue(source.value().handle(), copy); !copied)
+    if (auto copied = copyCatalogue(source.value().handle(), copy, {progress, {}, false}); !copied)
         return copied.error();
     source.value().close();
     // The copy is checked whole before it takes the catalogue's place: a

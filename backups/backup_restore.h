@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace backups {
@@ -30,7 +31,11 @@ std::optional<catalogue::StoreError> restoreRefusal(const QString &backup, const
 
 // Restores backup as the catalogue at cataloguePath. Every refusal and
 // failure leaves the catalogue as it was and is an error whose detail says
-// why in Finnish (for the tool's and the window's own headline).
-catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QString &cataloguePath);
+// why in Finnish (for the tool's and the window's own headline). The
+// catalogue's Restoring mark (file_marks.h) is held throughout, so that a
+// window starting meanwhile waits and then opens the restored file.
+// progress is told the pages of the backup copied beside the catalogue.
+catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QString &cataloguePath,
+                                                const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 } // namespace backups

@@ -18,6 +18,7 @@
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
 #include "deleted_films.h"
+#include "file_marks.h"
 #include "opening_checks.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
@@ -147,7 +148,8 @@ struct CatalogueStore::Impl {
     Status usable() const;
     void checkInvariants() const;
 
-    static Result<std::unique_ptr<CatalogueStore>> openFile(const QString &givenPath, Opened *how);
+    static Result<std::unique_ptr<CatalogueStore>> openFile(const QString &givenPath, Opened *how,
+                                                            const OpeningFeedback &feedback);
     Status removeCurrent();
     Status keepCancelledFilm();
 };
@@ -156,9 +158,10 @@ struct CatalogueStore::Impl {
 
 // Whatever fails while a catalogue is opened, its first film read included,
 // is a failure to open it.
-Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &givenPath, Opened *how)
+Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &givenPath, Opened *how,
+                                                             const OpeningFeedback &feedback)
 {
-    auto opened = Impl::openFile(givenPath, how);
+    auto opened = Impl::openFile(givenPath, how, feedback);
     if (!opened) {
         StoreError error = opened.error();
         error.action = StoreError::Action::Opening;
@@ -167,7 +170,8 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::open(const QString &give
     return opened;
 }
 
-Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QString &givenPath, Opened *how)
+Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QString &givenPath, Opened *how,
+                                                                       const OpeningFeedback &feedback)
 {
     const QFileInfo info(givenPath);
     const QString path = info.absoluteFilePath();
@@ -178,7 +182,21 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         return fileError(StoreError::Kind::IsDirectory, path);
     if (Status s = checkFileType(path); !s)
         return s.error();
-    const bool create = !info.exists() || info.size() == 0;
+    // A backup being put in the file's place, or another program's upgrade,
+    // is waited out before the file is read, so that the opening reads the
+    // file as it is once they are done (a restore renames a new file into
+    // the name). The file stays open meanwhile: a restore about to begin
+    // sees this program and does not.
+    const OpenFile watched =
+        waitWhileMarked(path, {FileMark::Restoring, FileMark::Upgrading}, [&](std::optional<FileMark> mark) {
+            if (feedback.waitingFor) {
+                feedback.waitingFor(!mark ? OtherProgram::None
+                                    : *mark == FileMark::Restoring ? OtherProgram::Restoring
+                                                                    : OtherProgram::Upgrading);
+            }
+        });
+    const QFileInfo settled(path);
+    const bool create = !settled.exists() || settled.size() == 0;
     if (!create) {
         if (Status s = checkHeader(path); !s)
             return s.error();
@@ -230,11 +248,14 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         // as it is.
         // The first film is read inside the upgrade too: a file that turns out
         // damaged there is refused with nothing written to it.
-        auto layout = bringUpToDate(d->db.handle(), path, [&](const CatalogueLayout &upgraded) {
-            d->layout = upgraded;
-            d->writeStatements();
-            return d->readRow(Impl::FirstRow, std::nullopt).status();
-        });
+        auto layout = bringUpToDate(
+            d->db.handle(), path,
+            [&](const CatalogueLayout &upgraded) {
+                d->layout = upgraded;
+                d->writeStatements();
+                return d->readRow(Impl::FirstRow, std::nullopt).status();
+            },
+            feedback);
         if (!layout)
             return layout.error();
         d->layout = layout.value();

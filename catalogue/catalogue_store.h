@@ -58,6 +58,7 @@
 // always last, also after a restart and after other rows were deleted.
 
 #include "film_record.h"
+#include "opening_feedback.h"
 #include "store_error.h"
 
 #include <QString>
@@ -92,8 +93,12 @@ public:
     // the file may not be written: writes then fail with ReadOnly). A missing
     // or 0-byte file becomes a new, empty catalogue. Any other file that is
     // not a catalogue is refused and left byte for byte as it was. The first
-    // row becomes current.
-    static Result<std::unique_ptr<CatalogueStore>> open(const QString &path, Opened *how = nullptr);
+    // row becomes current. An opening that meets another program putting a
+    // backup in the file's place, or upgrading it, waits until it is done
+    // (telling feedback) and then opens the file as it is; its own upgrade's
+    // progress goes to feedback too.
+    static Result<std::unique_ptr<CatalogueStore>> open(const QString &path, Opened *how = nullptr,
+                                                        const OpeningFeedback &feedback = {});
 
     ~CatalogueStore();
     CatalogueStore(const CatalogueStore &) = delete;

@@ -33,28 +33,6 @@ int openFile(const QString &path, int access)
 
 } // namespace
 
-HeldMark::~HeldMark()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-HeldMark::HeldMark(HeldMark &&other) noexcept : fd_(other.fd_)
-{
-    other.fd_ = -1;
-}
-
-HeldMark &HeldMark::operator=(HeldMark &&other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 std::optional<HeldMark> HeldMark::take(const QString &path, FileMark mark)
 {
     // A write lock, so that one program at a time holds the mark; a file
@@ -67,19 +45,72 @@ std::optional<HeldMark> HeldMark::take(const QString &path, FileMark mark)
     }
     if (fd < 0)
         return std::nullopt;
-    HeldMark held(fd);
+    OpenFile file = OpenFile::adopting(fd);
     struct flock lock = lockOf(mark, type);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-        return held;
-    return std::nullopt;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+        return std::nullopt;
+    return HeldMark(std::move(file));
 }
 
 bool HeldMark::stillAt(const QString &path) const
 {
     struct stat held {}, named {};
-    if (fd_ < 0 || ::fstat(fd_, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
+    if (descriptor() < 0 || ::fstat(descriptor(), &held) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
         return false;
     return held.st_nlink > 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+OpenFile::OpenFile(const QString &path) : fd_(openFile(path, O_RDONLY)) {}
+
+OpenFile OpenFile::adopting(int fd)
+{
+    OpenFile file;
+    file.fd_ = fd;
+    return file;
+}
+
+OpenFile::~OpenFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+OpenFile::OpenFile(OpenFile &&other) noexcept : fd_(other.fd_)
+{
+    other.fd_ = -1;
+}
+
+OpenFile &OpenFile::operator=(OpenFile &&other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+OpenFile waitWhileMarked(const QString &path, std::initializer_list<FileMark> marks,
+                         const std::function<void(std::optional<FileMark>)> &seen)
+{
+    std::optional<FileMark> waited;
+    for (;;) {
+        OpenFile file(path);
+        std::optional<FileMark> held;
+        for (FileMark mark : marks) {
+            if (file.descriptor() >= 0 && markHeld(file.descriptor(), mark)) {
+                held = mark;
+                break;
+            }
+        }
+        if (held != waited && (held || waited) && seen)
+            seen(held);
+        waited = held;
+        if (!held)
+            return file;
+        ::usleep(50 * 1000);
+    }
 }
 
 bool markHeld(int fd, FileMark mark)

@@ -5,14 +5,17 @@
 #include "cassette_schema.h"
 #include "deleted_films.h"
 #include "derived_objects.h"
+#include "file_marks.h"
 #include "film_versions.h"
 #include "import_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
+#include "upgrade_progress.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 
 namespace catalogue {
@@ -202,18 +205,45 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     return {};
 }
 
+namespace {
+
+// One program at a time upgrades a file: the mark is taken first, and a
+// program that finds it taken waits until the other has done (and then
+// finds the file upgraded). Where no mark can be held (a file system
+// without such locks), the write transaction alone keeps them apart.
+std::optional<HeldMark> markUpgrade(const QString &path, const OpeningFeedback &feedback)
+{
+    for (;;) {
+        if (auto mark = HeldMark::take(path, FileMark::Upgrading))
+            return mark;
+        if (!markHeld(path, FileMark::Upgrading))
+            return std::nullopt;
+        waitWhileMarked(path, {FileMark::Upgrading}, [&](std::optional<FileMark> mark) {
+            if (feedback.waitingFor)
+                feedback.waitingFor(mark ? OtherProgram::Upgrading : OtherProgram::None);
+        });
+    }
+}
+
+} // namespace
+
 Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
-                                      const std::function<Status(const CatalogueLayout &)> &readsBack)
+                                      const std::function<Status(const CatalogueLayout &)> &readsBack,
+                                      const OpeningFeedback &feedback)
 {
     auto layout = readLayout(db, path);
     if (!layout || !needsUpgrade(layout.value()) || sqlite3_db_readonly(db, "main") == 1)
         return layout;
+    const std::optional<HeldMark> upgrading = markUpgrade(path, feedback);
     sql::WriteTransaction transaction(db, path);
     if (!transaction.begun())
         return transaction.begun().error();
     auto current = readLayout(db, path);
     if (!current || !needsUpgrade(current.value()))
         return current;
+    std::optional<UpgradeProgress> progress;
+    if (feedback.upgraded)
+        progress.emplace(db, current.value(), feedback.upgraded);
     if (Status s = upgradeSchema(db, current.value(), path); !s)
         return s.error();
     if (readsBack) {
@@ -222,6 +252,8 @@ Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
     }
     if (Status s = transaction.commit(); !s)
         return s.error();
+    if (progress)
+        progress->finished();
     return current;
 }
 

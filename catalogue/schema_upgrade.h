@@ -11,6 +11,7 @@
 // file had already stays as it is.
 
 #include "catalogue_layout.h"
+#include "opening_feedback.h"
 #include "store_error.h"
 
 #include <functional>
@@ -43,14 +44,18 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
 // What every opening that may write does first: reads the layout and, when
 // the file needs it, upgrades it in a write transaction of its own (the
 // layout read again inside it, as another program may have upgraded the
-// file meanwhile). A file that may not be written is left as it is. Returns
-// the file's layout as it now is.
+// file meanwhile). The upgrade holds the file's Upgrading mark
+// (file_marks.h); an opening that finds another program's waits for it,
+// telling feedback. Its own upgrade's progress goes to feedback too. A file
+// that may not be written is left as it is. Returns the file's layout as it
+// now is.
 //
 // readsBack, when given, runs in the same transaction on the upgraded
 // layout, before the commit: the caller reads there what it reads first, so
 // that a file damaged where the upgrade did not look is refused as it was,
 // rather than upgraded and then refused.
 Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
-                                      const std::function<Status(const CatalogueLayout &)> &readsBack = {});
+                                      const std::function<Status(const CatalogueLayout &)> &readsBack = {},
+                                      const OpeningFeedback &feedback = {});
 
 } // namespace catalogue
