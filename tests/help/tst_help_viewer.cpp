@@ -3,6 +3,8 @@
 // refuses a file it cannot read; its --help and --version need no display. The help file itself must cover what the
 // user does with the program.
 
+#include "program_runs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -23,27 +25,14 @@ QString helpFile()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/filmikortisto/filmikortisto.html"));
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testing::Run;
 
 // Runs the viewer with --check, which shows the file, writes what it shows
 // and quits.
 Run runViewer(const QStringList &arguments)
 {
-    QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    viewer.setProcessEnvironment(env);
-    viewer.start(binFile("filmikortisto-ohje"), QStringList{QStringLiteral("--check")} + arguments);
-    if (!viewer.waitForFinished(60000)) {
-        viewer.kill();
-        viewer.waitForFinished();
-    }
-    return {viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1,
-            QString::fromUtf8(viewer.readAllStandardOutput()), QString::fromUtf8(viewer.readAllStandardError())};
+    return testing::runProgram(binFile("filmikortisto-ohje"), QStringList{QStringLiteral("--check")} + arguments, {},
+                               {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
 }
 
 } // namespace
