@@ -10,8 +10,8 @@
 //     catalogue as it was.
 
 #include "fuzz_support.h"
+#include "imported_catalogue.h"
 
-#include <catalogue_check.h>
 #include <catalogue_connection.h>
 #include <collection_file.h>
 #include <exchange_limits.h>
@@ -63,15 +63,7 @@ void importInto(const exchange::ExchangedCollection &collection)
             broken("a failed import leaves the catalogue as it was");
         return;
     }
-    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
-    if (!db)
-        broken("the catalogue opens after an import", catalogue::describe(db.error()));
-    auto check = tools::checkCatalogue(db.value());
-    if (!check)
-        broken("the catalogue can be checked after an import", catalogue::describe(check.error()));
-    if (!check.value().problems.isEmpty())
-        broken("an import leaves a sound catalogue", check.value().problems.join(u'\n'));
-    if (check.value().films != qint64(collection.films.films.size()))
+    if (filmsOfSoundCatalogue(path) != qint64(collection.films.films.size()))
         broken("the catalogue holds the films read");
 }
 

@@ -11,8 +11,8 @@
 //     check and holds the films it had plus the films the import reported.
 
 #include "fuzz_support.h"
+#include "imported_catalogue.h"
 
-#include <catalogue_check.h>
 #include <catalogue_connection.h>
 #include <csv_codec.h>
 #include <csv_transfer.h>
@@ -104,17 +104,9 @@ void importInto(const Template &before, const QByteArray &csv)
             broken("a failed import leaves the catalogue as it was");
         return;
     }
-    auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
-    if (!db)
-        broken("the catalogue opens after an import", catalogue::describe(db.error()));
-    auto check = tools::checkCatalogue(db.value());
-    if (!check)
-        broken("the catalogue can be checked after an import", catalogue::describe(check.error()));
-    if (!check.value().problems.isEmpty())
-        broken("an import leaves a sound catalogue", check.value().problems.join(u'\n'));
-    if (check.value().films != before.films + importedFilms)
+    if (const qint64 films = filmsOfSoundCatalogue(path); films != before.films + importedFilms)
         broken("the catalogue holds the films it had and the ones imported",
-               QStringLiteral("%1 + %2 != %3").arg(before.films).arg(importedFilms).arg(check.value().films));
+               QStringLiteral("%1 + %2 != %3").arg(before.films).arg(importedFilms).arg(films));
 }
 
 } // namespace
