@@ -65,9 +65,13 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
     QCOMPARE(tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")}).out,
              QStringLiteral("Elokuvalla Alien (tunnus 1) ei ole aiempia versioita.\n"));
 
+    // The edits' times are shown to the minute, which may turn meanwhile.
+    QDateTime editsBegun = QDateTime::currentDateTime();
+    editsBegun.setTime(QTime(editsBegun.time().hour(), editsBegun.time().minute()));
     editFirstFilm(harness, 1, QStringLiteral("Alien – kahdeksas matkustaja"));
     editFirstFilm(harness, 13, QStringLiteral("Liisa"));
     editFirstFilm(harness, 1, QStringLiteral("Alien (1979)"));
+    const QDateTime editsEnded = QDateTime::currentDateTime();
 
     Run listed = tool(folder, {QStringLiteral("versiot"), QStringLiteral("1")});
     QVERIFY2(listed.exitCode == 0, qPrintable(testing::describe(listed)));
@@ -81,7 +85,8 @@ void tst_VersionCommands::threeEditsInTheWindowTheFirstRestoredByTheTool()
     for (int i = 0; i < 3; ++i) {
         const auto match = QRegularExpression(expected.at(i)).match(lines.at(i + 1));
         QVERIFY2(match.hasMatch(), qPrintable(lines.at(i + 1)));
-        QCOMPARE(match.captured(2), QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")));
+        const QDateTime replaced = QDateTime::fromString(match.captured(2), QStringLiteral("dd.MM.yyyy HH.mm"));
+        QVERIFY2(replaced >= editsBegun && replaced <= editsEnded, qPrintable(match.captured(2)));
         oldest = match.captured(1);
     }
 
