@@ -35,11 +35,16 @@ if(FILMIKORTISTO_TEST_PCH AND NOT FILMIKORTISTO_SANITIZE AND NOT FILMIKORTISTO_F
 endif()
 
 # The write-fault and kill trials repeat a whole import or conversion once per
-# failing operation; under the sanitizers they run several times slower.
+# failing operation; under the sanitizers they run several times slower. There
+# the write-fault tests fail the first call from each place in the code, not
+# every call (faulty_vfs::Walk): every path through the error handling still
+# runs under the sanitizers, and the release build fails every call.
 if(FILMIKORTISTO_SANITIZE)
   set(FILMIKORTISTO_TEST_TIMEOUT 900)
+  set(FILMIKORTISTO_FAULT_WALK each-site)
 else()
   set(FILMIKORTISTO_TEST_TIMEOUT 300)
+  set(FILMIKORTISTO_FAULT_WALK every-call)
 endif()
 math(EXPR FILMIKORTISTO_TEST_FUNCTION_TIMEOUT_MS "${FILMIKORTISTO_TEST_TIMEOUT} * 1000")
 
@@ -56,7 +61,8 @@ function(filmikortisto_add_test)
   endif()
   set(env "LANG=fi_FI.UTF-8" "FILMIKORTISTO_FIXTURES=${FILMIKORTISTO_FIXTURES}"
           "FILMIKORTISTO_ARTEFACTS=${CMAKE_BINARY_DIR}/test-artefacts"
-          "QTEST_FUNCTION_TIMEOUT=${FILMIKORTISTO_TEST_FUNCTION_TIMEOUT_MS}")
+          "QTEST_FUNCTION_TIMEOUT=${FILMIKORTISTO_TEST_FUNCTION_TIMEOUT_MS}"
+          "FILMIKORTISTO_FAULT_WALK=${FILMIKORTISTO_FAULT_WALK}")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -1,7 +1,7 @@
 // Converting an old Access catalogue with the disk failing under the new
 // catalogue. Its file operations go through a VFS that fails the Nth write,
 // sync, read or lock; the conversion runs once for every N from 1 until it
-// runs without meeting the failure. After each run:
+// runs without meeting the failure (faulty_vfs::Trials). After each run:
 //   - a failed conversion says in Finnish what failed and that the original
 //     is unchanged, and the folder holds the original alone, byte for byte;
 //   - a conversion that succeeds leaves the complete new catalogue, sound,
@@ -57,16 +57,16 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
     const QString reader = legacy_fixtures::fakeReader(readerDir, "cat '" + QFile::encodeName(stream) + "'\n");
 
     int failures = 0;
-    for (int n = 1;; ++n) {
-        QVERIFY2(n < 2000, "the conversion never ran past the failure");
-        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
+    faulty_vfs::Trials trials(fault);
+    do {
+        QVERIFY2(trials.runs() < 2000, "the conversion never ran past the failure");
         QTemporaryDir dir;
         const QString path = legacy_fixtures::copyFixture(dir, QStringLiteral("videotietokanta-jet4.mdb"), name);
 
-        faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+        trials.arm();
         auto converted = legacy::convertLegacyCatalogue(path, reader);
-        const bool fired = faulty_vfs::fired();
-        faulty_vfs::disarm();
+        trials.disarm();
+        const QString attempt = trials.attempt();
 
         if (converted) {
             QCOMPARE(converted.value().films, qint64(8));
@@ -84,10 +84,8 @@ void tst_ConversionWriteFaults::failedConversionKeepsOriginal()
                      qPrintable(attempt + legacy_fixtures::folderListing(dir.path()).join(u' ')));
             QVERIFY2(legacy_fixtures::fileBytes(path) == original, qPrintable(attempt + "the original changed"));
         }
-        if (!fired)
-            break;
-    }
-    qInfo("%d conversions failed", failures);
+    } while (trials.fired());
+    qInfo("%s: %d conversions failed", qPrintable(trials.summary()), failures);
 }
 
 QTEST_GUILESS_MAIN(tst_ConversionWriteFaults)

@@ -1,7 +1,8 @@
 // The window's writes with the disk failing under them. The catalogue's file
 // operations go through a VFS that fails the Nth write, sync, read or lock
 // with a full disk, an I/O error or a busy lock; each command runs once for
-// every N from 1 until it runs without meeting the failure. After each run:
+// every N from 1 until it runs without meeting the failure (faulty_vfs::Trials).
+// After each run:
 //   - a failed command said so in Finnish, after a beep;
 //   - the file holds the films as they were or as the command left them, never
 //     anything between, and passes SQLite's integrity check;
@@ -93,10 +94,9 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
 
     int failures = 0;
     int falseClaims = 0; // messages that said "unchanged" over a stored change
-    for (int n = 1;; ++n) {
-        QVERIFY2(n < 2000, "the command never ran past the failure");
-        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
-        bool fired = false;
+    faulty_vfs::Trials trials(fault);
+    do {
+        QVERIFY2(trials.runs() < 2000, "the command never ran past the failure");
         QList<DesktopCall> errors;
         QStringList typedNow;
         QTemporaryDir kept;
@@ -120,7 +120,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             }
             h.desktop.clear();
 
-            faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+            trials.arm();
             if (command == u"add")
                 h.click(h.command(4));
             else if (command == u"cancel")
@@ -129,8 +129,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
                 h.click(h.navigatorButton("seuraava"));
             else
                 h.click(h.command(2));
-            fired = faulty_vfs::fired();
-            faulty_vfs::disarm();
+            trials.disarm();
 
             for (const DesktopCall &call : h.desktop.callsOf(DesktopCall::Message))
                 if (call.title == u"Filmikortisto")
@@ -145,7 +144,8 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             QFile::copy(h.catalogue(), catalogue);
             QFile::copy(h.catalogue() + QStringLiteral("-journal"), catalogue + QStringLiteral("-journal"));
         }();
-        QVERIFY2(fired || n > 1, "the failure never reached the command");
+        QVERIFY2(trials.fired() || trials.runs() > 1, "the failure never reached the command");
+        const QString attempt = trials.attempt();
 
         // The file is looked at as the program would find it at its next
         // start, which rolls back a journal left behind.
@@ -171,10 +171,9 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
             else
                 QVERIFY2(typedNow == typed, qPrintable(attempt + typedNow.join(u", ")));
         }
-        if (!fired)
-            break;
-    }
-    qInfo("%d runs failed with a message, %d of them over a change that was stored", failures, falseClaims);
+    } while (trials.fired());
+    qInfo("%s: %d runs failed with a message, %d of them over a change that was stored", qPrintable(trials.summary()),
+          failures, falseClaims);
     // Known fault: when the write itself is stored and a read right after it
     // fails (the row that becomes current, the film count), the message says
     // the change was not stored and the catalogue is unchanged.

@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QHashFunctions>
 
 #include <array>
 #include <cerrno>
+#include <execinfo.h>
 
 namespace faulty_vfs {
 
@@ -21,9 +23,22 @@ struct Armed {
     int result = SQLITE_OK;
     bool persistent = false;
     bool fired = false;
+    int firedAt = 0; // the call that failed first
+    // Where set, the calls to fail are the first from each place not in it
+    // (and the place is added), in place of the nth.
+    std::unordered_set<std::size_t> *failedSites = nullptr;
     std::array<int, 4> calls{};
 };
 Armed armed;
+
+// The place a call comes from: its return addresses, with detail (a lock's
+// level) that the same place may ask differently.
+std::size_t siteOfThisCall(int detail)
+{
+    void *frames[64];
+    const int depth = backtrace(frames, int(std::size(frames)));
+    return qHashBits(frames, std::size_t(depth) * sizeof frames[0], std::size_t(detail));
+}
 
 sqlite3_vfs *realVfs = nullptr;
 sqlite3_vfs faultyVfs;
@@ -41,13 +56,22 @@ sqlite3_file *realOf(sqlite3_file *file)
 // The injected result for this call of operation, or SQLITE_OK. The system
 // error is set to match, since the program reads it to tell a full disk from
 // other I/O errors.
-int injected(Operation operation)
+int injected(Operation operation, int detail = 0)
 {
     const int count = ++armed.calls[static_cast<int>(operation)];
     if (!armed.on || armed.operation != operation)
         return SQLITE_OK;
-    if (count != armed.n && !(armed.persistent && count > armed.n))
+    if (armed.fired) {
+        if (!armed.persistent)
+            return SQLITE_OK;
+    } else if (armed.failedSites) {
+        if (!armed.failedSites->insert(siteOfThisCall(detail)).second)
+            return SQLITE_OK;
+    } else if (count != armed.n) {
         return SQLITE_OK;
+    }
+    if (!armed.fired)
+        armed.firedAt = count;
     armed.fired = true;
     errno = (armed.result & 0xff) == SQLITE_FULL ? ENOSPC : EIO;
     return armed.result;
@@ -91,7 +115,7 @@ int fileSize(sqlite3_file *file, sqlite3_int64 *size)
 
 int fileLock(sqlite3_file *file, int level)
 {
-    if (int rc = injected(Operation::Lock))
+    if (int rc = injected(Operation::Lock, level))
         return rc;
     return realOf(file)->pMethods->xLock(realOf(file), level);
 }
@@ -298,6 +322,7 @@ void failNth(Operation operation, int n, int sqliteResult, bool persistent)
 void disarm()
 {
     armed.on = false;
+    armed.failedSites = nullptr;
 }
 
 bool fired()
@@ -314,6 +339,46 @@ const char *name(Operation operation)
 {
     static constexpr const char *names[] = {"write", "sync", "read", "lock"};
     return names[static_cast<int>(operation)];
+}
+
+Walk walkFromEnvironment()
+{
+    return qgetenv("FILMIKORTISTO_FAULT_WALK") == "each-site" ? Walk::FirstAtEachSite : Walk::EveryCall;
+}
+
+Trials::Trials(const Fault &fault, Walk walk)
+    : fault_(fault), walk_(walk)
+{
+}
+
+void Trials::arm()
+{
+    ++runs_;
+    failNth(fault_.operation, runs_, fault_.sqliteResult, fault_.persistent);
+    if (walk_ == Walk::FirstAtEachSite)
+        armed.failedSites = &failedSites_;
+}
+
+void Trials::disarm()
+{
+    faulty_vfs::disarm();
+    fired_ = armed.fired;
+    failedCall_ = armed.fired ? armed.firedAt : 0;
+}
+
+QString Trials::attempt() const
+{
+    const QLatin1String operation(name(fault_.operation));
+    if (!fired_)
+        return QStringLiteral("failing %1, none met: ").arg(operation);
+    return QStringLiteral("failing %1 %2: ").arg(operation, QString::number(failedCall_));
+}
+
+QString Trials::summary() const
+{
+    const QLatin1String operation(name(fault_.operation));
+    return walk_ == Walk::EveryCall ? QStringLiteral("%1 runs, every %2").arg(QString::number(runs_), operation)
+                                    : QStringLiteral("%1 runs, the first %2 at each site").arg(QString::number(runs_), operation);
 }
 
 } // namespace faulty_vfs

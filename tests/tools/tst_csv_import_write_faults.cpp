@@ -2,8 +2,8 @@
 // a second time (FAULTS_OF_TUO) for `tuo` with a GCstar collection. The
 // catalogue's file operations go through a VFS that fails the Nth write, sync,
 // read or lock; the import runs once for every N from 1 until it runs without
-// meeting the failure, into a catalogue that holds films and into one that
-// does not exist yet. After each run:
+// meeting the failure (faulty_vfs::Trials), into a catalogue that holds films
+// and into one that does not exist yet. After each run:
 //   - a failed import exits with 1 and says in Finnish on stderr that the
 //     catalogue is unchanged;
 //   - the catalogue holds its films as they were, or with every film of the
@@ -100,29 +100,35 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
     const QStringList before = existing ? QStringList{QStringLiteral("Ennen/")} : QStringList{QStringLiteral("<no file>")};
     const QStringList after = existing ? before + imported : imported;
 
+    // The catalogue that holds films is made once and copied for each run.
+    QTemporaryDir made;
+    const QString holdingFilms = made.filePath(QStringLiteral("videotietokanta.mdb"));
+    if (existing)
+        QVERIFY(legacy_fixtures::makeCatalogue(holdingFilms, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
+
     int failures = 0;
     int leftBehind = 0;
-    for (int n = 1;; ++n) {
-        QVERIFY2(n < 2000, "the import never ran past the failure");
-        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation))).arg(n);
+    faulty_vfs::Trials trials(fault);
+    do {
+        QVERIFY2(trials.runs() < 2000, "the import never ran past the failure");
         QTemporaryDir dir;
         const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
         const QString source = dir.filePath(sourceName);
         QVERIFY(legacy_fixtures::writeBytes(source, sourceBytes));
         if (existing)
-            QVERIFY(legacy_fixtures::makeCatalogue(catalogue, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
+            QVERIFY(QFile::copy(holdingFilms, catalogue));
 
         OutputCapture out(stdout, dir.filePath(QStringLiteral("stdout.txt")));
         OutputCapture err(stderr, dir.filePath(QStringLiteral("stderr.txt")));
         tools::CommandContext context;
         context.catalogue = catalogue;
         context.arguments = {source};
-        faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+        trials.arm();
         const int status = importCommand(context);
-        const bool fired = faulty_vfs::fired();
-        faulty_vfs::disarm();
+        trials.disarm();
         const QString errors = err.finish();
         const QString said = out.finish();
+        const QString attempt = trials.attempt();
 
         const QStringList films = titlesIn(catalogue);
         if (QFile::exists(catalogue))
@@ -148,10 +154,9 @@ void tst_CsvImportWriteFaults::failedImportLeavesCatalogue()
                 QVERIFY2(films == before, qPrintable(attempt + QStringLiteral("said unchanged, films: ") + films.join(u", ")));
             }
         }
-        if (!fired)
-            break;
-    }
-    qInfo("%d imports failed, %d of them leaving an empty new catalogue behind, and saying so", failures, leftBehind);
+    } while (trials.fired());
+    qInfo("%s: %d imports failed, %d of them leaving an empty new catalogue behind, and saying so",
+          qPrintable(trials.summary()), failures, leftBehind);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvImportWriteFaults)

@@ -1,9 +1,10 @@
 // `filmikortisto-tyokalu peru-tuonti` with the disk failing under it, in the
 // manner of the import's own fault test: the Nth write, sync, read or lock
-// fails, for every N until the command runs past the failure. Each run either
-// moves every unchanged film of the import to the deleted films (exit 0), or
-// fails with 1, says the catalogue is unchanged, and leaves it so; the file
-// passes SQLite's integrity check after each.
+// fails, for every N until the command runs past the failure
+// (faulty_vfs::Trials). Each run either moves every unchanged film of the
+// import to the deleted films (exit 0), or fails with 1, says the catalogue is
+// unchanged, and leaves it so; the file passes SQLite's integrity check after
+// each.
 
 #include "written_catalogues.h"
 #include "faulty_vfs.h"
@@ -58,29 +59,35 @@ void tst_UndoImportWriteFaults::failedUndoLeavesCatalogue()
     QFETCH(faulty_vfs::Fault, fault);
     const QStringList before{QStringLiteral("Ennen"), QStringLiteral("Tuotu 1"), QStringLiteral("Tuotu 2")};
     const QStringList after{QStringLiteral("Ennen")};
+
+    // The catalogue with the import to undo is made once and copied for each run.
+    QTemporaryDir made;
+    const QString imported = made.filePath(QStringLiteral("videotietokanta.mdb"));
+    const QString source = made.filePath(QStringLiteral("elokuvat.csv"));
+    QVERIFY(legacy_fixtures::makeCatalogue(imported, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
+    QVERIFY(legacy_fixtures::writeBytes(source, "Elokuva\r\nTuotu 1\r\nTuotu 2\r\n"));
+    {
+        OutputCapture quiet(stdout, made.filePath(QStringLiteral("tuonti.txt")));
+        QCOMPARE(tools::importCsvCommand({imported, QString(), {source}, {}}), int(tools::Success));
+        quiet.finish();
+    }
+
     int failures = 0;
-    for (int n = 1;; ++n) {
-        QVERIFY2(n < 2000, "the undo never ran past the failure");
-        const QString attempt = QStringLiteral("failing %1 %2: ").arg(QLatin1String(faulty_vfs::name(fault.operation)), QString::number(n));
+    faulty_vfs::Trials trials(fault);
+    do {
+        QVERIFY2(trials.runs() < 2000, "the undo never ran past the failure");
         QTemporaryDir dir;
         const QString catalogue = dir.filePath(QStringLiteral("videotietokanta.mdb"));
-        const QString source = dir.filePath(QStringLiteral("elokuvat.csv"));
-        QVERIFY(legacy_fixtures::makeCatalogue(catalogue, {legacy_fixtures::film(QStringLiteral("Ennen"))}));
-        QVERIFY(legacy_fixtures::writeBytes(source, "Elokuva\r\nTuotu 1\r\nTuotu 2\r\n"));
-        {
-            OutputCapture quiet(stdout, dir.filePath(QStringLiteral("tuonti.txt")));
-            QCOMPARE(tools::importCsvCommand({catalogue, QString(), {source}, {}}), int(tools::Success));
-            quiet.finish();
-        }
+        QVERIFY(QFile::copy(imported, catalogue));
 
         OutputCapture out(stdout, dir.filePath(QStringLiteral("stdout.txt")));
         OutputCapture err(stderr, dir.filePath(QStringLiteral("stderr.txt")));
-        faulty_vfs::failNth(fault.operation, n, fault.sqliteResult, fault.persistent);
+        trials.arm();
         const int status = tools::undoImportCommand({catalogue, QString(), {QStringLiteral("1")}, {}});
-        const bool fired = faulty_vfs::fired();
-        faulty_vfs::disarm();
+        trials.disarm();
         const QString errors = err.finish();
         const QString said = out.finish();
+        const QString attempt = trials.attempt();
 
         // Read as the next program reads it: a journal the failure left is
         // rolled back first.
@@ -95,10 +102,8 @@ void tst_UndoImportWriteFaults::failedUndoLeavesCatalogue()
             QVERIFY2(errors.contains(u"Kortisto on ennallaan."), qPrintable(attempt + errors));
             QVERIFY2(films == before, qPrintable(attempt + QStringLiteral("said unchanged, films: ") + films.join(u", ")));
         }
-        if (!fired)
-            break;
-    }
-    qInfo("%d undos failed, each leaving the catalogue as it was", failures);
+    } while (trials.fired());
+    qInfo("%s: %d undos failed, each leaving the catalogue as it was", qPrintable(trials.summary()), failures);
 }
 
 QTEST_GUILESS_MAIN(tst_UndoImportWriteFaults)
