@@ -92,6 +92,15 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
     QFETCH(QStringList, filmsAfter);
     QFETCH(QStringList, typed);
 
+    // The films are written once; each run opens a window over a copy.
+    QTemporaryDir made;
+    const QString written = made.filePath(QStringLiteral("videotietokanta.mdb"));
+    testing::writeCatalogue(written, {film(QStringLiteral("Aaltoja"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja A")}}),
+                                      film(QStringLiteral("Bändi"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja B")}}),
+                                      film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})});
+    if (QTest::currentTestFailed())
+        return;
+
     int failures = 0;
     int falseClaims = 0; // messages that said "unchanged" over a stored change
     faulty_vfs::Trials trials(fault);
@@ -103,10 +112,7 @@ void Form1WriteFaults::failedWriteKeepsFileAndTyping()
         const QString catalogue = kept.filePath(QStringLiteral("videotietokanta.mdb"));
         QString shownPath; // the file the window had open, as its messages name it
         [&] {
-            Form1Harness h({film(QStringLiteral("Aaltoja"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja A")}}),
-                            film(QStringLiteral("Bändi"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja B")}}),
-                            film(QStringLiteral("Cello"), {{Field::Ohjaaja, QStringLiteral("Ohjaaja C")}})},
-                           false);
+            Form1Harness h(Form1Harness::CopyOf{}, written, false);
             if (command == u"add" || command == u"cancel") {
                 h.click(h.command(1));
                 h.type(1, QStringLiteral("Dyyni"));

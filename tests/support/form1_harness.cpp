@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -38,6 +39,13 @@ Form1Harness::Form1Harness(const QList<catalogue::FilmRecord> &films, bool show)
     if (!films.isEmpty())
         writeCatalogue(catalogue(), films);
     open(show);
+}
+
+Form1Harness::Form1Harness(CopyOf, const QString &source, bool show)
+{
+    const bool copied = QFile::copy(source, catalogue());
+    open(show);
+    QVERIFY2(copied, qPrintable(source));
 }
 
 Form1Harness::~Form1Harness()

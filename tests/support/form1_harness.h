@@ -30,6 +30,11 @@ class Form1Harness {
 public:
     // Writes films into videotietokanta.mdb in a fresh folder and opens the window.
     explicit Form1Harness(const QList<catalogue::FilmRecord> &films = {}, bool show = true);
+    // Opens the window over a copy of the catalogue file source, in a fresh
+    // folder: a test that opens many windows over the same films writes them
+    // once.
+    struct CopyOf {};
+    Form1Harness(CopyOf, const QString &source, bool show);
     ~Form1Harness();
 
     // Closes the window and opens a new one over the same file.
