@@ -19,6 +19,7 @@
 #include "catalogue_schema.h"
 #include "deleted_films.h"
 #include "file_marks.h"
+#include "loan_history.h"
 #include "opening_checks.h"
 #include "schema_upgrade.h"
 #include "sqlite_support.h"
@@ -880,6 +881,35 @@ Status CatalogueStore::refresh()
         d->makeCurrent(*row.value());
     else
         d->makeNoRow(0);
+    d->checkInvariants();
+    return {};
+}
+
+Status CatalogueStore::changeLoan(const LoanChange &change)
+{
+    if (Status s = d->usable(); !s)
+        return s;
+    if (d->readOnly)
+        return during(StoreError::Action::Storing, fileError(StoreError::Kind::ReadOnly, d->path));
+    {
+        sql::WriteTransaction transaction(d->db.handle(), d->path);
+        if (!transaction.begun())
+            return during(StoreError::Action::Storing, transaction.begun());
+        if (auto written = writeLoan(d->db.handle(), d->layout, d->path, change); !written)
+            return during(StoreError::Action::Storing, written.error());
+        if (Status s = transaction.commit(); !s)
+            return during(StoreError::Action::Storing, s);
+        ++d->writes;
+    }
+    if (d->state == State::OnRow && d->position == change.filmId) {
+        const bool lent = change.kind == LoanChange::Kind::Lend;
+        const std::optional<QString> borrower = lent ? std::optional<QString>(change.borrower.trimmed()) : std::nullopt;
+        const std::optional<QString> date = lent ? std::optional<QString>(change.date) : std::nullopt;
+        for (FilmRecord *record : {&d->loaded, &d->shown}) {
+            record->text(Field::Lainassa) = borrower;
+            record->text(Field::Paivamaara) = date;
+        }
+    }
     d->checkInvariants();
     return {};
 }

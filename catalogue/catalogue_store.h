@@ -31,6 +31,8 @@
 //                           pending row is dropped and the cursor goes back
 //                           to position(): OnRow there, or NoRow if it is gone)
 //   any      -> Closed      close()
+//   (any film lent or returned with changeLoan() leaves the state as it is;
+//   the current film's two loan boxes then show what was stored)
 //
 // Leaving a row stores what is shown for it: an OnRow whose shown() differs
 // from loaded() is written back; a PendingNew is inserted as the new last row
@@ -68,6 +70,8 @@
 #include <vector>
 
 namespace catalogue {
+
+struct LoanChange;
 
 // The fields of a refused write: typed into here, and changed by another
 // program since the store read the film.
@@ -144,6 +148,12 @@ public:
     // the deleted films as a cancelled new film first (unless the file may
     // not be written); when that fails, nothing changes.
     Status refresh();
+
+    // Lends or returns the film with that id (loan_history.h), in a write of
+    // its own, wherever the cursor is. When it is the current film, loaded()
+    // and shown() take its two loan boxes as stored, and whatever else is
+    // typed into it stays typed. A refused change writes nothing.
+    Status changeLoan(const LoanChange &change);
 
     // Makes current the first row after position() whose column (named
     // without regard to case, "elokuva", "näyttelijät1") equals text. Letter

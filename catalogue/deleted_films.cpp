@@ -4,6 +4,7 @@
 
 #include "deleted_films.h"
 #include "film_versions.h"
+#include "loan_history.h"
 #include "sqlite_support.h"
 #include "table_columns.h"
 
@@ -216,7 +217,10 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
             if (sqlite3_changes(db) != 1)
                 return noSuchDeletedFilm(each.id, path);
             if (statement == insert.value().get() && each.filmId != 0) {
-                if (Status s = moveFilmVersions(db, path, each.filmId, sqlite3_last_insert_rowid(db)); !s)
+                const qint64 restoredAs = sqlite3_last_insert_rowid(db);
+                if (Status s = moveFilmVersions(db, path, each.filmId, restoredAs); !s)
+                    return s.error();
+                if (Status s = moveFilmLoans(db, path, each.filmId, restoredAs); !s)
                     return s.error();
             }
         }
@@ -272,7 +276,7 @@ Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path
 namespace {
 
 // Removes the deleted films that condition picks (bound by bind), and their
-// earlier versions, inside the caller's transaction; returns how many went.
+// earlier versions and loans, inside the caller's transaction; returns how many went.
 template <typename Bind>
 Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condition, Bind bind)
 {
@@ -295,6 +299,8 @@ Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condi
             return sql::errorFrom(db, rc, path);
     }
     if (Status s = removeFilmVersions(db, path, filmIds); !s)
+        return s.error();
+    if (Status s = removeFilmLoans(db, path, filmIds); !s)
         return s.error();
     auto purge = sql::prepare(db, u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + condition, path);
     if (!purge)

@@ -10,6 +10,7 @@
 #include "import_history.h"
 #include "list_columns.h"
 #include "list_schema.h"
+#include "loan_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
@@ -94,6 +95,8 @@ Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringLis
         return s.error();
     if (Status s = keepFilmVersions(db.get(), layout, where); !s)
         return s.error();
+    if (Status s = keepLoanHistory(db.get(), layout, where); !s)
+        return s.error();
 
     MadeObjects made;
     QStringList order;
@@ -105,12 +108,12 @@ Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringLis
         // The filter index's own tables are worded by SQLite's FTS5, which
         // may word them otherwise in another version.
         // The tables of deleted films, of tapes, of imports, of saved
-        // searches and of versions hold the user's data and gain columns
-        // over time: there is all that is asked of them.
+        // searches, of versions and of loans hold the user's data and gain
+        // columns over time: there is all that is asked of them.
         const bool compareSql = !name.startsWith(filterShadow) && name != QStringView(deletedFilmsTable)
                                 && name != QStringView(cassetteTable) && name != QStringView(importsTable)
                                 && name != QStringView(importEditsTable) && name != QStringView(savedSearchesTable)
-                                && name != QStringView(filmVersionsTable);
+                                && name != QStringView(filmVersionsTable) && name != QStringView(loanHistoryTable);
         made.objects.append({name, objects.value().value(name), compareSql});
     }
     for (const char16_t *table : filmCopyTables) {
@@ -214,6 +217,9 @@ DerivedPart derivedPartOf(const QString &name)
     if (name == QStringView(filmVersionsTable) || name == QStringView(filmVersionsTrigger)
         || name == QStringView(filmVersionsIndex))
         return DerivedPart::FilmVersions;
+    if (name == QStringView(loanHistoryTable) || name == QStringView(loanHistoryFilmIndex)
+        || name == QStringView(loanEndTrigger))
+        return DerivedPart::LoanHistory;
     if (name == QStringView(cassetteTable) || cassetteObjectNames().contains(name))
         return DerivedPart::Cassettes;
     if (statisticsObjectNames().contains(name))

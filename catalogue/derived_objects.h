@@ -29,6 +29,7 @@ enum class DerivedPart {
     ImportHistory, // the imports' history and the trigger that notes changes of their films
     SavedSearches, // the film list's saved searches (the user's, made only when missing)
     FilmVersions,  // the films' earlier versions (the user's, kept) and the trigger that keeps them
+    LoanHistory,   // the loans that came back (the user's, kept), their index and the trigger that keeps them
 };
 
 // The names of the derived objects the file lacks or holds in another form

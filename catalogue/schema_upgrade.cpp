@@ -8,6 +8,7 @@
 #include "file_marks.h"
 #include "film_versions.h"
 #include "import_history.h"
+#include "loan_history.h"
 #include "saved_searches.h"
 #include "sqlite_support.h"
 #include "statistics_schema.h"
@@ -30,7 +31,7 @@ struct SchemaStep {
     StepFunction apply; // makes only that, for the films the file holds
 };
 
-constexpr std::array<SchemaStep, 12> upgradeSteps{{
+constexpr std::array<SchemaStep, 13> upgradeSteps{{
     {1, DerivedPart::CountAndKeys, createCountAndKeys}, // the film count and the case-folded search keys
     {2, DerivedPart::FilmList, createListTables},       // the film list's record order, sort keys and filter index
     {3, DerivedPart::DeletedFilms, keepDeletedFilms},   // the deleted films kept aside, with their trigger
@@ -43,6 +44,7 @@ constexpr std::array<SchemaStep, 12> upgradeSteps{{
     {10, DerivedPart::FilmVersions, keepFilmVersions},  // the films' earlier versions, with their trigger
     {11, DerivedPart::Statistics, createStatisticsTables}, // the statistics' tallies, with their triggers
     {12, DerivedPart::FilmList, createListTables},      // every field in the list: its sort keys (running times by minutes) and the index
+    {13, DerivedPart::LoanHistory, keepLoanHistory},   // the loans that came back, and the trigger that keeps each one
 }};
 
 // The last step that changed what the list's tables hold.
@@ -191,6 +193,12 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     // its index and trigger are made anew.
     if (lacks(layout, DerivedPart::FilmVersions) && !made.contains(DerivedPart::FilmVersions)) {
         if (Status s = keepFilmVersions(db, layout, path); !s)
+            return s;
+    }
+    // The loans' history likewise keeps its rows; its index and trigger
+    // are made anew.
+    if (lacks(layout, DerivedPart::LoanHistory) && !made.contains(DerivedPart::LoanHistory)) {
+        if (Status s = keepLoanHistory(db, layout, path); !s)
             return s;
     }
     // PRAGMA takes no bound parameters; the number is the program's own.

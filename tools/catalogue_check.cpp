@@ -9,6 +9,7 @@
 #include <deleted_films.h>
 #include <film_versions.h>
 #include <import_history.h>
+#include <loan_history.h>
 #include <saved_searches.h>
 #include <schema_upgrade.h>
 #include <sqlite_support.h>
@@ -152,6 +153,8 @@ catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db)
         mended = catalogue::keepSavedSearches(db.handle(), layout.value(), db.path());
     if (mended)
         mended = catalogue::keepFilmVersions(db.handle(), layout.value(), db.path());
+    if (mended)
+        mended = catalogue::keepLoanHistory(db.handle(), layout.value(), db.path());
     if (mended)
         mended = db.execute("COMMIT");
     if (!mended && !sqlite3_get_autocommit(db.handle()))

@@ -5,7 +5,6 @@
 #include "catalogue_check.h"
 #include "command_messages.h"
 #include "csv_transfer.h"
-#include "loan_list.h"
 #include "output_file.h"
 #include "progress_meter.h"
 
@@ -248,33 +247,6 @@ int importCsvCommand(const CommandContext &context)
         printOut(QStringLiteral("Sarakkeet, joita ohjelma ei tunne, jätettiin tuomatta: %1.")
                      .arg(report.skippedColumns.join(QStringLiteral(", "))));
     return Success;
-}
-
-int loansCommand(const CommandContext &context)
-{
-    int status = Success;
-    if (!needsArguments(context, 0, QStringLiteral("lainat"), QString(), &status))
-        return status;
-    const QString headline = QStringLiteral("Kortiston %1 lainoja ei voitu lukea.").arg(shown(context.catalogue));
-    return withCatalogueForReading(context, headline, [&](const transfer::CatalogueConnection &db) {
-        // A damaged file is listed as far as it can be read, with a warning.
-        auto problems = quickCheck(db);
-        if (!problems)
-            return fail(headline, problems.error());
-        bool cutShort = false;
-        auto loans = filmsOnLoan(db, &cutShort);
-        if (!loans)
-            return fail(headline, loans.error());
-        if (loans.value().empty())
-            printOut(QStringLiteral("Yhtään elokuvaa ei ole lainassa."));
-        else
-            std::fputs(formatLoans(loans.value()).toUtf8().constData(), stdout);
-        if (problems.value().isEmpty() && !cutShort)
-            return int(Success);
-        printError(damageWarning(shown(context.catalogue), QStringLiteral("Lainat luetellaan niistä elokuvista, jotka voitiin lukea."),
-                                 problems.value(), cutShort));
-        return int(Failure);
-    });
 }
 
 int checkCommand(const CommandContext &context)

@@ -25,7 +25,6 @@ struct CommandContext {
 int importAccessCommand(const CommandContext &context);
 int exportCsvCommand(const CommandContext &context);
 int importCsvCommand(const CommandContext &context);
-int loansCommand(const CommandContext &context);
 int checkCommand(const CommandContext &context);
 int backupCommand(const CommandContext &context);
 

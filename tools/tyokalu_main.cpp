@@ -8,6 +8,7 @@
 #include "command_messages.h"
 #include "exchange_commands.h"
 #include "film_list_command.h"
+#include "loan_commands.h"
 #include "recovery_commands.h"
 #include "statistics_command.h"
 #include "tool_commands.h"
@@ -51,7 +52,7 @@ struct Command {
 constexpr CommandOption replaceOption{u"korvaa", nullptr,
                                       u"Korvaa olemassa olevan tiedoston (ilman valitsinta sen päälle ei kirjoiteta)."};
 
-constexpr std::array<Command, 22> commands{{
+constexpr std::array<Command, 24> commands{{
     {u"tuo-access", u"TIEDOSTO", u"tuo vanhan Access-tiedoston (taulu VideoTietokanta) elokuvat kortiston loppuun",
      tools::importAccessCommand,
      u"Lukee vanhan Access-tiedoston TIEDOSTO taulun VideoTietokanta ja lisää sen elokuvat kortiston loppuun "
@@ -88,9 +89,28 @@ constexpr std::array<Command, 22> commands{{
      u"omilla nimillään. Tulos kertoo, mikä kenttä meni mihin. Virheellinen tai liian suuri tiedosto hylätään, "
      u"ja kortisto jää ennalleen. Tuonnin voi perua komennolla peru-tuonti.",
      {{{u"ohita-tuntemattomat", nullptr, u"Jättää tuntemattomat sarakkeet tuomatta (komennot tuo ja tuo-csv)."}}}},
-    {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan", tools::loansCommand,
+    {u"lainat", u"", u"luettelee lainassa olevat elokuvat lainaajan mukaan (myös myöhässä olevat tai palautetut)",
+     tools::loansCommand,
      u"Tulostaa lainassa olevat elokuvat sarkaimin erotettuina riveinä (lainaaja, päivämäärä, elokuva, kasetin "
-     u"numero) lainaajan mukaan järjestettyinä. Kortistoon ei kirjoiteta."},
+     u"numero, päiviä lainassa, myöhässä ja elokuvan tunnus) lainaajan mukaan järjestettyinä. Laina on myöhässä, "
+     u"kun se on kestänyt yli laina-ajan (asetus ikkunassa Lainat, oletus 30 päivää). Valitsimella --myohassa vain "
+     u"myöhässä olevat, ja lainat --myohassa PAIVAA vain yli PAIVAA päivää kestäneet. Valitsimella --historia "
+     u"palautetut lainat uusin ensin (lainaaja, lainapäivä, palautuspäivä, elokuva, kasetin numero ja tunnus). "
+     u"Kortistoon ei kirjoiteta.",
+     {{{u"myohassa", u"[PAIVAA]", u"Vain myöhässä olevat lainat, tai yli PAIVAA päivää kestäneet (komento lainat)."},
+       {u"historia", nullptr, u"Palautetut lainat uusin ensin (komento lainat)."}}}},
+    {u"palautettu", u"TUNNUS", u"merkitsee elokuvan TUNNUS palautetuksi ja säilyttää lainan historiassa",
+     tools::returnedCommand,
+     u"Merkitsee lainassa olevan elokuvan, jonka tunnus (komento lainat) annetaan, palautetuksi: tyhjentää sen "
+     u"lainaajan ja lainapäivän ja säilyttää lainan historiassa (lainat --historia). Toimii myös ohjelman ollessa "
+     u"käynnissä."},
+    {u"lainaa", u"TUNNUS LAINAAJA", u"merkitsee elokuvan TUNNUS lainatuksi lainaajalle LAINAAJA (tänään tai --paiva)",
+     tools::lendCommand,
+     u"Merkitsee elokuvan, jonka tunnus annetaan, lainatuksi lainaajalle LAINAAJA tänään tai valitsimen --paiva "
+     u"päivänä (p.k.vvvv, p.k.vv tai vvvv-kk-pp). Päivä kirjoitetaan siinä muodossa, jota kortiston lainapäivät jo "
+     u"enimmäkseen ovat. Lainassa olevaa elokuvaa ei lainata uudelleen ennen kuin se on merkitty palautetuksi. "
+     u"Toimii myös ohjelman ollessa käynnissä.",
+     {{{u"paiva", u"PVM", u"Lainapäivä, oletus tänään (komento lainaa)."}}}},
     {u"tarkista", u"", u"tarkistaa kortistotiedoston eheyden, taulun, sarakkeet ja elokuvien määrän",
      tools::checkCommand,
      u"Tarkistaa kortistotiedoston eheyden, taulun VideoTietokanta ja sen sarakkeet, elokuvien määrän, hakuavaimet ja "
@@ -222,9 +242,16 @@ struct Options {
                                  QStringLiteral("tiedosto")};
 };
 
+// An option whose value is in brackets ("[PAIVAA]") may be followed by it as
+// the command's argument: to the parser it is set or not.
+bool takesArgument(const CommandOption &option)
+{
+    return option.value && option.value[0] == u'[';
+}
+
 QCommandLineOption commandOption(const CommandOption &option)
 {
-    if (!option.value)
+    if (!option.value || takesArgument(option))
         return QCommandLineOption(QString::fromUtf16(option.name), QString::fromUtf16(option.text));
     return QCommandLineOption(QString::fromUtf16(option.name), QString::fromUtf16(option.text),
                               QString::fromUtf16(option.value));
@@ -356,7 +383,7 @@ int main(int argc, char **argv)
                                                     : QStringLiteral("Valitsin --%1 kuuluu komennoille %2.");
             return tools::usage(text.arg(optionName, takers.join(QStringLiteral(", "))));
         }
-        context.options.insert(optionName, own->value ? parser.value(optionName) : QString());
+        context.options.insert(optionName, own->value && !takesArgument(*own) ? parser.value(optionName) : QString());
     }
     return command->run(context);
 }

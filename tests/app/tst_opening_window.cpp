@@ -104,7 +104,7 @@ void tst_OpeningWindow::upgradeShowsItsProgress()
     catalogue::CatalogueStore::Opened how{};
     auto store = app::openWithProgress(path, &how, 0ms);
     QVERIFY2(store, store ? "" : qPrintable(catalogue::describe(store.error())));
-    QCOMPARE(schemaVersion(path), 12);
+    QCOMPARE(schemaVersion(path), 13);
     QCOMPARE(store.value()->shown().shown(Field::Elokuva), QStringLiteral("Tuntematon sotilas"));
 
     // "Avataan kortistoa…" until the upgrade begins, then "Päivitetään
@@ -140,7 +140,7 @@ void tst_OpeningWindow::startDuringAnotherUpgradeWaits()
     QVERIFY(!other);
     QCOMPARE(shown.texts().value(0),
              QStringLiteral("Toinen ohjelma päivittää kortistoa. Odotetaan, että päivitys valmistuu…"));
-    QCOMPARE(schemaVersion(path), 12);
+    QCOMPARE(schemaVersion(path), 13);
 }
 
 void tst_OpeningWindow::startDuringARestoreOpensTheRestoredFile()

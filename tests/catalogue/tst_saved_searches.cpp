@@ -187,7 +187,7 @@ void tst_SavedSearches::earlierFileUpgradedBySave()
     sqlite3_stmt *version = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
     QCOMPARE(sqlite3_step(version), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(version, 0), 12);
+    QCOMPARE(sqlite3_column_int(version, 0), 13);
     sqlite3_finalize(version);
     sqlite3_close(db);
 }

@@ -22,7 +22,7 @@ using Kind = StoreError::Kind;
 namespace {
 
 // What this program writes.
-constexpr int newestVersion = 12;
+constexpr int newestVersion = 13;
 
 QString fixtureFile(const char *name)
 {

@@ -23,14 +23,14 @@ void BashCompletion::completes_data()
 
     const QString tool = QStringLiteral("filmikortisto-tyokalu");
     QTest::newRow("tool: every command") << tool << QStringList{""}
-                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "vie", "lainat", "tarkista",
+                                         << QStringList{"tuo-access", "vie-csv", "tuo-csv", "tuo", "vie", "lainat", "palautettu", "lainaa", "tarkista",
                                                         "varmuuskopioi", "varmuuskopiot", "palauta-varmuuskopio",
                                                         "poistetut", "palauta", "tyhjenna-poistetut", "versiot", "palauta-versio",
                                                         "tuonnit", "peru-tuonti",
                                                         "luettelo", "kasetit", "kasetti", "tarrat", "tilastot"};
     QTest::newRow("tool: commands by their start") << tool << QStringList{"tuo"}
                                                    << QStringList{"tuo-access", "tuo-csv", "tuo", "tuonnit"};
-    QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "la"} << QStringList{"lainat"};
+    QTest::newRow("tool: a command after an option") << tool << QStringList{"-l", "muu.mdb", "lai"} << QStringList{"lainat", "lainaa"};
     QTest::newRow("tool: long options by their start") << tool << QStringList{"--l"}
                                                         << QStringList{"--luettelo", "--laskeva"};
     QTest::newRow("tool: an option after the command") << tool << QStringList{"vie-csv", "--l"} << QStringList{"--luettelo"};

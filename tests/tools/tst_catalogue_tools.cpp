@@ -64,7 +64,7 @@ void tst_CatalogueTools::loansSortedByBorrower()
     }));
     auto db = transfer::CatalogueConnection::open(path, transfer::OpenMode::ReadOnly);
     QVERIFY(db.ok());
-    auto loans = tools::filmsOnLoan(db.value());
+    auto loans = tools::filmsOnLoan(db.value(), QDate(2001, 8, 17));
     QVERIFY(loans.ok());
     QStringList order;
     for (const auto &loan : loans.value())
@@ -75,15 +75,22 @@ void tst_CatalogueTools::loansSortedByBorrower()
                                  QStringLiteral("Äijälä/Äidille"), QStringLiteral("Öhman, Åsa/Rölli")}));
     QCOMPARE(loans.value().back().date, QStringLiteral("07.08.2001"));
     QCOMPARE(loans.value().back().cassette, QStringLiteral("8"));
+    QCOMPARE(loans.value().back().days, std::optional<qint64>(10));
 }
 
 void tst_CatalogueTools::loanListText()
 {
-    const std::vector<tools::Loan> loans{{QStringLiteral("Pekka\r\nHäkkinen"), QStringLiteral("01.10.2003"),
-                                          QStringLiteral("Mies vailla menneisyyttä"), QStringLiteral("2")}};
-    QCOMPARE(tools::formatLoans(loans),
-             QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\n"
-                            "Pekka Häkkinen\t01.10.2003\tMies vailla menneisyyttä\t2\n"));
+    const std::vector<tools::Loan> loans{
+        {7, QStringLiteral("Pekka\r\nHäkkinen"), QStringLiteral("01.10.2003"), QStringLiteral("Mies vailla menneisyyttä"),
+         QStringLiteral("2"), 31},
+        {8, QStringLiteral("Liisa"), QStringLiteral("lokakuussa"), QStringLiteral("Laitakaupungin valot"),
+         QStringLiteral("3\t4"), std::nullopt},
+        {9, QStringLiteral("Matti"), QStringLiteral("2.10.2003"), QStringLiteral("Kauas pilvet karkaavat"), QString(), 30}};
+    QCOMPARE(tools::formatLoans(loans, 30),
+             QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\tPäiviä\tMyöhässä\tTunnus\n"
+                            "Pekka Häkkinen\t01.10.2003\tMies vailla menneisyyttä\t2\t31\tmyöhässä\t7\n"
+                            "Liisa\tlokakuussa\tLaitakaupungin valot\t3 4\t\t\t8\n"
+                            "Matti\t2.10.2003\tKauas pilvet karkaavat\t\t30\t\t9\n"));
 }
 
 void tst_CatalogueTools::checkFindsFaults_data()

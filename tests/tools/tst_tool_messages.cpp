@@ -21,7 +21,10 @@ using testing::Run;
 
 Run tool(const QString &folder, const QString &dataHome, const QStringList &arguments)
 {
-    return testing::runTool(arguments, folder, {{QStringLiteral("XDG_DATA_HOME"), dataHome}});
+    // The loan period is the default one.
+    return testing::runTool(arguments, folder,
+                            {{QStringLiteral("XDG_DATA_HOME"), dataHome},
+                             {QStringLiteral("XDG_CONFIG_HOME"), dataHome + QStringLiteral("/asetukset")}});
 }
 
 } // namespace
@@ -68,7 +71,23 @@ void tst_ToolMessages::textsKeptAsTyped_data()
     QTest::newRow("tarkista") << QByteArray() << QStringList{QStringLiteral("tarkista")} << 0
                               << QStringLiteral("Kortisto {catalogue} on kunnossa: 1 elokuva.\n");
     QTest::newRow("lainat") << QByteArray() << QStringList{QStringLiteral("lainat")} << 0
-                            << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa %1\t1.2.2024\t{title}\t%1\n").arg(percents);
+                            << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\tPäiviä\tMyöhässä\tTunnus\n"
+                                              "Liisa %1\t1.2.2024\t{title}\t%1\t{days}\tmyöhässä\t1\n").arg(percents);
+    QTest::newRow("lainat --historia") << QByteArray("UPDATE VideoTietokanta SET Lainassa = NULL")
+                                       << QStringList{QStringLiteral("lainat"), QStringLiteral("--historia")} << 0
+                                       << QStringLiteral("Lainaaja\tLainattu\tPalautettu\tElokuva\tKasetin numero\tTunnus\n"
+                                                         "Liisa %1\t1.2.2024\t{today}\t{title}\t%1\t1\n").arg(percents);
+    QTest::newRow("palautettu") << QByteArray() << QStringList{QStringLiteral("palautettu"), QStringLiteral("1")} << 0
+                                << QStringLiteral("Elokuva {title} (tunnus 1) merkittiin palautetuksi lainaajalta Liisa %1 "
+                                                  "(lainattu 1.2.2024).\n").arg(percents);
+    QTest::newRow("lainaa") << QByteArray("UPDATE VideoTietokanta SET Lainassa = NULL")
+                            << QStringList{QStringLiteral("lainaa"), QStringLiteral("1"), QStringLiteral("Pekka %1").arg(percents),
+                                           QStringLiteral("--paiva"), QStringLiteral("2024-02-03")}
+                            << 0 << QStringLiteral("Elokuva {title} (tunnus 1) lainattiin lainaajalle Pekka %1 3.2.2024.\n").arg(percents);
+    QTest::newRow("lainaa, on loan already")
+        << QByteArray() << QStringList{QStringLiteral("lainaa"), QStringLiteral("1"), QStringLiteral("Pekka")} << 1
+        << QStringLiteral("!filmikortisto-tyokalu: Elokuvaa ei voitu lainata kortistossa {catalogue}. Kortisto on ennallaan.\n"
+                          "Elokuva {title} on jo lainassa: lainaaja Liisa %1. Merkitse se ensin palautetuksi.\n").arg(percents);
     QTest::newRow("varmuuskopioi") << QByteArray()
                                    << QStringList{QStringLiteral("varmuuskopioi"), QStringLiteral("{folder}/kopio %1.mdb").arg(percents)}
                                    << 0
@@ -122,6 +141,8 @@ void tst_ToolMessages::textsKeptAsTyped()
             .replace(QStringLiteral("{folder}"), folder_)
             .replace(QStringLiteral("{title}"), title_)
             .replace(QStringLiteral("{data}"), data)
+            .replace(QStringLiteral("{days}"), QString::number(QDate(2024, 2, 1).daysTo(QDate::currentDate())))
+            .replace(QStringLiteral("{today}"), QDate::currentDate().toString(QStringLiteral("d.M.yyyy")))
             .replace(QStringLiteral("{time}"), QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH.mm")));
     };
     QStringList filled{QStringLiteral("--luettelo"), catalogue_};

@@ -215,7 +215,7 @@ void tst_TyokaluCli::commands_data()
 
     // Reading commands
     QTest::newRow("loans") << Folder::Catalogue << QStringList{QStringLiteral("lainat")} << 0
-                           << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa\t05.05.2004\tAmélie\t5\n")
+                           << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\tPäiviä\tMyöhässä\tTunnus\nLiisa\t05.05.2004\tAmélie\t5\t")
                            << QString();
     QTest::newRow("export to stdout") << Folder::Catalogue << QStringList{QStringLiteral("vie-csv")} << 0
                                       << QStringLiteral("Elokuva,Alkuperäinen,") << QString();
@@ -315,7 +315,7 @@ void tst_TyokaluCli::defaultCatalogueInAnyLetterCase_data()
 
     // Reading
     QTest::newRow("lainat") << QStringList{QStringLiteral("lainat")}
-                            << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\nLiisa\t05.05.2004\tAmélie\t5\n")
+                            << QStringLiteral("Lainaaja\tPäivämäärä\tElokuva\tKasetin numero\tPäiviä\tMyöhässä\tTunnus\nLiisa\t05.05.2004\tAmélie\t5\t")
                             << QStringList();
     QTest::newRow("vie-csv") << QStringList{QStringLiteral("vie-csv")} << QStringLiteral("\"Ääliöt\"") << QStringList();
     QTest::newRow("tarkista") << QStringList{QStringLiteral("tarkista")}

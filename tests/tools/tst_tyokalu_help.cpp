@@ -70,8 +70,8 @@ void TestTyokaluHelp::commandHelp_data()
                                     << "Käyttö: filmikortisto-tyokalu [valitsimet] vie-csv [TIEDOSTO] [--korvaa]";
     QTest::newRow("--help before the command") << QStringList{"--help", "tuo-csv"} << 0
                                                << "Käyttö: filmikortisto-tyokalu [valitsimet] tuo-csv TIEDOSTO";
-    QTest::newRow("-h with a catalogue") << QStringList{"-l", "muu.mdb", "lainat", "-h"} << 0
-                                         << "Käyttö: filmikortisto-tyokalu [valitsimet] lainat";
+    QTest::newRow("-h with a catalogue") << QStringList{"-l", "muu.mdb", "tarkista", "-h"} << 0
+                                         << "Käyttö: filmikortisto-tyokalu [valitsimet] tarkista";
     QTest::newRow("a command with a target") << QStringList{"varmuuskopioi", "--help"} << 0
                                              << "Käyttö: filmikortisto-tyokalu [valitsimet] varmuuskopioi KOHDE [--korvaa]";
     QTest::newRow("a film's versions") << QStringList{"versiot", "--help"} << 0
