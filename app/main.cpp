@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     // A backup that failed at an earlier start is told until one is made.
     if (const auto failure = backups::BackupFailureNotes::programs().failure(cataloguePath))
         main_window::BackupFailureNote::showOver(*failure, form1);
+    form1.remindOfLateLoans();
     // Today's copy of the catalogue, made beside the window once it shows a film.
     const backups::AutomaticBackup backup(cataloguePath);
     return application.exec();

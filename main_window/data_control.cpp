@@ -263,6 +263,18 @@ bool DataControl::NoMatch() const
     return store_->noMatch();
 }
 
+Status DataControl::ChangeLoan(const catalogue::LoanChange &change)
+{
+    // What is typed into the card stays typed: the store keeps it while it
+    // writes the two loan boxes.
+    collectShownValues();
+    const Status status = store_->changeLoan(change);
+    if (status.ok())
+        showCurrentRow();
+    noticeWrites();
+    return status;
+}
+
 Status DataControl::Refresh()
 {
     // What was typed into a cancelled new film is kept, so the store sees it.

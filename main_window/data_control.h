@@ -75,6 +75,9 @@ public:
     catalogue::Status Close();
     catalogue::Status FindNext(QStringView column, const QString &text);
     bool NoMatch() const;
+    // A film lent or returned (CatalogueStore::changeLoan()): the boxes show
+    // it when it is the current film, keeping whatever else is typed.
+    catalogue::Status ChangeLoan(const catalogue::LoanChange &change);
     // Data1's own Refresh: discards a pending film and reads the table again.
     catalogue::Status Refresh();
     // Shows the current film as the file now holds it when nothing is typed

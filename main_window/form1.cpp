@@ -12,6 +12,7 @@
 #include "film_list_window.h"
 #include "statistics_window.h"
 #include "restore_window.h"
+#include "loan_window.h"
 #include "form1_accessible_names.h"
 #include "form1_design.h"
 #include "half_speed_box.h"
@@ -283,6 +284,8 @@ void Form1::wireHandlers()
             statistics_->catalogueChanged();
         if (restore_)
             restore_->catalogueChanged();
+        if (loans_)
+            loans_->catalogueChanged();
     });
     connect(data1_, &DataControl::cursorMoved, this, &Form1::describeCardPosition);
     connect(data1_, &DataControl::cursorMoved, this, [this] {

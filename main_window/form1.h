@@ -7,12 +7,13 @@
 // function that both handlers call.
 
 #include "card_access.h"
-#include "card_navigator.h"
+#include "loan_card.h"
 #include "catalogue_store.h"
 #include "film_group_opener.h"
 #include "film_counter.h"
 #include "style.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <array>
@@ -45,6 +46,9 @@ class StatisticsWindow;
 namespace restore_window {
 class RestoreWindow;
 }
+namespace loans {
+class LoanWindow;
+}
 
 namespace main_window {
 
@@ -55,7 +59,7 @@ class DataControl;
 class HalfSpeedBox;
 
 class Form1 final : public QMainWindow,
-                     private film_list::CardNavigator,
+                     private loans::LoanCard,
                      private statistics::FilmGroupOpener,
                      private restore_window::CardAccess {
     Q_OBJECT
@@ -82,6 +86,16 @@ public:
     statistics::StatisticsWindow *statisticsWindow() const { return statistics_; }
     // The restore window, once Palauta poistettu tai muutettu… has opened it (null before).
     restore_window::RestoreWindow *restoreWindow() const { return restore_; }
+    // The loan window, once Lainat has opened it (null before).
+    loans::LoanWindow *loanWindow() const { return loans_; }
+
+    // After start(), once the window shows its film: when loans are late and
+    // the reminder is on, says so once a day in a note at the foot of the
+    // window, which opens Lainat on a click; nothing modal. today is the
+    // system's date unless a test gives one.
+    void remindOfLateLoans(const QDate &today = {});
+    // The note, while it shows (null otherwise).
+    QWidget *lateLoansNote() const { return lateNote_; }
 
     // True once the program has been told to end (Quit, or a close that stored
     // the film).
@@ -157,6 +171,10 @@ private:
     // The statistics, in form1_statistics.cpp.
     void tilastot_Click();
     void showFilmsOfGroup(const catalogue::FilmListSource::Group &group, const QString &caption) override;
+    // The loans, in form1_loans.cpp.
+    void lainat_Click();
+    void showLateLoansNote(qint64 late, int periodDays);
+    void closeLateLoansNote();
     bool isEnteringNewFilm() const override;
     void goToFilm(qint64 filmId) override;
     // The restore window, in form1_restore.cpp.
@@ -166,6 +184,8 @@ private:
     void catalogueWrittenElsewhere() override;
     void releaseCatalogue() override;
     bool reopenCatalogue() override;
+    std::optional<CardFilm> cardFilm() const override;
+    catalogue::Status changeLoan(const catalogue::LoanChange &change) override;
 
     // Ending.
     void lopeta_Click();
@@ -213,6 +233,8 @@ private:
     cassettes::CassetteWindow *cassettes_ = nullptr;
     statistics::StatisticsWindow *statistics_ = nullptr;
     restore_window::RestoreWindow *restore_ = nullptr;
+    loans::LoanWindow *loans_ = nullptr;
+    QWidget *lateNote_ = nullptr;
     bool ended_ = false;
     struct KnownPlace {
         qint64 id = 0;

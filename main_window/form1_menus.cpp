@@ -47,10 +47,11 @@ void Form1::buildMenus()
 
     QMenu *tiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     tiedosto->setObjectName(QStringLiteral("tiedosto"));
-    constexpr std::array<MenuItemDesign, 7> tiedostoItems{{
+    constexpr std::array<MenuItemDesign, 8> tiedostoItems{{
         {u"kirjoittimenasetukset", u"Kirjoittimen Asetukset", noKey, true},
         {u"elokuvaluettelo", u"Elokuvaluettelo…", Qt::CTRL | Qt::Key_F, true},
         {u"kasetit", u"Kasetit…", Qt::CTRL | Qt::Key_T, true},
+        {u"lainat", u"Lainat…", Qt::CTRL | Qt::Key_B, true},
         {u"tilastot", u"Tilastot…", Qt::CTRL | Qt::Key_I, true},
         {u"palauta", u"Palauta poistettu tai muutettu…", Qt::CTRL | Qt::Key_R, true},
         {u"null1", u"-", noKey, true},
@@ -97,6 +98,7 @@ void Form1::buildMenus()
             &Form1::kirjoittimenasetukset_Click);
     connect(action(QStringLiteral("elokuvaluettelo")), &QAction::triggered, this, &Form1::elokuvaluettelo_Click);
     connect(action(QStringLiteral("kasetit")), &QAction::triggered, this, &Form1::kasetit_Click);
+    connect(action(QStringLiteral("lainat")), &QAction::triggered, this, &Form1::lainat_Click);
     connect(action(QStringLiteral("tilastot")), &QAction::triggered, this, &Form1::tilastot_Click);
     connect(action(QStringLiteral("palauta")), &QAction::triggered, this, &Form1::palauta_Click);
     connect(action(QStringLiteral("lopeta")), &QAction::triggered, this, &Form1::lopeta_Click);

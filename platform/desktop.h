@@ -58,6 +58,10 @@ public:
     // entered, or the empty text when the user cancels.
     virtual QString inputBox(const QString &prompt, const QString &title) = 0;
 
+    // The same with choices offered in the line of entry (a list to open,
+    // and typing completes from them); any other text may be typed too.
+    virtual QString inputBoxWithChoices(const QString &prompt, const QString &title, const QStringList &choices) = 0;
+
     // The system's default warning sound.
     virtual void beep() = 0;
 

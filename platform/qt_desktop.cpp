@@ -141,6 +141,20 @@ QString QtDesktop::inputBox(const QString &prompt, const QString &title)
     return dialog.textValue();
 }
 
+QString QtDesktop::inputBoxWithChoices(const QString &prompt, const QString &title, const QStringList &choices)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setComboBoxItems(choices);
+    dialog.setComboBoxEditable(true);
+    // The line begins empty, as in every input box; the choices are offered.
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
 void QtDesktop::beep()
 {
     QApplication::beep();

@@ -20,6 +20,7 @@ public:
     int question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
                  int escapeAnswer) override;
     QString inputBox(const QString &prompt, const QString &title) override;
+    QString inputBoxWithChoices(const QString &prompt, const QString &title, const QStringList &choices) override;
     void beep() override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
     QString printWindow(QWidget &window) override;

@@ -166,7 +166,7 @@ void tst_CassetteWindow::menuItem()
     QStringList names;
     for (QAction *item : tiedosto->actions())
         names << item->objectName();
-    QCOMPARE(names, (QStringList{u"kirjoittimenasetukset"_s, u"elokuvaluettelo"_s, u"kasetit"_s, u"tilastot"_s,
+    QCOMPARE(names, (QStringList{u"kirjoittimenasetukset"_s, u"elokuvaluettelo"_s, u"kasetit"_s, u"lainat"_s, u"tilastot"_s,
                                  u"palauta"_s, u"null1"_s, u"lopeta"_s}));
     QAction *item = h.item(u"kasetit"_s);
     QCOMPARE(item->text(), u"Kasetit…"_s);

@@ -68,6 +68,10 @@ ProgramSession::ProgramSession(const QString &folder, const QString &program, co
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("fi_FI.UTF-8"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
+    // Settings of the session's own, so that what the program remembers
+    // (the reminder of late loans shown once a day, a window's place) is the
+    // same at every run.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataHome_.filePath(QStringLiteral("asetukset")));
     process_.setProcessEnvironment(environment);
 }
 

@@ -161,7 +161,7 @@ void tst_FilmListWindow::menuItem()
     for (QAction *item : tiedosto->actions())
         names << item->objectName();
     QCOMPARE(names, (QStringList{QStringLiteral("kirjoittimenasetukset"), QStringLiteral("elokuvaluettelo"),
-                                 QStringLiteral("kasetit"), QStringLiteral("tilastot"), QStringLiteral("palauta"),
+                                 QStringLiteral("kasetit"), QStringLiteral("lainat"), QStringLiteral("tilastot"), QStringLiteral("palauta"),
                                  QStringLiteral("null1"), QStringLiteral("lopeta")}));
     QAction *item = h.item(QStringLiteral("elokuvaluettelo"));
     QCOMPARE(item->text(), QStringLiteral("Elokuvaluettelo…"));

@@ -272,6 +272,7 @@ void Form1Layout::menuItems_data()
         {"tiedosto", "kirjoittimenasetukset", "Kirjoittimen Asetukset", {}, false, true},
         {"tiedosto", "elokuvaluettelo", "Elokuvaluettelo…", QKeySequence(Qt::CTRL | Qt::Key_F), false, true},
         {"tiedosto", "kasetit", "Kasetit…", QKeySequence(Qt::CTRL | Qt::Key_T), false, true},
+        {"tiedosto", "lainat", "Lainat…", QKeySequence(Qt::CTRL | Qt::Key_B), false, true},
         {"tiedosto", "tilastot", "Tilastot…", QKeySequence(Qt::CTRL | Qt::Key_I), false, true},
         {"tiedosto", "palauta", "Palauta poistettu tai muutettu…", QKeySequence(Qt::CTRL | Qt::Key_R), false, true},
         {"tiedosto", "null1", "", {}, false, true},

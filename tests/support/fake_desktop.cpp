@@ -29,6 +29,14 @@ QString FakeDesktop::inputBox(const QString &prompt, const QString &title)
     return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
 }
 
+QString FakeDesktop::inputBoxWithChoices(const QString &prompt, const QString &title, const QStringList &choices)
+{
+    calls.append({DesktopCall::Input, prompt, 0, title, choices});
+    if (whileModal)
+        whileModal();
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+}
+
 void FakeDesktop::beep()
 {
     calls.append({DesktopCall::Beep, {}, 0, {}, {}});

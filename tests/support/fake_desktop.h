@@ -32,6 +32,8 @@ public:
     int question(const QString &text, const QString &title, const QStringList &answers, int defaultAnswer,
                  int escapeAnswer) override;
     QString inputBox(const QString &prompt, const QString &title) override;
+    // Records an Input call with the choices as its arguments.
+    QString inputBoxWithChoices(const QString &prompt, const QString &title, const QStringList &choices) override;
     void beep() override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
     QString printWindow(QWidget &window) override;
