@@ -114,7 +114,13 @@ void TestHelpViewer::helpCovers_data()
     // The catalogue file and the command-line tool.
     QTest::newRow("any letter case") << "<b>Videotietokanta.MDB</b>";
     QTest::newRow("original kept as .jet") << "<b>.jet</b>";
-    for (const char *command : {"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista", "varmuuskopioi"})
+    // Loans.
+    QTest::newRow("Lainat and its key") << "<b>Lainat…</b> (Ctrl+B)";
+    QTest::newRow("Palautettu keeps the loan") << "laina säilyy kortistossa historiana";
+    QTest::newRow("the loan period") << "oletus 30 päivää";
+    QTest::newRow("the reminder turned off") << "Muistuta myöhässä olevista lainoista käynnistettäessä";
+    for (const char *command : {"tuo-access", "vie-csv", "tuo-csv", "lainat", "tarkista", "varmuuskopioi",
+                                "palautettu 12", "lainaa 12"})
         QTest::newRow(command) << QStringLiteral("<code>filmikortisto-tyokalu %1").arg(QLatin1String(command));
 }
 
