@@ -92,6 +92,21 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
+QString sqlValue(const QString &path, const char *query)
+{
+    sqlite3 *db = nullptr;
+    QString value = QStringLiteral("<none>");
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+        if (statement && sqlite3_step(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 const QStringList &columnNames()
 {
     static const QStringList names{

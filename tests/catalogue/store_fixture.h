@@ -38,6 +38,10 @@ qint64 countOnDisk(const QString &path);
 
 QByteArray fileBytes(const QString &path);
 
+// The first value of the first row a query of the test's own gives through a
+// plain connection, as text; "<none>" when it gives no row.
+QString sqlValue(const QString &path, const char *query);
+
 // The eighteen columns of a film as the catalogue's file names them, in
 // order, for files made as another tool would make them.
 const QStringList &columnNames();

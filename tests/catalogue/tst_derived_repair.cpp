@@ -71,7 +71,8 @@ const char dropEveryTrigger[] = "DROP TRIGGER filmikortisto_insert; DROP TRIGGER
                                 "DROP TRIGGER filmikortisto_cassette_insert; DROP TRIGGER filmikortisto_cassette_update;"
                                 "DROP TRIGGER filmikortisto_cassette_delete; DROP TRIGGER filmikortisto_note_import_edit;"
                                 "DROP TRIGGER filmikortisto_keep_version; DROP TRIGGER filmikortisto_tally_insert;"
-                                "DROP TRIGGER filmikortisto_tally_update; DROP TRIGGER filmikortisto_tally_delete;";
+                                "DROP TRIGGER filmikortisto_tally_update; DROP TRIGGER filmikortisto_tally_delete;"
+                                "DROP TRIGGER filmikortisto_note_loan_end;";
 
 } // namespace
 
@@ -81,6 +82,8 @@ private slots:
     void remadeAtOpening_data();
     void remadeAtOpening();
     void damagedFileRefusedUnchanged();
+    void returnedLoanKeptByTheRemadeTrigger_data();
+    void returnedLoanKeptByTheRemadeTrigger();
 };
 
 void tst_DerivedRepair::remadeAtOpening_data()
@@ -98,7 +101,8 @@ void tst_DerivedRepair::remadeAtOpening_data()
                        u"filmikortisto_cassette_insert"_s, u"filmikortisto_cassette_update"_s,
                        u"filmikortisto_cassette_delete"_s, u"filmikortisto_tally_insert"_s,
                        u"filmikortisto_tally_update"_s, u"filmikortisto_tally_delete"_s, u"filmikortisto_keep_deleted"_s,
-                       u"filmikortisto_note_import_edit"_s, u"filmikortisto_keep_version"_s}
+                       u"filmikortisto_note_import_edit"_s, u"filmikortisto_keep_version"_s,
+                       u"filmikortisto_note_loan_end"_s}
         << add;
     QTest::newRow("the deleted films' trigger dropped")
         << QByteArray("DROP TRIGGER filmikortisto_keep_deleted") << QStringList{u"filmikortisto_keep_deleted"_s}
@@ -142,6 +146,19 @@ void tst_DerivedRepair::remadeAtOpening_data()
     QTest::newRow("the earlier versions' table without a column of the films")
         << QByteArray("ALTER TABLE filmikortisto_versions DROP COLUMN Ohjaaja")
         << QStringList{u"filmikortisto_versions"_s} << QByteArray();
+    QTest::newRow("the trigger that keeps returned loans dropped")
+        << QByteArray("DROP TRIGGER filmikortisto_note_loan_end") << QStringList{u"filmikortisto_note_loan_end"_s}
+        << QByteArray();
+    QTest::newRow("the trigger that keeps returned loans doing nothing")
+        << QByteArray("DROP TRIGGER filmikortisto_note_loan_end; CREATE TRIGGER filmikortisto_note_loan_end AFTER "
+                      "UPDATE OF Lainassa ON VideoTietokanta BEGIN SELECT 1; END;")
+        << QStringList{u"filmikortisto_note_loan_end"_s} << QByteArray();
+    QTest::newRow("the returned loans' index dropped")
+        << QByteArray("DROP INDEX filmikortisto_loans_film") << QStringList{u"filmikortisto_loans_film"_s}
+        << QByteArray();
+    QTest::newRow("the returned loans' table dropped")
+        << QByteArray("DROP TABLE filmikortisto_loans")
+        << QStringList{u"filmikortisto_loans"_s, u"filmikortisto_loans_film"_s} << QByteArray();
     QTest::newRow("the filter index dropped")
         << QByteArray("DROP TABLE filmikortisto_filter")
         << QStringList{u"filmikortisto_filter"_s, u"filmikortisto_filter_data"_s, u"filmikortisto_filter_idx"_s,
@@ -240,6 +257,38 @@ void tst_DerivedRepair::damagedFileRefusedUnchanged()
     QVERIFY2(describe(opened.error()).contains(u"Tiedostoa ei muutettu."_s), qPrintable(describe(opened.error())));
     QVERIFY(fixture::fileBytes(path) == before);
     QVERIFY(!QFile::exists(path + u"-journal"_s));
+}
+
+void tst_DerivedRepair::returnedLoanKeptByTheRemadeTrigger_data()
+{
+    QTest::addColumn<QByteArray>("taken");
+    QTest::newRow("the trigger dropped") << QByteArray("DROP TRIGGER filmikortisto_note_loan_end");
+    QTest::newRow("the table and its index dropped, the rows with them") << QByteArray("DROP TABLE filmikortisto_loans");
+}
+
+// The remade trigger keeps a loan that ends afterwards, whoever ends it, and
+// the rows the table held stay.
+void tst_DerivedRepair::returnedLoanKeptByTheRemadeTrigger()
+{
+    QFETCH(QByteArray, taken);
+    QTemporaryDir dir;
+    const QString path = fixture::cataloguePath(dir);
+    QVERIFY(fixture::makeCatalogue(path, {u"Vanha"_s, u"Lainassa"_s}));
+    QVERIFY(otherTool(path,
+                      "UPDATE VideoTietokanta SET Lainassa = 'Liisa', Päivämäärä = '1.12.2026' WHERE Elokuva = 'Vanha';"
+                      "UPDATE VideoTietokanta SET Lainassa = NULL, Päivämäärä = NULL WHERE Elokuva = 'Vanha';"
+                      "UPDATE VideoTietokanta SET Lainassa = 'Pekka', Päivämäärä = '2.12.2026' WHERE Elokuva = 'Lainassa';",
+                      true));
+    QCOMPARE(fixture::sqlValue(path, "SELECT group_concat(borrower) FROM filmikortisto_loans"), u"Liisa"_s);
+    const bool rowsKept = !taken.startsWith("DROP TABLE");
+
+    QVERIFY(otherTool(path, taken));
+    QVERIFY(fixture::open(path));
+    QCOMPARE(missingOf(path), QStringList());
+    QVERIFY(otherTool(path, "UPDATE VideoTietokanta SET Lainassa = '' WHERE Elokuva = 'Lainassa'", true));
+    QCOMPARE(fixture::sqlValue(path, "SELECT group_concat(borrower || ' ' || lent, ', ') FROM "
+                            "(SELECT * FROM filmikortisto_loans ORDER BY loan_id)"),
+             rowsKept ? u"Liisa 1.12.2026, Pekka 2.12.2026"_s : u"Pekka 2.12.2026"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_DerivedRepair)

@@ -41,32 +41,16 @@ bool sqlExec(const QString &path, const char *script)
     return ok;
 }
 
-// One number or text the file answers to a query of the test's own.
-QString sqlValue(const QString &path, const char *query)
-{
-    sqlite3 *db = nullptr;
-    QString value = QStringLiteral("<none>");
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
-        if (statement && sqlite3_step(statement) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 // The titles in record order (the row id keeps it in either kind of file).
 QStringList titles(const QString &path)
 {
-    return sqlValue(path, "SELECT group_concat(Elokuva, '|') FROM (SELECT Elokuva FROM VideoTietokanta ORDER BY rowid)")
+    return fixture::sqlValue(path, "SELECT group_concat(Elokuva, '|') FROM (SELECT Elokuva FROM VideoTietokanta ORDER BY rowid)")
         .split(u'|');
 }
 
 int schemaVersion(const QString &path)
 {
-    return sqlValue(path, "PRAGMA user_version").toInt();
+    return fixture::sqlValue(path, "PRAGMA user_version").toInt();
 }
 
 // A film table as another tool makes it: the eighteen columns, no id, no
@@ -294,17 +278,17 @@ void tst_SchemaUpgrade::upgradeKeepsCountAndKeys()
     QVERIFY(store);
     QCOMPARE(schemaVersion(path), newestVersion);
     const QString marks = kept ? QStringLiteral("2") : QStringLiteral("0");
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'testin\\_%' ESCAPE '\\'"), marks);
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'testin\\_%' ESCAPE '\\'"), marks);
     QCOMPARE(fixture::countOnDisk(path), films);
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_keys"), QString::number(films));
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films));
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_keys"), QString::number(films));
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films));
 
     // The triggers are today's: a film stored now is counted, keyed and listed.
     QVERIFY(fixture::storeFilms(*store, {QStringLiteral("Lisätty")}));
     QVERIFY(store->close());
     QCOMPARE(fixture::countOnDisk(path), films + 1);
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_keys WHERE Elokuva = 'lisätty'"), QStringLiteral("1"));
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films + 1));
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_keys WHERE Elokuva = 'lisätty'"), QStringLiteral("1"));
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_order"), QString::number(films + 1));
 }
 
 // The sort keys and filter texts were made by another Unicode or collation
@@ -340,11 +324,11 @@ void tst_SchemaUpgrade::listTablesOfOtherTextsAreRemade()
     }
 
     QVERIFY(fixture::open(path));
-    QCOMPARE(sqlValue(path, "SELECT texts FROM filmikortisto_list_made")
+    QCOMPARE(fixture::sqlValue(path, "SELECT texts FROM filmikortisto_list_made")
                  == QStringLiteral("unicode 1, collation 0"),
              false);
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_sort_0"), QStringLiteral("2"));
-    QCOMPARE(sqlValue(path, "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH 'kak'"),
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_sort_0"), QStringLiteral("2"));
+    QCOMPARE(fixture::sqlValue(path, "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH 'kak'"),
              QStringLiteral("1"));
     QCOMPARE(schemaVersion(path), newestVersion);
 }

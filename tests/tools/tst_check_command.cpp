@@ -175,7 +175,7 @@ void tst_CheckCommand::damageFoundAndMended()
 void tst_CheckCommand::droppedTriggersReportedAndRemade()
 {
     QVERIFY(otherTool(catalogue_, "DROP TRIGGER filmikortisto_keep_deleted; DROP TRIGGER filmikortisto_insert; "
-                                  "DROP TRIGGER filmikortisto_note_import_edit"));
+                                  "DROP TRIGGER filmikortisto_note_import_edit; DROP TRIGGER filmikortisto_note_loan_end"));
     const Run checked = tool(catalogue_, {QStringLiteral("tarkista")});
     QCOMPARE(checked.exitCode, 1);
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_insert, tai se "
@@ -188,6 +188,9 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_note_import_edit, "
                                                  "tai se ei ole sellainen kuin ohjelma sen tekee.\n")),
              qPrintable(testing::describe(checked)));
+    QVERIFY2(checked.err.contains(QStringLiteral("\nTiedostosta puuttuu ohjelman tekemä osa filmikortisto_note_loan_end, "
+                                                 "tai se ei ole sellainen kuin ohjelma sen tekee.\n")),
+             qPrintable(testing::describe(checked)));
     // A command that only reads leaves the file as it is; one that writes makes what it lacks.
     QCOMPARE(tool(catalogue_, {QStringLiteral("poistetut")}).exitCode, 0);
     QCOMPARE(tool(catalogue_, {QStringLiteral("tarkista")}).exitCode, 1);
@@ -196,6 +199,7 @@ void tst_CheckCommand::droppedTriggersReportedAndRemade()
     const Run again = tool(catalogue_, {QStringLiteral("tarkista")});
     QVERIFY2(again.exitCode == 0, qPrintable(testing::describe(again)));
     QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_keep_deleted'"), qint64(1));
+    QCOMPARE(number(catalogue_, "SELECT count(*) FROM sqlite_schema WHERE name = 'filmikortisto_note_loan_end'"), qint64(1));
 }
 
 void tst_CheckCommand::staleJournalDoesNotBlockRestore_data()
