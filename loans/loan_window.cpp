@@ -7,6 +7,7 @@
 
 #include <desktop.h>
 #include <loan_dates.h>
+#include <window_placement.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -438,6 +439,9 @@ void LoanWindow::view_Activate(const QModelIndex &index)
 
 bool LoanWindow::event(QEvent *event)
 {
+    // Placed before the window is mapped, so that it never shows elsewhere first.
+    if (event->type() == QEvent::Show)
+        film_list::placeBesideCardWindow(*this, placed_);
     if (event->type() == QEvent::Show && stale_) {
         stale_ = false;
         reload();
@@ -471,7 +475,7 @@ void LoanWindow::restoreSettings()
     QSettings stored(settingsOwner, settingsOwner);
     stored.beginGroup(settingsGroup);
     if (const QByteArray geometry = stored.value(u"paikka"_s).toByteArray(); !geometry.isEmpty())
-        restoreGeometry(geometry);
+        placed_ = restoreGeometry(geometry);
     const QVariantList widths = stored.value(u"sarakkeet"_s).toList();
     for (int column = 0; column < widths.size() && column < LoanModel::ColumnCount; ++column) {
         if (const int width = widths[column].toInt(); width > 0)

@@ -14,7 +14,8 @@
 //
 // The window belongs to the card window (stays above it), is one of its
 // kind, follows the card window's writes and other programs' and remembers
-// its place, size, column widths and sort column between runs.
+// its place, size, column widths and sort column between runs. It opens
+// beside the card the first time, and always within the screen.
 
 #include "loan_card.h"
 
@@ -105,6 +106,7 @@ private:
     QTreeWidget *history_ = nullptr;
     qint64 dataVersion_ = 0; // the file as last read, to notice other programs' writes
     bool stale_ = false;     // the card window wrote while this window was hidden
+    bool placed_ = false;    // has a place: remembered, or given at the first showing
 };
 
 } // namespace loans

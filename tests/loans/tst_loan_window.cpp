@@ -6,8 +6,9 @@
 // history row, the card following and keeping what was typed); a film lent
 // from the card with the earlier borrowers offered and today's date in the
 // catalogue's own form; the history of a film and of a borrower; the loan
-// period of the settings; and the reminder at start, once a day, in a note
-// that opens the window and blocks nothing.
+// period of the settings; its place, size, column widths and order kept
+// between runs, beside the card and within the screen; and the reminder at
+// start, once a day, in a note that opens the window and blocks nothing.
 
 #include "form1_harness.h"
 
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -141,6 +144,8 @@ private slots:
     void historyOfFilmAndBorrower();
     void loanPeriodSetting();
     void keyboardAndNames();
+    void remembersBetweenRuns();
+    void besideTheCardWithinTheScreen();
     void reminderOnceADay();
     void reminderOpensTheWindow();
     void reminderOff_data();
@@ -468,6 +473,63 @@ void tst_LoanWindow::keyboardAndNames()
     QVERIFY(chooseFilm(*window, 5));
     QTest::keyClick(&window->view(), Qt::Key_Return);
     QCOMPARE(h.textOf(1), u"Eraserhead"_s);
+    closeLoans(h);
+}
+
+void tst_LoanWindow::remembersBetweenRuns()
+{
+    QRect place;
+    {
+        Form1Harness h(someFilms());
+        LoanWindow *window = openLoans(h);
+        QVERIFY(window);
+        window->setGeometry(30, 40, 640, 400);
+        window->view().header()->resizeSection(LoanModel::Title, 111);
+        // Päiviä by a click on its heading, and again: the longest away first.
+        const QHeaderView *header = window->view().header();
+        const QPoint days(header->sectionViewportPosition(LoanModel::Days) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, days);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, days);
+        place = window->geometry();
+        // The program ends with the window open.
+    }
+    Form1Harness h(someFilms());
+    LoanWindow *window = openLoans(h);
+    QVERIFY(window);
+    QCOMPARE(window->geometry(), place);
+    QCOMPARE(window->view().header()->sectionSize(LoanModel::Title), 111);
+    QCOMPARE(window->view().header()->sortIndicatorSection(), int(LoanModel::Days));
+    QCOMPARE(window->view().header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The borrower of the film away longest first.
+    QCOMPARE(shown(*window).mid(0, 3), (QStringList{u"Åke|||1 myöhässä|1 elokuva|"_s,
+                                                    u"  Åke|05.05.2004|8264|myöhässä|Eraserhead|10"_s,
+                                                    u"Matti|||1 myöhässä|1 elokuva|"_s}));
+    // The filter is not remembered.
+    QCOMPARE(window->filterBox().text(), QString());
+    closeLoans(h);
+}
+
+// A dialog of the card window to the window manager (so that it stays above
+// the card), opened within the screen; a size remembered from a larger screen
+// is fitted to this one.
+void tst_LoanWindow::besideTheCardWithinTheScreen()
+{
+    {
+        Form1Harness h(someFilms());
+        LoanWindow *window = openLoans(h);
+        QVERIFY(window);
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), h.window().windowHandle());
+        const QRect room = window->screen()->availableGeometry();
+        QVERIFY(room.contains(window->frameGeometry()));
+        window->setGeometry(room.adjusted(-200, -100, 900, 700));
+        // Closed on a larger screen than this one.
+    }
+    Form1Harness h(someFilms());
+    LoanWindow *window = openLoans(h);
+    QVERIFY(window);
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     closeLoans(h);
 }
 
