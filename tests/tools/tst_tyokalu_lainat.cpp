@@ -5,8 +5,11 @@
 // form, the history of returned loans, and the usage errors with their exit
 // status. Loan dates are written relative to today, so that the days away
 // are known.
+//
+// The suite runs under TZ=UTC and again under TZ=Europe/Helsinki.
 
 #include "program_runs.h"
+#include "written_catalogues.h"
 
 #include <QDate>
 #include <QDir>
@@ -43,6 +46,8 @@ private slots:
     void lateOnes_data();
     void lateOnes();
     void returnsAndLends();
+    void returnedOnTheUsersDay_data();
+    void returnedOnTheUsersDay();
     void usageErrors_data();
     void usageErrors();
     void commandHelp();
@@ -151,6 +156,38 @@ void tst_TyokaluLainat::returnsAndLends()
     QCOMPARE(run.out, u"Lainaaja\tLainattu\tPalautettu\tElokuva\tKasetin numero\tTunnus\n"
                       u"Matti\t%1\t%3\tAlien\t1\t1\n"
                       u"Liisa\t%2\t%3\tCasablanca\t3\t3\n"_s.arg(daysAgo(40), daysAgo(10), returned));
+}
+
+void tst_TyokaluLainat::returnedOnTheUsersDay_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // when the loan came back, as the file keeps it (UTC)
+    QTest::addColumn<QString>("utc");
+    QTest::addColumn<QString>("helsinki");
+    QTest::newRow("midday") << QByteArray("2026-12-20 12:00:00.000") << u"20.12.2026"_s << u"20.12.2026"_s;
+    QTest::newRow("late on new year's eve: the next year in Helsinki")
+        << QByteArray("2026-12-31 22:30:00.000") << u"31.12.2026"_s << u"1.1.2027"_s;
+    QTest::newRow("in the hour Helsinki's clocks skip")
+        << QByteArray("2026-03-29 03:30:00.000") << u"29.3.2026"_s << u"29.3.2026"_s;
+    QTest::newRow("a summer night") << QByteArray("2026-06-30 21:30:00.000") << u"30.6.2026"_s << u"1.7.2026"_s;
+}
+
+// The day a loan came back is the user's own day, not UTC's.
+void tst_TyokaluLainat::returnedOnTheUsersDay()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, utc);
+    QFETCH(QString, helsinki);
+    const QByteArray zone = qgetenv("TZ");
+    if (zone != "UTC" && zone != "Europe/Helsinki")
+        QSKIP("Runs under TZ=UTC or TZ=Europe/Helsinki, as CTest runs it.");
+    QCOMPARE(runTool({u"palautettu"_s, u"6"_s}, dir_->path()).exitCode, 0);
+    QVERIFY(testing::executeSql(dir_->filePath(u"videotietokanta.mdb"_s),
+                                "UPDATE filmikortisto_loans SET returned_at = '" + stored + "'"));
+
+    const Run run = runTool({u"lainat"_s, u"--historia"_s}, dir_->path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, u"Lainaaja\tLainattu\tPalautettu\tElokuva\tKasetin numero\tTunnus\n"
+                      u"Olli\t01.02.2003\t%1\tFargo\t6\t6\n"_s.arg(zone == "UTC" ? utc : helsinki));
 }
 
 void tst_TyokaluLainat::usageErrors_data()
