@@ -8,14 +8,23 @@
 // (which of the two goes first alternates), each begun after half a second
 // of quiet, so that the file cache and the machine treat both alike.
 //
+// The same again with the reminder of late loans due and not due (no backup
+// in either), every 100th film on loan and late, as a collection of a
+// million lent freely would have it: the start-up to the first film painted,
+// when the note shows, and the keystrokes typed in the second after the film
+// is painted, as the reminder counts the late loans on the window's thread.
+// The program's settings are the bench's own, in its folder.
+//
 // Usage: startup_bench [folder] [films] [runs]   (defaults: a temporary
 // folder, 1000000 films, 11 runs of each)
 
 #include "automatic_backup.h"
+#include "catalogue_schema.h"
 #include "catalogue_store.h"
 #include "daily_backup.h"
 #include "fake_desktop.h"
 #include "form1.h"
+#include "loan_settings.h"
 #include "synthetic_catalogue.h"
 
 #include <QApplication>
@@ -23,9 +32,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -60,8 +72,32 @@ constexpr int settleMs = 500;
 struct Run {
     double startupMs = 0;
     double backupStartUs = 0; // what starting the backup took on the window's thread
+    double noteMs = 0;        // from the start to the reminder's note shown
     std::vector<double> keystrokesUs; // typed while the copy ran (or as many with none)
 };
+
+// What a start meets besides the catalogue.
+struct Due {
+    bool backup = false;
+    bool reminder = false;
+    bool typeAtOnce = false; // typing from the first film painted (the reminder's pairs), not from the copy's start
+};
+
+// Every 100th film lent 31 to 120 days ago, unless the catalogue has its loans already.
+void lendEveryHundredth(const QString &catalogue)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(catalogue.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        bench::die(QStringLiteral("cannot open %1").arg(catalogue));
+    catalogue::registerFunctions(db);
+    const char *lend = "UPDATE VideoTietokanta SET Lainassa = 'Lainaaja ' || (filmikortisto_id % 500), "
+                       "\"Päivämäärä\" = strftime('%d.%m.%Y', 'now', '-' || (31 + filmikortisto_id % 90) || ' days') "
+                       "WHERE filmikortisto_id % 100 = 0 AND trim(coalesce(Lainassa, '')) = ''";
+    char *message = nullptr;
+    if (sqlite3_exec(db, lend, nullptr, nullptr, &message) != SQLITE_OK)
+        bench::die(QString::fromUtf8(message));
+    sqlite3_close(db);
+}
 
 double median(std::vector<double> values)
 {
@@ -75,10 +111,13 @@ double percentile99(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() * 99 / 100];
 }
 
-Run startOnce(const QString &catalogue, const QString &backups, bool withBackup, int typingMs)
+Run startOnce(const QString &catalogue, const QString &backups, Due due, int typingMs)
 {
+    const bool withBackup = due.backup;
     if (withBackup)
         QDir(backups).removeRecursively();
+    // Shown today already, the reminder only reads the settings.
+    loans::setLastReminded(due.reminder ? QDate() : QDate::currentDate());
     // Each run starts from a quiet machine: the copies written before (and
     // their removal) flushed to the disk first.
     ::sync();
@@ -95,6 +134,7 @@ Run startOnce(const QString &catalogue, const QString &backups, bool withBackup,
     FirstPaint painted(title);
     window.showMaximized();
     window.start();
+    window.remindOfLateLoans();
     // As the program does: the backup starts once the window shows its film.
     std::atomic<bool> failed = false;
     std::optional<backups::AutomaticBackup> backup;
@@ -112,6 +152,31 @@ Run startOnce(const QString &catalogue, const QString &backups, bool withBackup,
     while (!painted.seen())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     run.startupMs = clock.nsecsElapsed() / 1e6;
+
+    if (due.typeAtOnce) {
+        // Typing at once, as the reminder counts; then the note it shows.
+        title->setFocus();
+        QElapsedTimer key, typing;
+        typing.start();
+        for (int i = 0; typing.elapsed() < typingMs; ++i) {
+            key.start();
+            QTest::keyClick(title, i % 2 ? Qt::Key_Backspace : Qt::Key_X);
+            run.keystrokesUs.push_back(key.nsecsElapsed() / 1000.0);
+            if (!run.noteMs && window.lateLoansNote())
+                run.noteMs = clock.nsecsElapsed() / 1e6;
+        }
+        while (due.reminder && !window.lateLoansNote() && clock.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (due.reminder != bool(window.lateLoansNote()))
+            bench::die(due.reminder ? QStringLiteral("the reminder showed no note")
+                                    : QStringLiteral("a note showed with no reminder due"));
+        if (due.reminder && !run.noteMs)
+            run.noteMs = clock.nsecsElapsed() / 1e6;
+        if (!desktop.calls.isEmpty())
+            bench::die(QStringLiteral("the window showed a message: ") + desktop.calls.first().text);
+        window.hide();
+        return run;
+    }
 
     // Typing from the moment the copy begins, for a while, in both kinds of run.
     title->setFocus();
@@ -140,9 +205,11 @@ Run startOnce(const QString &catalogue, const QString &backups, bool withBackup,
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    // The reminder's day and the window's place go to settings of the bench's own.
+    qputenv("XDG_CONFIG_HOME", QDir(folder).filePath(QStringLiteral("asetukset")).toLocal8Bit());
+    QApplication application(argc, argv);
     const int films = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 11;
     QDir().mkpath(folder);
@@ -150,16 +217,18 @@ int main(int argc, char **argv)
     const QString backups = QDir(folder).filePath(QStringLiteral("varmuuskopiot"));
     if (!QFile::exists(catalogue))
         bench::buildSyntheticCatalogue(catalogue, films);
+    lendEveryHundredth(catalogue);
     constexpr int typingMs = 3000;
+    constexpr int typingWhileCountingMs = 1000;
 
-    startOnce(catalogue, backups, false, 0); // warm-up
-    startOnce(catalogue, backups, true, 0);
+    startOnce(catalogue, backups, {false, false}, 0); // warm-up
+    startOnce(catalogue, backups, {true, false}, 0);
     QDir(backups).removeRecursively();
     std::vector<double> without, with, copies, keysWithout, keysWith, backupStarts;
     for (int i = 0; i < runs; ++i) {
         // Which goes first alternates from pair to pair.
         for (const bool withBackup : {i % 2 == 0, i % 2 != 0}) {
-            const Run run = startOnce(catalogue, backups, withBackup, typingMs);
+            const Run run = startOnce(catalogue, backups, {withBackup, false}, typingMs);
             (withBackup ? with : without).push_back(run.startupMs);
             auto &keys = withBackup ? keysWith : keysWithout;
             keys.insert(keys.end(), run.keystrokesUs.begin(), run.keystrokesUs.end());
@@ -173,6 +242,20 @@ int main(int argc, char **argv)
                     bench::die(QStringLiteral("the backup was not made"));
                 copies.push_back(copy.nsecsElapsed() / 1e6);
             }
+        }
+    }
+
+    startOnce(catalogue, backups, {false, true, true}, 0); // warm-up
+    std::vector<double> remindless, reminded, notes, keysRemindless, keysReminded;
+    for (int i = 0; i < runs; ++i) {
+        // Which goes first alternates from pair to pair.
+        for (const bool reminder : {i % 2 == 0, i % 2 != 0}) {
+            const Run run = startOnce(catalogue, backups, {false, reminder, true}, typingWhileCountingMs);
+            (reminder ? reminded : remindless).push_back(run.startupMs);
+            auto &keys = reminder ? keysReminded : keysRemindless;
+            keys.insert(keys.end(), run.keystrokesUs.begin(), run.keystrokesUs.end());
+            if (reminder)
+                notes.push_back(run.noteMs);
         }
     }
 
@@ -195,5 +278,18 @@ int main(int argc, char **argv)
                 "the backup; %.1f µs, %.1f µs without\n",
                 typingMs / 1000,
                 median(keysWith), percentile99(keysWith), median(keysWithout), percentile99(keysWithout));
+    std::printf("\nwith 1 film in 100 on loan and late (%d loans)\n", films / 100);
+    std::printf("%24s %12s %12s %12s\n", "", "median", "min", "max");
+    row("no reminder due", remindless);
+    row("the reminder due", reminded);
+    row("its note shown", notes);
+    const double reminderChange = (median(reminded) / median(remindless) - 1) * 100;
+    std::printf("start-up with the reminder due: %+.1f%% of the median without; target at most +5%%: %s\n",
+                reminderChange, reminderChange <= 5 ? "met" : "missed");
+    std::printf("keystroke in the title box in the %d s after the film is painted: median %.1f µs, p99 %.1f µs, "
+                "max %.1f µs with the reminder counting; %.1f µs, %.1f µs, %.1f µs without\n",
+                typingWhileCountingMs / 1000, median(keysReminded), percentile99(keysReminded),
+                *std::max_element(keysReminded.begin(), keysReminded.end()), median(keysRemindless),
+                percentile99(keysRemindless), *std::max_element(keysRemindless.begin(), keysRemindless.end()));
     return 0;
 }
