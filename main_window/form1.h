@@ -17,8 +17,10 @@
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QAction;
 class QGroupBox;
@@ -91,9 +93,12 @@ public:
 
     // After start(), once the window shows its film: when loans are late and
     // the reminder is on, says so once a day in a note at the foot of the
-    // window, which opens Lainat on a click; nothing modal. today is the
-    // system's date unless a test gives one.
+    // window, which opens Lainat on a click; nothing modal, and the loans
+    // are counted on a thread of their own. today is the system's date
+    // unless a test gives one.
     void remindOfLateLoans(const QDate &today = {});
+    // How long after that call the count of late loans begins.
+    static constexpr std::chrono::milliseconds lateLoansDelay{500};
     // The note, while it shows (null otherwise).
     QWidget *lateLoansNote() const { return lateNote_; }
 
@@ -173,6 +178,7 @@ private:
     void showFilmsOfGroup(const catalogue::FilmListSource::Group &group, const QString &caption) override;
     // The loans, in form1_loans.cpp.
     void lainat_Click();
+    void lateLoansCounted(qint64 late, int periodDays, const QDate &today);
     void showLateLoansNote(qint64 late, int periodDays);
     void closeLateLoansNote();
     bool isEnteringNewFilm() const override;
@@ -244,6 +250,9 @@ private:
     QObject *keyTraffic_ = nullptr;   // notes when the last key reached the program
     QTimer *closeWhenSettled_ = nullptr;
     qint64 closeAskedAtMs_ = -1;      // on the monotonic clock; -1 when no close waits
+    // The late loans counted at start, on a thread of its own; last, so that
+    // it has ended before anything else of the window goes.
+    std::jthread lateLoansCount_;
 };
 
 } // namespace main_window

@@ -51,30 +51,56 @@ catalogue::Status Form1::changeLoan(const catalogue::LoanChange &change)
     return data1_->ChangeLoan(change);
 }
 
+namespace {
+
+// The loans late on today, by a connection of the count's own; none when the
+// file cannot be read: the reminder is no reason to trouble the user.
+qint64 lateLoans(const QString &path, const QDate &today, int periodDays)
+{
+    auto source = catalogue::LoanSource::open(path);
+    if (!source)
+        return 0;
+    auto films = source.value()->filmsOnLoan();
+    if (!films)
+        return 0;
+    qint64 late = 0;
+    for (const catalogue::FilmOnLoan &film : films.value()) {
+        if (catalogue::isLate(catalogue::daysAway(film.date, today), periodDays))
+            ++late;
+    }
+    return late;
+}
+
+} // namespace
+
 void Form1::remindOfLateLoans(const QDate &given)
 {
-    // After the film is painted: the start-up is not held up by the count.
-    QTimer::singleShot(0, this, [this, given] {
-        const QDate today = given.isValid() ? given : QDate::currentDate();
-        if (!loans::remindsOfLateLoans() || loans::lastReminded() == today)
-            return;
-        auto source = catalogue::LoanSource::open(data1_->recordset().path());
-        if (!source)
-            return; // the reminder is no reason to trouble the user with a message
-        auto films = source.value()->filmsOnLoan();
-        if (!films)
-            return;
-        const int period = loans::loanPeriodDays();
-        qint64 late = 0;
-        for (const catalogue::FilmOnLoan &film : films.value()) {
-            if (catalogue::isLate(catalogue::daysAway(film.date, today), period))
-                ++late;
-        }
-        if (late == 0)
-            return;
-        loans::setLastReminded(today);
-        showLateLoansNote(late, period);
+    const QDate today = given.isValid() ? given : QDate::currentDate();
+    if (!loans::remindsOfLateLoans() || loans::lastReminded() == today)
+        return;
+    const int period = loans::loanPeriodDays();
+    const QString path = data1_->recordset().path();
+    // Counted beside the window once the first film has been painted, so
+    // that neither the start nor the first keystrokes wait for the loans of
+    // a large catalogue; the note comes once the count is known.
+    QTimer::singleShot(lateLoansDelay, this, [this, path, today, period] {
+        lateLoansCount_ = std::jthread([this, path, today, period](const std::stop_token &stop) {
+            const qint64 late = lateLoans(path, today, period);
+            if (late == 0 || stop.stop_requested())
+                return;
+            QMetaObject::invokeMethod(
+                this, [this, late, period, today] { lateLoansCounted(late, period, today); }, Qt::QueuedConnection);
+        });
     });
+}
+
+void Form1::lateLoansCounted(qint64 late, int periodDays, const QDate &today)
+{
+    // Shown once a day, also when another start of the program showed it meanwhile.
+    if (ended_ || loans::lastReminded() == today)
+        return;
+    loans::setLastReminded(today);
+    showLateLoansNote(late, periodDays);
 }
 
 void Form1::showLateLoansNote(qint64 late, int periodDays)

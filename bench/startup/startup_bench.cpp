@@ -162,6 +162,8 @@ Run startOnce(const QString &catalogue, const QString &backups, Due due, int typ
             key.start();
             QTest::keyClick(title, i % 2 ? Qt::Key_Backspace : Qt::Key_X);
             run.keystrokesUs.push_back(key.nsecsElapsed() / 1000.0);
+            // What comes between two keys, as the event loop runs between a user's keystrokes.
+            QCoreApplication::processEvents();
             if (!run.noteMs && window.lateLoansNote())
                 run.noteMs = clock.nsecsElapsed() / 1e6;
         }

@@ -148,6 +148,7 @@ private slots:
     void besideTheCardWithinTheScreen();
     void reminderOnceADay();
     void reminderOpensTheWindow();
+    void reminderOfAStartEndedAtOnce();
     void reminderOff_data();
     void reminderOff();
 
@@ -555,7 +556,7 @@ void tst_LoanWindow::reminderOnceADay()
     QTRY_VERIFY(!h.window().findChild<QStatusBar *>());
     h.restart();
     h.window().remindOfLateLoans(today);
-    QTest::qWait(50);
+    QTest::qWait(int(main_window::Form1::lateLoansDelay.count()) + 300);
     QVERIFY(!h.window().lateLoansNote());
     // The next day it is.
     h.window().remindOfLateLoans(today.addDays(1));
@@ -572,6 +573,23 @@ void tst_LoanWindow::reminderOpensTheWindow()
     QVERIFY(h.window().loanWindow()->isVisible());
     QVERIFY(!h.window().lateLoansNote());
     closeLoans(h);
+}
+
+// The program ended before the late loans were counted: it ends at once,
+// and the reminder comes at the next start, as it was never shown.
+void tst_LoanWindow::reminderOfAStartEndedAtOnce()
+{
+    {
+        Form1Harness h(someFilms());
+        h.window().remindOfLateLoans(today);
+        QTest::qWait(int(main_window::Form1::lateLoansDelay.count()) / 2);
+    }
+    QVERIFY(!QSettings(u"Filmikortisto"_s, u"Filmikortisto"_s).contains(u"Lainat/muistutettu"_s));
+    Form1Harness h(someFilms());
+    h.window().remindOfLateLoans(today);
+    QTRY_VERIFY(h.window().lateLoansNote());
+    QCOMPARE(QSettings(u"Filmikortisto"_s, u"Filmikortisto"_s).value(u"Lainat/muistutettu"_s).toString(),
+             u"2026-12-20"_s);
 }
 
 void tst_LoanWindow::reminderOff_data()
@@ -599,7 +617,7 @@ void tst_LoanWindow::reminderOff()
             closeLoans(h);
         }
         h.window().remindOfLateLoans(day);
-        QTest::qWait(50);
+        QTest::qWait(int(main_window::Form1::lateLoansDelay.count()) + 300);
         QVERIFY(!h.window().lateLoansNote());
     }
     QCOMPARE(QSettings(u"Filmikortisto"_s, u"Filmikortisto"_s).value(u"Lainat/muistutus"_s, true).toBool(), !turnedOff);
