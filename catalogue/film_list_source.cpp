@@ -140,6 +140,10 @@ struct FilmListSource::Impl {
     bool keepHitsOnly = false;
     std::optional<qint64> passing; // how many films pass, once known
     sql::Statement count, filmById, dataVersion;
+    sql::Statement groupFields; // of groupField
+    int groupField = -1;
+    sql::Statement scanFields; // of scanField
+    int scanField = -1;
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
@@ -409,6 +413,8 @@ FilmListSource::~FilmListSource()
     d->count.reset();
     d->filmById.reset();
     d->dataVersion.reset();
+    d->groupFields.reset();
+    d->scanFields.reset();
 }
 
 QString FilmListSource::path() const { return d->path; }
@@ -540,6 +546,68 @@ bool FilmListSource::finished() const { return d->phase == Impl::Phase::Done; }
 Result<qint64> FilmListSource::filmCount()
 {
     return d->db.readNumber(d->count.get());
+}
+
+Result<std::optional<FilmListSource::GroupFields>> FilmListSource::groupFields(qint64 id, Field field)
+{
+    if (!d->groupFields || d->groupField != int(field)) {
+        d->groupFields.reset();
+        if (Status s = d->prepare(d->groupFields, u"SELECT "_s + sql::quoted(d->layout.columns[int(field)]) + u", "_s
+                                                      + sql::quoted(d->layout.columns[int(Field::Kesto)]) + u" FROM "_s
+                                                      + d->films() + u" WHERE "_s + sql::quoted(d->layout.id)
+                                                      + u" = ?1"_s);
+            !s)
+            return s.error();
+        d->groupField = int(field);
+    }
+    sql::StatementUse use(d->groupFields.get());
+    sqlite3_bind_int64(use.get(), 1, id);
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_DONE)
+        return std::optional<GroupFields>();
+    if (rc != SQLITE_ROW)
+        return sql::errorFrom(d->db.handle(), rc, d->path);
+    return std::optional<GroupFields>(GroupFields{sql::columnText(use.get(), 0), sql::columnText(use.get(), 1)});
+}
+
+Result<bool> FilmListSource::scanGroupFields(Field field, qint64 *after, int budgetMs,
+                                             const std::function<void(qint64, const GroupFields &)> &take)
+{
+    if (!d->scanFields || d->scanField != int(field)) {
+        d->scanFields.reset();
+        const QString id = sql::quoted(d->layout.id);
+        if (Status s = d->prepare(d->scanFields, u"SELECT "_s + id + u", "_s
+                                                     + sql::quoted(d->layout.columns[int(field)]) + u", "_s
+                                                     + sql::quoted(d->layout.columns[int(Field::Kesto)]) + u" FROM "_s
+                                                     + d->films() + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id);
+            !s)
+            return s.error();
+        d->scanField = int(field);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    sql::StatementUse use(d->scanFields.get());
+    sqlite3_bind_int64(use.get(), 1, *after);
+    int rc;
+    int steps = 0;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+        *after = sqlite3_column_int64(use.get(), 0);
+        take(*after, GroupFields{sql::columnText(use.get(), 1), sql::columnText(use.get(), 2)});
+        if ((++steps & 255) == 0 && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    if (rc != SQLITE_DONE)
+        return sql::errorFrom(d->db.handle(), rc, d->path);
+    return true;
+}
+
+Result<qint64> FilmListSource::largestFilmId()
+{
+    auto largest = sql::prepare(d->db.handle(),
+                                u"SELECT max("_s + sql::quoted(d->layout.id) + u") FROM "_s + d->films(), d->path);
+    if (!largest)
+        return largest.error();
+    return sql::readNumber(d->db.handle(), largest.value().get(), d->path);
 }
 
 Result<QList<SavedSearch>> FilmListSource::savedSearches()

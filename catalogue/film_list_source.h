@@ -30,6 +30,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +79,22 @@ public:
     Result<qint64> filmCount();
     // One film by its id; nullopt when it is no longer there.
     Result<std::optional<FilmRecord>> film(qint64 id);
+
+    // A film's value of field and its Kesto, as a grouping needs them
+    // (list_grouping.h); nullopt when the film is no longer there.
+    struct GroupFields {
+        std::optional<QString> value;
+        std::optional<QString> kesto;
+    };
+    Result<std::optional<GroupFields>> groupFields(qint64 id, Field field);
+    // The same of every film with an id above *after, in id order, for about
+    // budgetMs milliseconds: each given to take, *after moved past it. True
+    // once the last film is read. Cheaper per film than groupFields() when
+    // most films are wanted.
+    Result<bool> scanGroupFields(Field field, qint64 *after, int budgetMs,
+                                 const std::function<void(qint64 id, const GroupFields &fields)> &take);
+    // The largest id a film has (0 for none).
+    Result<qint64> largestFilmId();
 
     // The searches saved in the file (saved_searches.h).
     Result<QList<SavedSearch>> savedSearches();

@@ -2,8 +2,13 @@
 
 #include "film_list_model.h"
 
+#include "catalogue_schema.h"
 #include "list_columns.h"
 #include "list_rows.h"
+
+#include <QFont>
+
+#include <QElapsedTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +27,9 @@ FilmListModel::~FilmListModel() = default;
 
 int FilmListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(ids_.size());
+    if (parent.isValid())
+        return 0;
+    return grouping_ == catalogue::Grouping::None ? int(ids_.size()) : int(rows_.size());
 }
 
 int FilmListModel::columnCount(const QModelIndex &parent) const
@@ -32,7 +39,34 @@ int FilmListModel::columnCount(const QModelIndex &parent) const
 
 QVariant FilmListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
+        return {};
+    if (const int group = groupAt(index.row()); group >= 0) {
+        // A heading row: its text in the first column, spanning the row.
+        const catalogue::FilmGroup &shown = groups_[size_t(group)];
+        const bool open = open_[size_t(group)];
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == 0 ? QVariant((open ? u"▾ "_s : u"▸ "_s) + catalogue::groupSummary(shown))
+                                       : QVariant();
+        case Qt::ToolTipRole:
+            return catalogue::groupSummary(shown);
+        case Qt::AccessibleTextRole:
+            // Named as a screen reader says it, open or closed.
+            return index.column() == 0 ? QVariant(QStringLiteral("Ryhmä %1, %2")
+                                                      .arg(catalogue::groupSummary(shown),
+                                                           open ? QStringLiteral("auki") : QStringLiteral("kiinni")))
+                                       : QVariant();
+        case Qt::FontRole: {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        default:
+            return {};
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     const qint64 id = filmId(index.row());
     catalogue::FilmRecord *cached = films_.object(id);
@@ -110,14 +144,184 @@ void FilmListModel::reload()
 
 int FilmListModel::rowOfFilm(qint64 filmId) const
 {
-    const auto found = std::find(ids_.begin(), ids_.end(), filmId);
-    return found == ids_.end() ? -1 : int(found - ids_.begin());
+    const std::vector<qint64> &rows = grouping_ == catalogue::Grouping::None ? ids_ : rows_;
+    const auto found = std::find(rows.begin(), rows.end(), filmId);
+    return found == rows.end() ? -1 : int(found - rows.begin());
 }
 
 catalogue::FilmRecord FilmListModel::film(int row) const
 {
-    auto read = source_->film(filmId(row));
+    return filmById(filmId(row));
+}
+
+catalogue::FilmRecord FilmListModel::filmById(qint64 id) const
+{
+    auto read = source_->film(id);
     return read && read.value() ? *read.value() : catalogue::FilmRecord();
+}
+
+void FilmListModel::setGrouping(catalogue::Grouping grouping)
+{
+    if (grouping == grouping_)
+        return;
+    grouping_ = grouping;
+    closed_.clear();
+    restart();
+}
+
+int FilmListModel::groupAt(int row) const
+{
+    if (grouping_ == catalogue::Grouping::None || row < 0 || size_t(row) >= rows_.size() || rows_[size_t(row)] >= 0)
+        return -1;
+    return int(-1 - rows_[size_t(row)]);
+}
+
+int FilmListModel::groupOfRow(int row) const
+{
+    if (grouping_ == catalogue::Grouping::None || row < 0 || size_t(row) >= rows_.size())
+        return -1;
+    // The nearest heading row above it.
+    for (int at = row; at >= 0; --at) {
+        if (rows_[size_t(at)] < 0)
+            return int(-1 - rows_[size_t(at)]);
+    }
+    return -1;
+}
+
+int FilmListModel::groupRow(int group) const
+{
+    int row = 0;
+    for (int g = 0; g < group && size_t(g) < groups_.size(); ++g)
+        row += 1 + (open_[size_t(g)] ? int(groups_[size_t(g)].films) : 0);
+    return row;
+}
+
+bool FilmListModel::isGroupOpen(int group) const
+{
+    return group >= 0 && size_t(group) < open_.size() && open_[size_t(group)];
+}
+
+void FilmListModel::setGroupOpen(int group, bool open)
+{
+    if (group < 0 || size_t(group) >= groups_.size() || bool(open_[size_t(group)]) == open)
+        return;
+    const catalogue::FilmGroup &changed = groups_[size_t(group)];
+    const int heading = groupRow(group);
+    const int films = int(changed.ids.size());
+    open_[size_t(group)] = open;
+    if (open)
+        closed_.remove(catalogue::foldForSearch(changed.heading));
+    else
+        closed_.insert(catalogue::foldForSearch(changed.heading));
+    if (films > 0) {
+        if (open) {
+            beginInsertRows({}, heading + 1, heading + films);
+            rows_.insert(rows_.begin() + heading + 1, changed.ids.begin(), changed.ids.end());
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, heading + 1, heading + films);
+            rows_.erase(rows_.begin() + heading + 1, rows_.begin() + heading + 1 + films);
+            endRemoveRows();
+        }
+    }
+    emit dataChanged(index(heading, 0), index(heading, columnCount() - 1));
+}
+
+void FilmListModel::setEveryGroupOpen(bool open)
+{
+    if (groups_.empty())
+        return;
+    beginResetModel();
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        open_[g] = open;
+        if (open)
+            closed_.remove(catalogue::foldForSearch(groups_[g].heading));
+        else
+            closed_.insert(catalogue::foldForSearch(groups_[g].heading));
+    }
+    buildRows();
+    endResetModel();
+}
+
+void FilmListModel::buildRows()
+{
+    rows_.clear();
+    size_t rows = groups_.size();
+    for (size_t g = 0; g < groups_.size(); ++g)
+        rows += open_[g] ? groups_[g].ids.size() : 0;
+    rows_.reserve(rows);
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        rows_.push_back(-1 - qint64(g));
+        if (open_[g])
+            rows_.insert(rows_.end(), groups_[g].ids.begin(), groups_[g].ids.end());
+    }
+}
+
+bool FilmListModel::readGroups()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const catalogue::Field field = catalogue::groupingInfo(grouping_).field;
+    auto stop = [&](const catalogue::StoreError &error) {
+        emit failed(error);
+        grouped_ = ids_.size();
+        scanned_ = true;
+    };
+    if (reading_ == GroupReading::Undecided) {
+        reading_ = GroupReading::ById;
+        // Ids are given in order and never again: the largest is near the count.
+        auto largest = source_->largestFilmId();
+        if (largest && ids_.size() >= size_t(total_ / 8) && largest.value() <= 4 * total_ + 1000) {
+            reading_ = GroupReading::ByScan;
+            slots_.assign(size_t(largest.value()) + 1, Slot());
+        }
+    }
+    if (reading_ == GroupReading::ByScan && !scanned_) {
+        auto done = source_->scanGroupFields(field, &scannedTo_, sliceMs,
+                                             [this](qint64 id, const catalogue::FilmListSource::GroupFields &fields) {
+                                                 // A film added since the largest id was read is not shown anyway.
+                                                 if (id < 0 || size_t(id) >= slots_.size())
+                                                     return;
+                                                 const std::optional<int> minutes = builder_->minutesOf(fields.kesto);
+                                                 slots_[size_t(id)] = {quint32(builder_->spellingOf(fields.value) + 1),
+                                                                       minutes ? qint32(*minutes) : -1};
+                                             });
+        if (!done)
+            stop(done.error());
+        else if (!done.value())
+            return false;
+        scanned_ = true;
+    }
+    while (grouped_ < ids_.size()) {
+        const qint64 id = ids_[grouped_++];
+        if (reading_ == GroupReading::ByScan) {
+            // A film deleted meanwhile is left out until the list is read again.
+            const Slot slot = id >= 0 && size_t(id) < slots_.size() ? slots_[size_t(id)] : Slot();
+            if (slot.spelling > 0)
+                builder_->add(id, size_t(slot.spelling - 1),
+                              slot.minutes >= 0 ? std::optional<int>(slot.minutes) : std::nullopt);
+        } else {
+            auto read = source_->groupFields(id, field);
+            if (!read) {
+                stop(read.error());
+                break;
+            }
+            if (read.value())
+                builder_->add(id, read.value()->value, read.value()->kesto);
+        }
+        if ((grouped_ & 1023) == 0 && clock.elapsed() >= sliceMs)
+            return false;
+    }
+    slots_.clear();
+    slots_.shrink_to_fit();
+    beginResetModel();
+    groups_ = builder_->take();
+    open_.assign(groups_.size(), 1);
+    for (size_t g = 0; g < groups_.size(); ++g)
+        open_[g] = !closed_.contains(catalogue::foldForSearch(groups_[g].heading));
+    buildRows();
+    endResetModel();
+    return true;
 }
 
 void FilmListModel::finishSearch()
@@ -128,6 +332,9 @@ void FilmListModel::finishSearch()
 
 QString FilmListModel::countText() const
 {
+    // The films are all found before the groups can be shown.
+    if (builder_ && !complete_)
+        return QStringLiteral("Ryhmitellään… %1 / %2 elokuvaa").arg(groupedNumber(qint64(ids_.size())), groupedNumber(total_));
     const qint64 found = complete_ ? qint64(ids_.size()) : source_->passingCount().value_or(qint64(ids_.size()));
     return QStringLiteral("%1 / %2 elokuvaa").arg(groupedNumber(found), groupedNumber(total_));
 }
@@ -138,6 +345,18 @@ void FilmListModel::restart()
     beginResetModel();
     ids_.clear();
     ids_.shrink_to_fit();
+    groups_.clear();
+    open_.clear();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    grouped_ = 0;
+    reading_ = GroupReading::Undecided;
+    slots_.clear();
+    scannedTo_ = 0;
+    scanned_ = false;
+    builder_ = grouping_ == catalogue::Grouping::None
+                   ? nullptr
+                   : std::make_unique<catalogue::GroupBuilder>(grouping_, order_.rules);
     films_.clear();
     complete_ = false;
     catalogue::Status started = source_->start(order_, filter_, searched_, group_);
@@ -160,9 +379,20 @@ void FilmListModel::findMore(qsizetype enough)
     next_->stop();
     if (complete_)
         return;
+    if (builder_ && source_->finished()) {
+        // Every film found: their groups are read.
+        complete_ = readGroups();
+        emit countChanged();
+        if (!complete_)
+            next_->start();
+        return;
+    }
     std::vector<qint64> found;
-    auto done = source_->findMore(found, sliceMs, enough);
-    if (!found.empty()) {
+    auto done = source_->findMore(found, sliceMs, builder_ ? -1 : enough);
+    if (!found.empty() && builder_) {
+        // Shown once grouped.
+        ids_.insert(ids_.end(), found.begin(), found.end());
+    } else if (!found.empty()) {
         const int first = int(ids_.size());
         beginInsertRows({}, first, first + int(found.size()) - 1);
         ids_.insert(ids_.end(), found.begin(), found.end());
@@ -174,7 +404,7 @@ void FilmListModel::findMore(qsizetype enough)
         emit failed(done.error());
         return;
     }
-    complete_ = done.value();
+    complete_ = done.value() && !builder_;
     emit countChanged();
     if (!complete_)
         next_->start();

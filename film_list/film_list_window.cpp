@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace film_list {
@@ -229,6 +231,33 @@ QMenuBar *FilmListWindow::buildMenus()
         connect(item, &QAction::toggled, this, &FilmListWindow::ruleItem_Toggle);
     }
 
+    // Ryhmittele: one grouping at a time, then opening and closing every group.
+    QMenu *groupMenu = bar->addMenu(QStringLiteral("&Ryhmittele"));
+    groupMenu->setObjectName(QStringLiteral("ryhmittele"));
+    auto *groupGroup = new QActionGroup(this);
+    for (const catalogue::GroupingInfo &grouping : catalogue::groupings) {
+        QAction *item = groupMenu->addAction(QString::fromUtf16(grouping.caption));
+        item->setObjectName(QStringLiteral("ryhmittely_%1")
+                                .arg(grouping.grouping == catalogue::Grouping::None ? u"ei"_s
+                                                                                    : QString::fromUtf16(grouping.name)));
+        item->setCheckable(true);
+        item->setChecked(grouping.grouping == catalogue::Grouping::None);
+        item->setData(int(grouping.grouping));
+        groupGroup->addAction(item);
+        groupingItems_.push_back(item);
+        const catalogue::Grouping chosen = grouping.grouping;
+        connect(item, &QAction::triggered, this, [this, chosen] { groupingItem_Click(chosen); });
+        if (grouping.grouping == catalogue::Grouping::None)
+            groupMenu->addSeparator();
+    }
+    groupMenu->addSeparator();
+    QAction *openAll = groupMenu->addAction(QStringLiteral("&Avaa kaikki ryhmät"));
+    openAll->setObjectName(QStringLiteral("avaa_ryhmat"));
+    connect(openAll, &QAction::triggered, this, [this] { model_->setEveryGroupOpen(true); });
+    QAction *closeAll = groupMenu->addAction(QStringLiteral("&Sulje kaikki ryhmät"));
+    closeAll->setObjectName(QStringLiteral("sulje_ryhmat"));
+    connect(closeAll, &QAction::triggered, this, [this] { model_->setEveryGroupOpen(false); });
+
     // Haut: saving and removing, then the saved searches (showSavedSearches()).
     hautMenu_ = bar->addMenu(QStringLiteral("&Haut"));
     hautMenu_->setObjectName(QStringLiteral("haut_valikko"));
@@ -388,6 +417,76 @@ void FilmListWindow::wireHandlers()
     connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             &FilmListWindow::header_ContextMenu);
     connect(kaikista_, &QCheckBox::toggled, this, &FilmListWindow::kaikista_Toggle);
+    connect(model_, &QAbstractItemModel::modelReset, this, &FilmListWindow::model_Regroup);
+}
+
+void FilmListWindow::groupingItem_Click(catalogue::Grouping grouping)
+{
+    model_->setGrouping(grouping);
+    showGrouping();
+    savedSearchFollow();
+}
+
+// The grouping's item checked.
+void FilmListWindow::showGrouping()
+{
+    for (QAction *item : groupingItems_)
+        item->setChecked(item->data().toInt() == int(model_->grouping()));
+}
+
+// Each group's heading row spans the row; rows inserted or removed below
+// a heading move the spans with them (the view's own doing).
+void FilmListWindow::model_Regroup()
+{
+    view_->clearSpans();
+    if (model_->grouping() == catalogue::Grouping::None)
+        return;
+    for (int group = 0, row = 0; group < int(model_->groups().size()); ++group) {
+        view_->setSpan(row, 0, 1, model_->columnCount());
+        row += 1 + (model_->isGroupOpen(group) ? int(model_->groups()[size_t(group)].films) : 0);
+    }
+}
+
+// As in a tree: Left goes from a film to its group's heading and closes
+// the group there, Right opens it and then goes to its first film; Enter
+// and Space on a heading open or close it.
+bool FilmListWindow::groupKey(int key)
+{
+    const int row = view_->currentIndex().row();
+    const int group = model_->groupOfRow(row);
+    if (group < 0)
+        return false;
+    const bool onHeading = model_->groupAt(row) >= 0;
+    const int column = std::max(0, view_->currentIndex().column());
+    auto goTo = [&](int to) {
+        view_->setCurrentIndex(model_->index(to, onHeading ? 0 : column));
+        view_->scrollTo(model_->index(to, 0));
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        if (onHeading && model_->isGroupOpen(group))
+            model_->setGroupOpen(group, false);
+        goTo(model_->groupRow(group));
+        return true;
+    case Qt::Key_Right:
+        if (!onHeading)
+            return false;
+        if (!model_->isGroupOpen(group))
+            model_->setGroupOpen(group, true);
+        else if (model_->groups()[size_t(group)].films > 0)
+            goTo(row + 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!onHeading)
+            return false;
+        model_->setGroupOpen(group, !model_->isGroupOpen(group));
+        goTo(row);
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A sort item chosen again, or Laskeva, reverses the order.
@@ -424,6 +523,10 @@ bool FilmListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (groupKey(key->key()))
+                return true;
+        }
         if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier
             && model_->rowCount() > 0) {
             const int row = key->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1;
@@ -481,6 +584,11 @@ void FilmListWindow::view_Activate(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
+    // A double click on a heading opens or closes its group.
+    if (const int group = model_->groupAt(index.row()); group >= 0) {
+        model_->setGroupOpen(group, !model_->isGroupOpen(group));
+        return;
+    }
     if (card_.isEnteringNewFilm()) {
         status_->setText(newFilmPending);
         return;
@@ -534,8 +642,20 @@ ListRows FilmListWindow::shownRows()
 {
     model_->finishSearch();
     ListRows rows;
-    rows.count = model_->rowCount();
-    rows.film = [this](qint64 row) { return model_->film(int(row)); };
+    if (model_->grouping() == catalogue::Grouping::None) {
+        rows.count = model_->rowCount();
+        rows.film = [this](qint64 row) { return model_->film(int(row)); };
+    } else {
+        // Every group's films, the closed ones' too, each under its heading.
+        auto ids = std::make_shared<std::vector<qint64>>();
+        for (const catalogue::FilmGroup &group : model_->groups()) {
+            rows.groups.push_back({qint64(ids->size()), catalogue::groupSummary(group)});
+            ids->insert(ids->end(), group.ids.begin(), group.ids.end());
+        }
+        rows.count = qint64(ids->size());
+        rows.film = [this, ids](qint64 row) { return model_->filmById((*ids)[size_t(row)]); };
+        rows.groupedBy = QString::fromUtf16(catalogue::groupingInfo(model_->grouping()).caption);
+    }
     rows.filter = model_->filter();
     rows.group = groupLine();
     rows.columns = columnChoice();
@@ -596,6 +716,7 @@ catalogue::SavedSearch FilmListWindow::currentSearch() const
     }
     search.sortRules = order.rules;
     search.columns = columnChoice();
+    search.grouping = QString::fromUtf16(catalogue::groupingInfo(model_->grouping()).name);
     return search;
 }
 
@@ -605,6 +726,8 @@ void FilmListWindow::useSavedSearch(const catalogue::SavedSearch &search)
     for (QAction *item : ruleItems_)
         item->setChecked(search.sortRules & item->data().toInt());
     setColumnChoice(search.columns.value_or(catalogue::ColumnChoice::standard()));
+    model_->setGrouping(catalogue::groupingByName(search.grouping));
+    showGrouping();
     const int column = catalogue::listColumnByName(search.sortColumn);
     view_->sortByColumn(column, column >= 0 && search.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     filter_->setText(search.filter);
@@ -846,6 +969,8 @@ void FilmListWindow::restoreSettings()
     if (column == -1 || (column >= 0 && column < catalogue::listColumnCount && columnChoice().shows(column)))
         view_->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     header_SortChange();
+    model_->setGrouping(catalogue::groupingByName(stored.value(QStringLiteral("ryhmittely")).toString()));
+    showGrouping();
 }
 
 void FilmListWindow::saveSettings() const
@@ -863,6 +988,7 @@ void FilmListWindow::saveSettings() const
     stored.remove(QStringLiteral("saannot"));
     stored.setValue(QStringLiteral("sarakevalinta"), columnChoice().toText());
     stored.setValue(QStringLiteral("kaikista"), kaikista_->isChecked());
+    stored.setValue(QStringLiteral("ryhmittely"), QString::fromUtf16(catalogue::groupingInfo(model_->grouping()).name));
 }
 
 } // namespace film_list

@@ -11,6 +11,9 @@
 // the card window's writes and remembers its place, size, columns and their
 // widths, sort column and rules between runs. Tulosta… prints the films shown, in the order
 // shown, through the print dialog; Vie… saves them as CSV or as an HTML page.
+// Ryhmittele gathers the films by a field into groups, each a heading row
+// with its count and total running time that opens and closes (the arrow
+// keys, Enter or a double click); printing and exporting follow the groups.
 // Haut → Tallenna haku… names what the list shows (the filter, the columns,
 // the sort and the grouping) and keeps it in the catalogue file; a saved
 // search is used again from the menu Haut or the drop-down beside the filter.
@@ -18,6 +21,7 @@
 #include "card_navigator.h"
 #include "column_choice.h"
 #include "film_list_source.h"
+#include "list_grouping.h"
 #include "list_rows.h"
 #include "saved_search_writer.h"
 
@@ -114,6 +118,11 @@ private:
     void kaikista_Toggle();
     void columnsChanged();
     void rebuildSortItems();
+    void groupingItem_Click(catalogue::Grouping grouping);
+    void showGrouping();
+    void model_Regroup();
+    // Opens or closes the group of the current row by key; false for a key it leaves alone.
+    bool groupKey(int key);
     void view_Activate(const QModelIndex &index);
     void model_CountChange();
     void model_Failed(const catalogue::StoreError &error);
@@ -150,6 +159,7 @@ private:
     std::vector<QAction *> sortItems_; // Järjestys: the record order, then the columns shown
     QAction *laskeva_ = nullptr;
     std::vector<QAction *> ruleItems_; // Järjestys: the sort rules
+    std::vector<QAction *> groupingItems_; // Ryhmittele: one per grouping, none first
     QElapsedTimer announced_; // when a screen reader last heard the count
     bool followEnd_ = false;  // End was pressed: the last film found stays chosen
     bool placed_ = false;    // given its place: remembered, or beside the card once

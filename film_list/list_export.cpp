@@ -97,7 +97,15 @@ bool writeHtml(QIODevice &out, const ListRows &rows)
         page += QStringLiteral("<th>%1</th>").arg(caption.toHtmlEscaped());
     page += QStringLiteral("</tr></thead>\n<tbody>\n");
     QByteArray pending = page.toUtf8();
-    for (qint64 row = 0; row < rows.count; ++row) {
+    size_t group = 0;
+    for (qint64 row = 0; row <= rows.count; ++row) {
+        // Each group's heading as a row of its own across the table.
+        for (const QString &heading : groupHeadingsAt(rows, row, &group))
+            pending += QStringLiteral("<tr><th colspan=\"%1\" scope=\"rowgroup\">%2</th></tr>\n")
+                           .arg(QString::number(rows.columns.columns.size()), heading.toHtmlEscaped())
+                           .toUtf8();
+        if (row == rows.count)
+            break;
         QString line = QStringLiteral("<tr>");
         for (const QString &cell : cellsOf(rows.film(row), rows.columns.columns))
             line += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
@@ -141,7 +149,13 @@ bool writeText(QIODevice &out, const ListRows &rows)
         return line.toUtf8() + '\n';
     };
     QByteArray pending = lineOf(captions);
-    for (qint64 row = 0; row < rows.count; ++row) {
+    size_t group = 0;
+    for (qint64 row = 0; row <= rows.count; ++row) {
+        // Each group's heading on a line of its own, a blank line before it.
+        for (const QString &heading : groupHeadingsAt(rows, row, &group))
+            pending += '\n' + heading.toUtf8() + '\n';
+        if (row == rows.count)
+            break;
         pending += lineOf(cellsOf(rows.film(row), shown));
         if (!flush(out, pending))
             return false;

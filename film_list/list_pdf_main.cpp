@@ -3,9 +3,10 @@
 // search and the same printout as the list window's Tulosta….
 //
 // Usage: filmikortisto-luettelo-pdf --luettelo FILE --kohde PDF
-//        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva] [--saannot RULES]
+//        [--suodatin TEXT] [--jarjestys COLUMN] [--laskeva] [--saannot RULES] [--ryhmittely NAME]
 // COLUMN is a heading of the list or a catalogue column name, as the tool takes it;
-// RULES the sort rules' bits (sort_rules.h), all of them when not given.
+// RULES the sort rules' bits (sort_rules.h), all of them when not given; NAME
+// a grouping's name (list_grouping.h).
 
 #include "film_list_source.h"
 #include "found_ids.h"
@@ -45,7 +46,9 @@ int main(int argc, char **argv)
     const QCommandLineOption orderOption(QStringLiteral("jarjestys"), {}, QStringLiteral("sarake"));
     const QCommandLineOption descendingOption(QStringLiteral("laskeva"), {});
     const QCommandLineOption rulesOption(QStringLiteral("saannot"), {}, QStringLiteral("saannot"));
-    parser.addOptions({catalogueOption, targetOption, filterOption, orderOption, descendingOption, rulesOption});
+    const QCommandLineOption groupingOption(QStringLiteral("ryhmittely"), {}, QStringLiteral("nimi"));
+    parser.addOptions(
+        {catalogueOption, targetOption, filterOption, orderOption, descendingOption, rulesOption, groupingOption});
     if (!parser.parse(application.arguments()) || !parser.isSet(catalogueOption) || !parser.isSet(targetOption))
         return failed(QStringLiteral("Virheellinen komentorivi."));
 
@@ -73,9 +76,14 @@ int main(int argc, char **argv)
     auto found = catalogue::findAll(films);
     if (!found)
         return failed(catalogue::describe(found.error()));
-    const std::vector<qint64> &ids = found.value();
+    std::vector<qint64> &ids = found.value(); // put in the groups' order when grouped
 
     film_list::ListRows rows;
+    if (const catalogue::Grouping grouping = catalogue::groupingByName(parser.value(groupingOption));
+        grouping != catalogue::Grouping::None) {
+        if (auto grouped = film_list::groupRows(films, ids, grouping, order.rules, rows); !grouped)
+            return failed(catalogue::describe(grouped.error()));
+    }
     rows.count = qint64(ids.size());
     rows.filter = parser.value(filterOption);
     rows.sortedBy = film_list::orderName(order);

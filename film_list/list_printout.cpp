@@ -112,6 +112,26 @@ public:
         return true;
     }
 
+    // A group's heading across the page, on a new page when it and a line
+    // of its first film do not fit on this one.
+    bool groupHeading(const QString &text)
+    {
+        painter_.setFont(bold_);
+        const int height = painter_.fontMetrics().height() + 3 * padding_;
+        if (y_ + 2 * height > area_.height() - footer_ && y_ > top_) {
+            if (!newPage())
+                return false;
+            painter_.setFont(bold_);
+        }
+        if (painting())
+            painter_.drawText(QRect(padding_, y_ + 2 * padding_, area_.width() - 2 * padding_, height - 2 * padding_),
+                              Qt::AlignLeft, text);
+        y_ += height;
+        if (painting())
+            painter_.drawLine(0, y_, area_.width(), y_);
+        return true;
+    }
+
     void finish() { pageNumber(); }
 
 private:
@@ -202,7 +222,14 @@ QString printList(QPagedPaintDevice &device, const ListRows &rows)
     auto layOut = [&](int pageCount) -> std::optional<int> {
         Pages pages(device, painter, rows.columns.columns, footer, pageCount);
         pages.heading(headingLines(rows));
-        for (qint64 row = 0; row < rows.count; ++row) {
+        size_t group = 0;
+        for (qint64 row = 0; row <= rows.count; ++row) {
+            for (const QString &heading : groupHeadingsAt(rows, row, &group)) {
+                if (!pages.groupHeading(heading))
+                    return std::nullopt;
+            }
+            if (row == rows.count)
+                break;
             const catalogue::FilmRecord film = rows.film(row);
             QStringList cells;
             for (int column : rows.columns.columns)

@@ -12,6 +12,7 @@
 #include <found_ids.h>
 #include <list_columns.h>
 #include <list_export.h>
+#include <list_grouping.h>
 #include <saved_searches.h>
 #include <sort_rules.h>
 
@@ -60,7 +61,7 @@ QString unknownSearch(const QString &name, const QList<catalogue::SavedSearch> &
 }
 
 int printPdf(const CommandContext &context, const QString &target, const QString &headline,
-             const catalogue::FilmListSource::Order &order, const QString &filter)
+             const catalogue::FilmListSource::Order &order, const QString &filter, catalogue::Grouping grouping)
 {
     QTemporaryDir scratch;
     const bool toStdout = target.isEmpty();
@@ -77,6 +78,8 @@ int printPdf(const CommandContext &context, const QString &target, const QString
                   << QString::fromUtf16(catalogue::listColumns[order.column].caption);
     if (order.descending)
         arguments << QStringLiteral("--laskeva");
+    if (grouping != catalogue::Grouping::None)
+        arguments << QStringLiteral("--ryhmittely") << QString::fromUtf16(catalogue::groupingInfo(grouping).name);
     if (!runPdfHelper(QString::fromUtf16(pdfHelper), arguments, headline))
         return Failure;
     if (!toStdout) {
@@ -114,6 +117,7 @@ int filmListCommand(const CommandContext &context)
     }
     order.descending = context.options.contains(QStringLiteral("laskeva"));
     QString filter = context.options.value(QStringLiteral("suodatin"));
+    catalogue::Grouping grouping = catalogue::Grouping::None;
 
     const QString headline = target.isEmpty()
                                  ? QStringLiteral("Kortiston %1 luetteloa ei voitu tulostaa.").arg(shown(context.catalogue))
@@ -146,9 +150,10 @@ int filmListCommand(const CommandContext &context)
             order.descending = order.descending || (order.column >= 0 && search->descending);
         }
         order.rules = search->sortRules;
+        grouping = catalogue::groupingByName(search->grouping);
     }
     if (format == QLatin1String("pdf"))
-        return printPdf(context, target, headline, order, filter);
+        return printPdf(context, target, headline, order, filter, grouping);
     // Refused before any work when the file is there and not to be replaced.
     OutputFile out(target, context.options.contains(QStringLiteral("korvaa")));
     if (!target.isEmpty() && !out.open())
@@ -159,9 +164,14 @@ int filmListCommand(const CommandContext &context)
     auto found = catalogue::findAll(films);
     if (!found)
         return fail(headline, found.error());
-    const std::vector<qint64> &ids = found.value();
-    std::optional<StoreError> readError;
+    std::vector<qint64> &ids = found.value(); // put in the groups' order when grouped
     film_list::ListRows rows;
+    if (grouping != catalogue::Grouping::None) {
+        auto grouped = film_list::groupRows(films, ids, grouping, order.rules, rows);
+        if (!grouped)
+            return fail(headline, grouped.error());
+    }
+    std::optional<StoreError> readError;
     rows.count = qint64(ids.size());
     rows.filter = filter;
     rows.sortedBy = film_list::orderName(order);

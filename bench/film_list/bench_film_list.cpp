@@ -7,6 +7,8 @@
 //   a filter of one or two letters: the longest the window is held at a time,
 //   and how long until the count line is final
 //   changing the sort column to its first screen
+//   grouping by category and by director (Ryhmittele), from the menu item
+//   to the first screen of groups drawn
 //   scrolling to the end of the list
 //   the peak memory of the process
 //   the file's size with and without what the list adds
@@ -50,6 +52,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -385,6 +388,46 @@ int measure(const QString &path, int films)
         runToEnd(window);
     }
 
+    // Grouping by category and by director, unfiltered, from the menu item
+    // to the first screen of groups drawn; the floor is the same groups
+    // counted and their running times summed by bare SQL over the film table.
+    struct GroupingRun {
+        const char *item;
+        const char *floorQuery;
+        std::vector<double> ms, floor;
+        size_t groups = 0;
+    };
+    std::array<GroupingRun, 2> groupingRuns{{
+        {"ryhmittely_kategoria",
+         "SELECT lower(trim(Kategoria)), count(*), sum(CAST(Kesto AS INTEGER)) FROM VideoTietokanta GROUP BY 1", {},
+         {}},
+        {"ryhmittely_ohjaaja",
+         "SELECT lower(trim(Ohjaaja)), count(*), sum(CAST(Kesto AS INTEGER)) FROM VideoTietokanta GROUP BY 1", {},
+         {}},
+    }};
+    for (int round = 0; round < 3; ++round) {
+        for (GroupingRun &run : groupingRuns) {
+            QAction *none = window.findChild<QAction *>(QStringLiteral("ryhmittely_ei"));
+            QAction *item = window.findChild<QAction *>(QString::fromLatin1(run.item));
+            none->trigger();
+            runToEnd(window);
+            timer.start();
+            item->trigger();
+            while (!window.model().isComplete())
+                QApplication::processEvents();
+            window.view().viewport()->repaint();
+            run.ms.push_back(ms(timer));
+            run.groups = window.model().groups().size();
+            timer.start();
+            qint64 groups = 0;
+            floor.countAll(run.floorQuery, QByteArray(), &groups);
+            run.floor.push_back(ms(timer));
+        }
+    }
+    const double groupedPeak = peakMb();
+    window.findChild<QAction *>(QStringLiteral("ryhmittely_ei"))->trigger();
+    runToEnd(window);
+
     // Scrolling to the end, the list complete.
     std::vector<double> endMs, endFloor;
     for (int i = 0; i < 5; ++i) {
@@ -407,6 +450,11 @@ int measure(const QString &path, int films)
                 *std::max_element(shortHolds.begin(), shortHolds.end()), shortCounted, shortTotal);
     std::printf("  sort column change        %8.2f ms median, %7.2f ms max   floor %7.2f ms median\n",
                 median(sortMs), *std::max_element(sortMs.begin(), sortMs.end()), median(sortFloor));
+    for (const GroupingRun &run : groupingRuns)
+        std::printf("  %-25s %8.2f ms median, %7.2f ms max   floor %7.2f ms median   (%zu groups)\n",
+                    run.item, median(run.ms), *std::max_element(run.ms.begin(), run.ms.end()), median(run.floor),
+                    run.groups);
+    std::printf("  peak memory once grouped  %8.1f MB\n", groupedPeak);
     std::printf("  scroll to the end         %8.2f ms median   floor %7.2f ms median\n", median(endMs),
                 median(endFloor));
     std::printf("  all hits of \"%s\"   index %.2f ms (%lld films)   LIKE scan %.2f ms (%lld films)   ratio %.0fx\n",
