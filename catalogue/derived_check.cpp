@@ -74,10 +74,9 @@ Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, cons
     };
     dropAll();
     const QString script =
-        u"CREATE VIRTUAL TABLE "_s + made
-        + u" USING fts5(text, content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');\n"_s
-        + u"INSERT INTO "_s + made + u" (rowid, text) SELECT "_s + sql::quoted(layout.id) + u", "_s
-        + listFilterTextSql(layout, {}) + u" FROM main."_s + sql::quoted(layout.table) + u";\n"_s
+        createListFilterIndexSql(made) + u"INSERT INTO "_s + made + u" (rowid, "_s + listFilterIndexColumns()
+        + u") SELECT "_s + sql::quoted(layout.id) + u", "_s + listFilterTextSql(layout, {}) + u" FROM main."_s
+        + sql::quoted(layout.table) + u";\n"_s
         + u"CREATE VIRTUAL TABLE "_s + vocabulary + u" USING fts5vocab(temp, "_s
         + sql::quoted(QString::fromUtf16(checkIndex)) + u", 'instance');\n"_s + u"CREATE VIRTUAL TABLE "_s
         + fileVocabulary + u" USING fts5vocab(main, "_s + sql::quoted(QString::fromUtf16(listFilterIndex))

@@ -62,18 +62,19 @@ void ruleKeyCall(sqlite3_context *context, int count, sqlite3_value **arguments)
     sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
-// filmikortisto_filtertext(the fields of every indexed list column, in the list's order)
+// filmikortisto_filtertext(column, that list column's fields): the column's
+// text as the filter searches it, folded.
 void filterTextCall(sqlite3_context *context, int count, sqlite3_value **arguments)
 {
-    FilmRecord film;
-    int argument = 0;
-    for (int column = 0; column < listColumnCount; ++column) {
-        if (!(indexedListColumns() & (1 << column)))
-            continue;
-        for (int i = 0; i < listColumns[column].fieldCount && argument < count; ++i)
-            film.text(listColumns[column].fields[i]) = argumentText(arguments[argument++]);
+    const int column = sqlite3_value_int(arguments[0]);
+    if (column < 0 || column >= listColumnCount || count != 1 + listColumns[column].fieldCount) {
+        sqlite3_result_error(context, "filmikortisto_filtertext: wrong arguments", -1);
+        return;
     }
-    const QByteArray text = listFilterText(film, indexedListColumns()).toUtf8();
+    std::array<std::optional<QString>, 4> values;
+    for (int i = 0; i + 1 < count; ++i)
+        values[i] = argumentText(arguments[i + 1]);
+    const QByteArray text = foldForSearch(joinListFields(column, values)).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -170,16 +171,6 @@ void textsVersionCall(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, version.constData(), int(version.size()), SQLITE_TRANSIENT);
 }
 
-int indexedFieldCount()
-{
-    int count = 0;
-    for (int column = 0; column < listColumnCount; ++column) {
-        if (indexedListColumns() & (1 << column))
-            count += listColumns[column].fieldCount;
-    }
-    return count;
-}
-
 QString fieldsOf(const CatalogueLayout &layout, const ListColumn &column, const QString &prefix)
 {
     QStringList names;
@@ -254,10 +245,28 @@ QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix)
 {
     QStringList parts;
     for (int column = 0; column < listColumnCount; ++column) {
-        if (indexedListColumns() & (1 << column))
-            parts << fieldsOf(layout, listColumns[column], prefix);
+        if (indexedListColumns() & (1 << column)) {
+            parts << QString::fromLatin1(filterTextFunction) + u'(' + QString::number(column) + u", "_s
+                         + fieldsOf(layout, listColumns[column], prefix) + u')';
+        }
     }
-    return QString::fromLatin1(filterTextFunction) + u'(' + parts.join(u", "_s) + u')';
+    return parts.join(u", "_s);
+}
+
+QString listFilterIndexColumns()
+{
+    QStringList names;
+    for (int column = 0; column < listColumnCount; ++column) {
+        if (indexedListColumns() & (1 << column))
+            names << u"text"_s + QString::number(column);
+    }
+    return names.join(u", "_s);
+}
+
+QString createListFilterIndexSql(const QString &table)
+{
+    return u"CREATE VIRTUAL TABLE "_s + table + u" USING fts5("_s + listFilterIndexColumns()
+           + u", content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');\n"_s;
 }
 
 ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
@@ -307,13 +316,14 @@ ListSchemaSql listSchemaSql(const CatalogueLayout &layout)
     }
 
     out.create += u"DROP TABLE IF EXISTS "_s + filter + u";\n"_s;
-    out.create += u"CREATE VIRTUAL TABLE "_s + filter
-                  + u" USING fts5(text, content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');\n"_s;
-    out.create += u"INSERT INTO "_s + filter + u" (rowid, text) SELECT "_s + id + u", "_s
+    out.create += createListFilterIndexSql(filter);
+    const QString texts = listFilterIndexColumns();
+    out.create += u"INSERT INTO "_s + filter + u" (rowid, "_s + texts + u") SELECT "_s + id + u", "_s
                   + listFilterTextSql(layout, {}) + u" FROM "_s + films + u";\n"_s;
-    const QString remove = u"  INSERT INTO "_s + filter + u" ("_s + filter + u", rowid, text) VALUES ('delete', old."_s
-                           + id + u", "_s + listFilterTextSql(layout, u"old."_s) + u");\n"_s;
-    const QString add = u"  INSERT INTO "_s + filter + u" (rowid, text) VALUES (new."_s + id + u", "_s
+    const QString remove = u"  INSERT INTO "_s + filter + u" ("_s + filter + u", rowid, "_s + texts
+                           + u") VALUES ('delete', old."_s + id + u", "_s + listFilterTextSql(layout, u"old."_s)
+                           + u");\n"_s;
+    const QString add = u"  INSERT INTO "_s + filter + u" (rowid, "_s + texts + u") VALUES (new."_s + id + u", "_s
                         + listFilterTextSql(layout, u"new."_s) + u");\n"_s;
     out.onInsert += add;
     out.onUpdate += remove + add;
@@ -329,9 +339,9 @@ void registerListFunctions(sqlite3 *db)
                                    sortKeyCall, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, ruleKeyFunction, 2 + listColumns[column].fieldCount, flags, nullptr,
                                    ruleKeyCall, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, filterTextFunction, 1 + listColumns[column].fieldCount, flags, nullptr,
+                                   filterTextCall, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, filterTextFunction, indexedFieldCount(), flags, nullptr, filterTextCall, nullptr,
-                               nullptr, nullptr);
     sqlite3_create_function_v2(db, hasWordsFunction, -1, flags, nullptr, hasWordsCall, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, textsVersionFunction, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                textsVersionCall, nullptr, nullptr, nullptr);

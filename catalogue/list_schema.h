@@ -10,11 +10,13 @@
 // where (detail=none, a third of the size with places): a word of three
 // letters is one trigram and found exactly, a longer one is found among the
 // films that hold all of its trigrams and then tested on the film's texts
-// (listHasWordsSql), as is a word looked for in some columns only. A film
-// leaves the index by the 'delete' command with the text it went in with,
-// which the triggers make again from the old row. The trigram tokenizer is
-// case sensitive: the text and the filter are folded by the program, as the
-// search folds.
+// (listHasWordsSql), as is a word looked for in some columns only. Each list
+// column is a column of the index of its own, so that no trigram spans two
+// columns' texts: no word could find one, and they made a quarter of the
+// index. A film leaves the index by the 'delete' command with the texts it
+// went in with, which the triggers make again from the old row. The trigram
+// tokenizer is case sensitive: the texts and the filter are folded by the
+// program, as the search folds.
 
 #include "catalogue_layout.h"
 
@@ -49,11 +51,16 @@ struct ListSchemaSql {
 };
 ListSchemaSql listSchemaSql(const CatalogueLayout &layout);
 
-// The SQL calls that make a film's sort key of a list column and its filter
-// text from the columns of the film table under the given prefix ("new.",
-// "old.", "f.").
+// The SQL calls that make a film's sort key of a list column, and its texts
+// of the filter index's columns (listFilterIndexColumns(), in their order,
+// joined by commas), from the columns of the film table under the given
+// prefix ("new.", "old.", "f.").
 QString listSortKeySql(const CatalogueLayout &layout, int column, const QString &prefix, int rules = 0);
 QString listFilterTextSql(const CatalogueLayout &layout, const QString &prefix);
+// The filter index's columns ("text0, text1, ...": text n of list column n).
+QString listFilterIndexColumns();
+// Makes a filter index under the name table (quoted, a schema before it if any).
+QString createListFilterIndexSql(const QString &table);
 // The SQL test that every word bound at the parameter (joined by
 // filterColumnSeparator, any number of them) occurs in the text of some
 // list column of the set (bit n for column n), as listFilterText folds it.

@@ -130,26 +130,18 @@ QString replaceCalls(QString sql, const QString &function, const std::function<Q
 
 // The traced statements as the shell runs them: lower() for the program's
 // folding; for the film list's sort keys the list text lowered (the shell has
-// no Finnish collation), for its filter text the list texts lowered and joined
-// as the program joins them; the row id for the id column.
+// no Finnish collation), for its filter texts each list text lowered; the row
+// id for the id column.
 QStringList forTheShell(QStringList statements)
 {
     for (QString &sql : statements) {
         sql.replace(QLatin1String("filmikortisto_fold("), QLatin1String("lower("));
-        sql = replaceCalls(sql, QStringLiteral("filmikortisto_sortkey"), [](QStringList arguments) {
-            const int column = arguments.takeFirst().toInt();
-            return shellListText(column, arguments);
-        });
-        sql = replaceCalls(sql, QStringLiteral("filmikortisto_filtertext"), [](const QStringList &arguments) {
-            QStringList texts;
-            qsizetype next = 0;
-            for (int column = 0; column < catalogue::listColumnCount; ++column) {
-                const int count = catalogue::listColumns[column].fieldCount;
-                texts << shellListText(column, arguments.mid(next, count));
-                next += count;
-            }
-            return texts.join(QStringLiteral(" || char(31) || "));
-        });
+        for (const char *function : {"filmikortisto_sortkey", "filmikortisto_filtertext"}) {
+            sql = replaceCalls(sql, QString::fromLatin1(function), [](QStringList arguments) {
+                const int column = arguments.takeFirst().toInt();
+                return shellListText(column, arguments);
+            });
+        }
         sql.replace(QLatin1String("\"filmikortisto_id\""), QLatin1String("rowid"));
     }
     return statements;

@@ -271,6 +271,7 @@ private slots:
     void whiteSpaceSeparatesWords_data();
     void whiteSpaceSeparatesWords();
     void thousandsOfWords();
+    void noTrigramSpansColumns();
 };
 
 void tst_FilmListFilter::sameAsTheReference()
@@ -452,6 +453,44 @@ void tst_FilmListFilter::thousandsOfWords()
         QCOMPARE(shown(found(*source, Order{}, longWords.join(u' ') + u" puuttuu"_s)), QString());
         QCOMPARE(shown(found(*source, Order{}, QStringLiteral("q ").repeated(5000))), QString());
     }
+}
+
+// Each list column is indexed on its own: no trigram of the index spans two
+// columns (no word could find one), and three letters that only two columns
+// together hold find nothing.
+void tst_FilmListFilter::noTrigramSpansColumns()
+{
+    QTemporaryDir dir;
+    std::vector<StoredFilm> films(1);
+    films[0].record.text(Field::Elokuva) = u"ab"_s;
+    films[0].record.text(Field::Alkuperainen) = u"cd"_s;
+    films[0].record.text(Field::Ohjaaja) = u"Ef"_s;
+    films[0].record.text(Field::Nayttelijat1) = u"g"_s;
+    films[0].record.text(Field::Nayttelijat2) = u"h"_s;
+    const QString indexed = dir.filePath(QStringLiteral("indeksi.mdb"));
+    QVERIFY(makeCatalogue(indexed, films));
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(indexed.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE VIRTUAL TABLE temp.sanasto USING fts5vocab(main, filmikortisto_filter, 'row')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *terms = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT term FROM temp.sanasto", -1, &terms, nullptr), SQLITE_OK);
+    QStringList held;
+    while (sqlite3_step(terms) == SQLITE_ROW)
+        held << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(terms, 0)));
+    sqlite3_finalize(terms);
+    sqlite3_close(db);
+    // Only the actors' column is three characters or more, joined: "g, h".
+    QCOMPARE(held, QStringList({u", h"_s, u"g, "_s}));
+
+    auto source = openSource(indexed);
+    QVERIFY(source);
+    const std::vector<qint64> none;
+    for (const QString &filter : {u"abc"_s, u"bcd"_s, u"dEf"_s})
+        QCOMPARE(shown(found(*source, Order{}, filter)), shown(none));
+    QCOMPARE(shown(found(*source, Order{}, u"ab"_s)), shown(std::vector<qint64>{films[0].id}));
 }
 
 QTEST_GUILESS_MAIN(tst_FilmListFilter)

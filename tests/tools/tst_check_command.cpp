@@ -124,10 +124,10 @@ void tst_CheckCommand::damageFoundAndMended_data()
         << QByteArray("DELETE FROM filmikortisto_sort_7_8 WHERE id = 5")
         << QStringLiteral("Elokuvaluettelon sarakkeen Lainattu järjestysavaimet eivät vastaa elokuvia.");
     QTest::newRow("a film the filter index holds in excess")
-        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (999, 'haamu')")
+        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text0) VALUES (999, 'haamu')")
         << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
     QTest::newRow("a film's text in the filter index changed")
-        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text) VALUES (3, 'lisää')")
+        << QByteArray("INSERT INTO filmikortisto_filter (rowid, text0) VALUES (3, 'lisää')")
         << QStringLiteral("Elokuvaluettelon suodattimen hakemisto ei vastaa elokuvia: suodatin ei löytäisi kaikkia elokuvia.");
     QTest::newRow("a director's tally")
         << QByteArray("UPDATE filmikortisto_tally SET films = films + 1 WHERE kind = 6 AND key = 'ohjaaja 3'")
