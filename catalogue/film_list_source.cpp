@@ -29,6 +29,7 @@
 #include "catalogue_schema.h"
 #include "list_columns.h"
 #include "list_schema.h"
+#include "passing_count.h"
 #include "schema_upgrade.h"
 #include "sort_rules.h"
 #include "sqlite_support.h"
@@ -139,6 +140,8 @@ struct FilmListSource::Impl {
     std::vector<qint64> hits; // the films that pass, by id, for a sorted walk
     bool keepHitsOnly = false;
     std::optional<qint64> passing; // how many films pass, once known
+    // Counting them beside a walk that tests every film (passing_count.h).
+    std::unique_ptr<PassingCount> countAhead;
     sql::Statement count, filmById, dataVersion;
     sql::Statement groupFields; // of groupField
     int groupField = -1;
@@ -174,6 +177,7 @@ struct FilmListSource::Impl {
     Result<bool> runGather(QElapsedTimer &clock, int budgetMs);
     Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t enough);
     Status prepare(sql::Statement &statement, const QString &text);
+    void startCountAhead();
 };
 
 Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &text)
@@ -183,6 +187,39 @@ Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &t
         return prepared.error();
     statement = std::move(prepared.value());
     return {};
+}
+
+// Films below this many are walked within a slice or two: their count is
+// not worth a thread.
+constexpr qint64 countAheadFrom = 4096;
+
+// A search that tests films and has no index query to narrow them walks
+// every film before it knows how many pass: they are counted beside it.
+void FilmListSource::Impl::startCountAhead()
+{
+    countAhead.reset();
+    if (!testsFilms() || !indexQuery.isEmpty())
+        return;
+    auto range = db.prepare(u"SELECT min("_s + sql::quoted(layout.id) + u"), max("_s + sql::quoted(layout.id)
+                            + u") FROM "_s + films());
+    if (!range)
+        return;
+    sql::StatementUse use(range.value().get());
+    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) == SQLITE_NULL)
+        return;
+    PassingCount::Query query;
+    query.firstId = sqlite3_column_int64(use.get(), 0);
+    query.lastId = sqlite3_column_int64(use.get(), 1);
+    if (query.lastId - query.firstId + 1 < countAheadFrom)
+        return;
+    query.path = path;
+    query.countSql = u"SELECT count(*) FROM "_s + films() + u" AS f WHERE "_s + filmId() + u" >= ?1 AND "_s
+                     + filmId() + u" < ?2"_s + tests();
+    if (!testedWords.isEmpty())
+        query.texts.emplace_back(testedWordsParameter, testedWords.join(filterColumnSeparator));
+    if (group)
+        query.texts.emplace_back(groupParameter, group->key);
+    countAhead = PassingCount::start(std::move(query), PassingCount::threadsToUse());
 }
 
 Status FilmListSource::Impl::prepareWalk()
@@ -406,6 +443,7 @@ FilmListSource::FilmListSource(std::unique_ptr<Impl> impl) : d(std::move(impl)) 
 
 FilmListSource::~FilmListSource()
 {
+    d->countAhead.reset();
     // Statements first: the connection closes fully only when none is left.
     d->gather.reset();
     d->walkFirst.reset();
@@ -480,10 +518,12 @@ Status FilmListSource::start(const Order &order, const QString &filter, int sear
     d->lastId = std::numeric_limits<qint64>::min();
     d->lastGathered = std::numeric_limits<qint64>::min();
     d->phase = Impl::Phase::Walk;
+    d->countAhead.reset();
     if (Status s = d->prepareWalk(); !s) {
         d->phase = Impl::Phase::Done;
         return s;
     }
+    d->startCountAhead();
     return {};
 }
 
@@ -499,6 +539,7 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
         if (!gathered.value())
             return false;
         d->passing = qint64(d->hits.size());
+        d->countAhead.reset();
         d->keepHitsOnly = true;
         // Resumed after the films the first walk found, if any.
         if (Status s = d->prepareSortedWalk(false); !s)
@@ -519,6 +560,7 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
         }
         if (!d->blanksPending || !d->hasListTables) {
             d->phase = Impl::Phase::Done;
+            d->countAhead.reset();
             break;
         }
         // The blanks, from the start of their keys.
@@ -538,6 +580,8 @@ Result<bool> FilmListSource::findMore(std::vector<qint64> &ids, int budgetMs, qs
 
 std::optional<qint64> FilmListSource::passingCount() const
 {
+    if (!d->passing && d->countAhead)
+        return d->countAhead->count();
     return d->passing;
 }
 

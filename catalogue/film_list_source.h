@@ -72,7 +72,9 @@ public:
     Result<bool> findMore(std::vector<qint64> &ids, int budgetMs, qsizetype enough = -1);
     bool finished() const;
     // How many films pass the filter, once known: when the search has
-    // gathered them for a sorted walk, before the walk has placed them all.
+    // gathered them for a sorted walk, before the walk has placed them all,
+    // or when a walk that tests every film has had them counted beside it
+    // (passing_count.h).
     std::optional<qint64> passingCount() const;
 
     // The number of films in the catalogue.

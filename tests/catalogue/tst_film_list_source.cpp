@@ -50,6 +50,8 @@ constexpr Film filterFilms[] = {
 
 // The films of the tie cases, all of one category.
 constexpr int tiedFilms = 300;
+// Enough films that a filter of short words is counted beside its walk.
+constexpr int countedFilms = 5000;
 
 std::optional<QString> text(const char *value)
 {
@@ -176,9 +178,12 @@ private slots:
     void followsEveryWrite();
     void cellTexts_data();
     void cellTexts();
+    void countedBeforeTheWalk_data();
+    void countedBeforeTheWalk();
 
 private:
     QTemporaryDir tiesDir_; // tiedFilms films of one category
+    QTemporaryDir countDir_; // countedFilms films, "Elokuva 1" to "Elokuva 5000"
     QTemporaryDir filterDir_; // the filter cases' catalogue, copied for each case
 };
 
@@ -188,6 +193,9 @@ void tst_FilmListSource::initTestCase()
     QVERIFY(insertFilms(fixture::cataloguePath(tiesDir_), tiedFilms, [](int i) {
         return std::pair{QStringLiteral("Elokuva %1").arg(i + 1, 3, 10, QLatin1Char('0')).toUtf8(), QByteArray("1")};
     }, "Draama"));
+    QVERIFY(insertFilms(fixture::cataloguePath(countDir_), countedFilms, [](int i) {
+        return std::pair{QStringLiteral("Elokuva %1").arg(i + 1).toUtf8(), QByteArray("n")};
+    }));
 }
 
 void tst_FilmListSource::filterRules_data()
@@ -640,6 +648,44 @@ void tst_FilmListSource::cellTexts()
     // What the filter searches is what is shown: no separator of its own.
     QVERIFY(!listFilterText(film).contains(QStringLiteral(", ,")));
     QCOMPARE(listFilterText(film).section(QChar(filterColumnSeparator), 3, 3), foldForSearch(shown));
+}
+
+void tst_FilmListSource::countedBeforeTheWalk_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<QString>("before"); // a search started and dropped first; empty for none
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<qint64>("passing"); // of "Elokuva 1" to "Elokuva 5000"
+    QTest::newRow("record order, one letter") << Order{} << QString() << QStringLiteral("3") << qint64(2084);
+    QTest::newRow("record order backwards, two letters") << Order{-1, true} << QString() << QStringLiteral("12") << qint64(199);
+    QTest::newRow("by title, two letters") << Order{0, false} << QString() << QStringLiteral("99") << qint64(95);
+    QTest::newRow("every film") << Order{} << QString() << QStringLiteral("k") << qint64(countedFilms);
+    QTest::newRow("no film") << Order{1, true} << QString() << QStringLiteral("qz") << qint64(0);
+    QTest::newRow("after a search of every film") << Order{} << QStringLiteral("e") << QStringLiteral("12") << qint64(199);
+}
+
+// A filter of short words alone tests every film: the count line knows how
+// many pass before the walk has gone anywhere, and it is the walk's own count.
+void tst_FilmListSource::countedBeforeTheWalk()
+{
+    QFETCH(Order, order);
+    QFETCH(QString, before);
+    QFETCH(QString, filter);
+    QFETCH(qint64, passing);
+    auto source = openSource(fixture::cataloguePath(countDir_));
+    QVERIFY(source);
+    if (!before.isEmpty())
+        QVERIFY(source->start(order, before));
+    QVERIFY(source->start(order, filter));
+    QTRY_VERIFY_WITH_TIMEOUT(source->passingCount().has_value(), 60000);
+    QCOMPARE(*source->passingCount(), passing);
+    std::vector<qint64> ids;
+    for (bool done = false; !done;) {
+        auto more = source->findMore(ids, 1000);
+        QVERIFY2(more, more ? "" : qPrintable(describe(more.error())));
+        done = more.value();
+    }
+    QCOMPARE(qint64(ids.size()), passing);
 }
 
 QTEST_GUILESS_MAIN(tst_FilmListSource)
