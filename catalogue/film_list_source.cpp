@@ -29,6 +29,7 @@
 #include "catalogue_schema.h"
 #include "list_columns.h"
 #include "list_schema.h"
+#include "group_values_scan.h"
 #include "passing_count.h"
 #include "schema_upgrade.h"
 #include "sort_rules.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -145,8 +147,6 @@ struct FilmListSource::Impl {
     sql::Statement count, filmById, dataVersion;
     sql::Statement groupFields; // of groupField
     int groupField = -1;
-    sql::Statement scanFields; // of scanField
-    int scanField = -1;
 
     QString films() const { return sql::quoted(layout.table); }
     QString filmId() const { return u"f."_s + sql::quoted(layout.id); }
@@ -178,7 +178,24 @@ struct FilmListSource::Impl {
     Result<bool> runWalk(std::vector<qint64> &ids, QElapsedTimer &clock, int budgetMs, size_t enough);
     Status prepare(sql::Statement &statement, const QString &text);
     void startCountAhead();
+    // The smallest and the largest id of a film; (1, 0) for none.
+    Result<std::pair<qint64, qint64>> idRange();
 };
+
+Result<std::pair<qint64, qint64>> FilmListSource::Impl::idRange()
+{
+    auto range = db.prepare(u"SELECT min("_s + sql::quoted(layout.id) + u"), max("_s + sql::quoted(layout.id)
+                            + u") FROM "_s + films());
+    if (!range)
+        return range.error();
+    sql::StatementUse use(range.value().get());
+    const int rc = sqlite3_step(use.get());
+    if (rc != SQLITE_ROW)
+        return db.error(rc);
+    if (sqlite3_column_type(use.get(), 0) == SQLITE_NULL)
+        return std::pair<qint64, qint64>(1, 0);
+    return std::pair(sqlite3_column_int64(use.get(), 0), sqlite3_column_int64(use.get(), 1));
+}
 
 Status FilmListSource::Impl::prepare(sql::Statement &statement, const QString &text)
 {
@@ -200,16 +217,11 @@ void FilmListSource::Impl::startCountAhead()
     countAhead.reset();
     if (!testsFilms() || !indexQuery.isEmpty())
         return;
-    auto range = db.prepare(u"SELECT min("_s + sql::quoted(layout.id) + u"), max("_s + sql::quoted(layout.id)
-                            + u") FROM "_s + films());
+    auto range = idRange();
     if (!range)
         return;
-    sql::StatementUse use(range.value().get());
-    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) == SQLITE_NULL)
-        return;
     PassingCount::Query query;
-    query.firstId = sqlite3_column_int64(use.get(), 0);
-    query.lastId = sqlite3_column_int64(use.get(), 1);
+    std::tie(query.firstId, query.lastId) = range.value();
     if (query.lastId - query.firstId + 1 < countAheadFrom)
         return;
     query.path = path;
@@ -219,7 +231,7 @@ void FilmListSource::Impl::startCountAhead()
         query.texts.emplace_back(testedWordsParameter, testedWords.join(filterColumnSeparator));
     if (group)
         query.texts.emplace_back(groupParameter, group->key);
-    countAhead = PassingCount::start(std::move(query), PassingCount::threadsToUse());
+    countAhead = PassingCount::start(std::move(query));
 }
 
 Status FilmListSource::Impl::prepareWalk()
@@ -452,7 +464,6 @@ FilmListSource::~FilmListSource()
     d->filmById.reset();
     d->dataVersion.reset();
     d->groupFields.reset();
-    d->scanFields.reset();
 }
 
 QString FilmListSource::path() const { return d->path; }
@@ -614,44 +625,27 @@ Result<std::optional<FilmListSource::GroupFields>> FilmListSource::groupFields(q
     return std::optional<GroupFields>(GroupFields{sql::columnText(use.get(), 0), sql::columnText(use.get(), 1)});
 }
 
-Result<bool> FilmListSource::scanGroupFields(Field field, qint64 *after, int budgetMs,
-                                             const std::function<void(qint64, const GroupFields &)> &take)
+Result<std::unique_ptr<GroupValuesScan>> FilmListSource::scanGroupValues(Field field)
 {
-    if (!d->scanFields || d->scanField != int(field)) {
-        d->scanFields.reset();
-        const QString id = sql::quoted(d->layout.id);
-        if (Status s = d->prepare(d->scanFields, u"SELECT "_s + id + u", "_s
-                                                     + sql::quoted(d->layout.columns[int(field)]) + u", "_s
-                                                     + sql::quoted(d->layout.columns[int(Field::Kesto)]) + u" FROM "_s
-                                                     + d->films() + u" WHERE "_s + id + u" > ?1 ORDER BY "_s + id);
-            !s)
-            return s.error();
-        d->scanField = int(field);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    sql::StatementUse use(d->scanFields.get());
-    sqlite3_bind_int64(use.get(), 1, *after);
-    int rc;
-    int steps = 0;
-    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-        *after = sqlite3_column_int64(use.get(), 0);
-        take(*after, GroupFields{sql::columnText(use.get(), 1), sql::columnText(use.get(), 2)});
-        if ((++steps & 255) == 0 && clock.elapsed() >= budgetMs)
-            return false;
-    }
-    if (rc != SQLITE_DONE)
-        return sql::errorFrom(d->db.handle(), rc, d->path);
-    return true;
+    auto range = d->idRange();
+    if (!range)
+        return range.error();
+    GroupValuesScan::Query query;
+    query.path = d->path;
+    const QString id = sql::quoted(d->layout.id);
+    query.sql = u"SELECT "_s + id + u", "_s + sql::quoted(d->layout.columns[int(field)]) + u", "_s
+                + sql::quoted(d->layout.columns[int(Field::Kesto)]) + u" FROM "_s + d->films() + u" WHERE "_s + id
+                + u" >= ?1 AND "_s + id + u" < ?2 ORDER BY "_s + id;
+    std::tie(query.firstId, query.lastId) = range.value();
+    return GroupValuesScan::start(std::move(query));
 }
 
 Result<qint64> FilmListSource::largestFilmId()
 {
-    auto largest = sql::prepare(d->db.handle(),
-                                u"SELECT max("_s + sql::quoted(d->layout.id) + u") FROM "_s + d->films(), d->path);
-    if (!largest)
-        return largest.error();
-    return sql::readNumber(d->db.handle(), largest.value().get(), d->path);
+    auto range = d->idRange();
+    if (!range)
+        return range.error();
+    return std::max<qint64>(range.value().second, 0);
 }
 
 Result<QList<SavedSearch>> FilmListSource::savedSearches()

@@ -30,13 +30,13 @@
 
 #include <QStringList>
 
-#include <functional>
-
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace catalogue {
+
+class GroupValuesScan;
 
 class FilmListSource {
 public:
@@ -89,12 +89,8 @@ public:
         std::optional<QString> kesto;
     };
     Result<std::optional<GroupFields>> groupFields(qint64 id, Field field);
-    // The same of every film with an id above *after, in id order, for about
-    // budgetMs milliseconds: each given to take, *after moved past it. True
-    // once the last film is read. Cheaper per film than groupFields() when
-    // most films are wanted.
-    Result<bool> scanGroupFields(Field field, qint64 *after, int budgetMs,
-                                 const std::function<void(qint64 id, const GroupFields &fields)> &take);
+    // The same of every film, read on worker threads (group_values_scan.h).
+    Result<std::unique_ptr<GroupValuesScan>> scanGroupValues(Field field);
     // The largest id a film has (0 for none).
     Result<qint64> largestFilmId();
 

@@ -3,10 +3,9 @@
 // itself, for the count line: a filter of one or two letters leaves the
 // trigram index nothing to narrow, so the search tests every film in turn
 // and would know how many pass only at its end. The count runs beside it on
-// worker threads, each with a read-only connection of its own, over parts
-// of the films' ids; each part is a statement of its own that lets go of the
-// file at its end, so that a write waits at most for one part. Dropping the
-// count stops it at once (SQLite's progress handler) and waits for its threads.
+// worker threads, over parts of the films' ids (id_parts_work.h).
+
+#include "id_parts_work.h"
 
 #include <QString>
 
@@ -30,22 +29,19 @@ public:
         qint64 firstId = 0;
         qint64 lastId = -1;
     };
-    static std::unique_ptr<PassingCount> start(Query query, int threads);
-    ~PassingCount();
-    PassingCount(const PassingCount &) = delete;
-    PassingCount &operator=(const PassingCount &) = delete;
+    static std::unique_ptr<PassingCount> start(Query query, int threads = IdPartsWork::threadsToUse());
 
     // The films that pass, once every part is counted; nullopt before, and
     // after a part failed (the search then counts them itself).
     std::optional<qint64> count() const;
 
-    // The threads a count uses on this machine: one core is left to the window.
-    static int threadsToUse();
-
 private:
-    struct Shared;
-    explicit PassingCount(std::unique_ptr<Shared> shared);
-    std::unique_ptr<Shared> shared_;
+    PassingCount() = default;
+
+    std::vector<std::pair<int, QString>> texts_;
+    std::atomic<int> partsDone_{0};
+    std::atomic<qint64> total_{0};
+    std::unique_ptr<IdPartsWork> work_; // last: stopped before the rest goes
 };
 
 } // namespace catalogue

@@ -10,6 +10,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace film_list {
@@ -257,6 +260,34 @@ void FilmListModel::buildRows()
     }
 }
 
+// The films of a part of the values' scan: into the groups at once when
+// every film is grouped in record order (the parts are that order), else
+// into their slots by id for the films found.
+void FilmListModel::takeGroupValues(const catalogue::GroupValuesScan::Part &part)
+{
+    std::vector<size_t> spellings;
+    spellings.reserve(part.valueTexts.size());
+    for (const QString &value : part.valueTexts)
+        spellings.push_back(builder_->spellingOf(value));
+    std::vector<std::optional<int>> minutes;
+    minutes.reserve(part.kestoTexts.size());
+    for (const QString &kesto : part.kestoTexts)
+        minutes.push_back(builder_->minutesOf(kesto));
+    const size_t films = part.ids.size();
+    for (size_t n = 0; n < films; ++n) {
+        const size_t i = wholeCatalogue_ && order_.descending ? films - 1 - n : n;
+        const qint64 id = part.ids[i];
+        if (wholeCatalogue_) {
+            builder_->add(id, spellings[part.values[i]], minutes[part.kestos[i]]);
+            ids_.push_back(id);
+        } else if (id >= 0 && size_t(id) < slots_.size()) {
+            // A film added since the largest id was read is not shown anyway.
+            const std::optional<int> known = minutes[part.kestos[i]];
+            slots_[size_t(id)] = {quint32(spellings[part.values[i]] + 1), known ? qint32(*known) : -1};
+        }
+    }
+}
+
 bool FilmListModel::readGroups()
 {
     QElapsedTimer clock;
@@ -271,26 +302,41 @@ bool FilmListModel::readGroups()
         reading_ = GroupReading::ById;
         // Ids are given in order and never again: the largest is near the count.
         auto largest = source_->largestFilmId();
-        if (largest && ids_.size() >= size_t(total_ / 8) && largest.value() <= 4 * total_ + 1000) {
+        if (wholeCatalogue_) {
+            reading_ = GroupReading::ByScan;
+        } else if (largest && ids_.size() >= size_t(total_ / 8) && largest.value() <= 4 * total_ + 1000) {
             reading_ = GroupReading::ByScan;
             slots_.assign(size_t(largest.value()) + 1, Slot());
         }
     }
     if (reading_ == GroupReading::ByScan && !scanned_) {
-        auto done = source_->scanGroupFields(field, &scannedTo_, sliceMs,
-                                             [this](qint64 id, const catalogue::FilmListSource::GroupFields &fields) {
-                                                 // A film added since the largest id was read is not shown anyway.
-                                                 if (id < 0 || size_t(id) >= slots_.size())
-                                                     return;
-                                                 const std::optional<int> minutes = builder_->minutesOf(fields.kesto);
-                                                 slots_[size_t(id)] = {quint32(builder_->spellingOf(fields.value) + 1),
-                                                                       minutes ? qint32(*minutes) : -1};
-                                             });
-        if (!done)
-            stop(done.error());
-        else if (!done.value())
-            return false;
+        if (!scan_) {
+            auto started = source_->scanGroupValues(field);
+            if (started)
+                scan_ = std::move(started.value());
+            else
+                stop(started.error());
+        }
+        // The parts in the order of the list, each as soon as it is read.
+        while (scan_ && takenParts_ < scan_->partCount()) {
+            const int count = scan_->partCount();
+            const int next = wholeCatalogue_ && order_.descending ? count - 1 - takenParts_ : takenParts_;
+            if (const catalogue::GroupValuesScan::Part *part = scan_->part(next)) {
+                takeGroupValues(*part);
+                ++takenParts_;
+            } else if (const auto error = scan_->error()) {
+                stop(*error);
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (takenParts_ < count && clock.elapsed() >= sliceMs)
+                return false;
+        }
+        scan_.reset();
         scanned_ = true;
+        if (wholeCatalogue_)
+            grouped_ = ids_.size();
     }
     while (grouped_ < ids_.size()) {
         const qint64 id = ids_[grouped_++];
@@ -352,13 +398,18 @@ void FilmListModel::restart()
     grouped_ = 0;
     reading_ = GroupReading::Undecided;
     slots_.clear();
-    scannedTo_ = 0;
+    scan_.reset();
+    takenParts_ = 0;
     scanned_ = false;
     builder_ = grouping_ == catalogue::Grouping::None
                    ? nullptr
                    : std::make_unique<catalogue::GroupBuilder>(grouping_, order_.rules);
     films_.clear();
     complete_ = false;
+    // Every film grouped in record order needs no search: the groups' values
+    // are read in that order.
+    wholeCatalogue_ = builder_ && order_.column < 0 && !group_
+                      && catalogue::FilmListSource::filterWords(filter_).isEmpty();
     catalogue::Status started = source_->start(order_, filter_, searched_, group_);
     auto total = source_->filmCount();
     total_ = total ? total.value() : 0;
@@ -379,7 +430,7 @@ void FilmListModel::findMore(qsizetype enough)
     next_->stop();
     if (complete_)
         return;
-    if (builder_ && source_->finished()) {
+    if (builder_ && (wholeCatalogue_ || source_->finished())) {
         // Every film found: their groups are read.
         complete_ = readGroups();
         emit countChanged();

@@ -13,6 +13,7 @@
 // stays closed while the grouping stays, through new searches.
 
 #include "film_list_source.h"
+#include "group_values_scan.h"
 #include "list_grouping.h"
 #include "sort_rules.h"
 
@@ -101,6 +102,7 @@ private:
     void findMore(qsizetype enough = -1);
     // Reads the groups' values of the films found, for a slice; true once every one is read.
     bool readGroups();
+    void takeGroupValues(const catalogue::GroupValuesScan::Part &part);
     void buildRows();
 
     std::unique_ptr<catalogue::FilmListSource> source_;
@@ -116,10 +118,11 @@ private:
     std::vector<qint64> rows_; // grouped: a film's id, or -1 - the group of a heading row
     size_t grouped_ = 0;       // the films of ids_ read into builder_
     std::unique_ptr<catalogue::GroupBuilder> builder_;
-    // When most films are shown, every film's value is read in one walk of
-    // the film table (in slices) into slots by id, then the films found are
-    // put into their groups in the list's order; otherwise each film found
-    // is read by its id.
+    // When most films are shown, every film's value is read by the film
+    // table's scan on worker threads (group_values_scan.h) into slots by id,
+    // then the films found are put into their groups in the list's order;
+    // otherwise each film found is read by its id. Every film in record
+    // order takes the scan's films in its own order, without a search.
     struct Slot {
         quint32 spelling = 0; // the builder's spelling + 1; 0 for a film not read
         qint32 minutes = -1;  // -1 when not known
@@ -127,8 +130,10 @@ private:
     enum class GroupReading { Undecided, ByScan, ById };
     GroupReading reading_ = GroupReading::Undecided;
     std::vector<Slot> slots_;
-    qint64 scannedTo_ = 0; // the last id the walk read
+    std::unique_ptr<catalogue::GroupValuesScan> scan_;
+    int takenParts_ = 0; // of scan_
     bool scanned_ = false;
+    bool wholeCatalogue_ = false;
     qint64 total_ = 0;
     bool complete_ = true;
     QTimer *next_;

@@ -1,7 +1,10 @@
-// The count of a search's films on worker threads: every part counted once
-// however the ids fall into parts and threads, no count from a statement
-// that fails, and a count dropped midway stopping at once.
+// Reading the films in parts of their ids on worker threads: the count of a
+// search's films, every part counted once however the ids fall into parts
+// and threads, no count from a statement that fails, and a count dropped
+// midway stopping at once; the groups' values handed over part by part in
+// id order, each text once per part.
 
+#include "group_values_scan.h"
 #include "passing_count.h"
 
 #include <QTemporaryDir>
@@ -32,7 +35,7 @@ bool makeNumbers(const QString &path)
 
 } // namespace
 
-class tst_PassingCount : public QObject {
+class tst_IdPartsWork : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -40,19 +43,20 @@ private slots:
     void everyPartCountedOnce();
     void failingStatementGivesNoCount();
     void droppedWhileCounting();
+    void groupValuesInIdOrder();
 
 private:
     QTemporaryDir dir_;
     QString path_;
 };
 
-void tst_PassingCount::initTestCase()
+void tst_IdPartsWork::initTestCase()
 {
     path_ = dir_.filePath(u"luvut.db"_s);
     QVERIFY(makeNumbers(path_));
 }
 
-void tst_PassingCount::everyPartCountedOnce_data()
+void tst_IdPartsWork::everyPartCountedOnce_data()
 {
     QTest::addColumn<qint64>("firstId");
     QTest::addColumn<qint64>("lastId");
@@ -66,7 +70,7 @@ void tst_PassingCount::everyPartCountedOnce_data()
     QTest::newRow("no ids") << qint64(5) << qint64(4) << 2 << qint64(0);
 }
 
-void tst_PassingCount::everyPartCountedOnce()
+void tst_IdPartsWork::everyPartCountedOnce()
 {
     QFETCH(qint64, firstId);
     QFETCH(qint64, lastId);
@@ -83,7 +87,7 @@ void tst_PassingCount::everyPartCountedOnce()
     QCOMPARE(*count->count(), passing);
 }
 
-void tst_PassingCount::failingStatementGivesNoCount()
+void tst_IdPartsWork::failingStatementGivesNoCount()
 {
     PassingCount::Query query;
     query.path = path_;
@@ -96,7 +100,7 @@ void tst_PassingCount::failingStatementGivesNoCount()
 }
 
 // Each part of this count would run for minutes: dropping it must interrupt them.
-void tst_PassingCount::droppedWhileCounting()
+void tst_IdPartsWork::droppedWhileCounting()
 {
     PassingCount::Query query;
     query.path = path_;
@@ -110,5 +114,32 @@ void tst_PassingCount::droppedWhileCounting()
     count.reset();
 }
 
-QTEST_GUILESS_MAIN(tst_PassingCount)
-#include "tst_passing_count.moc"
+void tst_IdPartsWork::groupValuesInIdOrder()
+{
+    GroupValuesScan::Query query;
+    query.path = path_;
+    // Each row's last digit as its value; no running time for every tenth.
+    query.sql = u"SELECT id, id % 10, CASE WHEN id % 10 = 0 THEN NULL ELSE '90 min' END FROM t "
+                "WHERE id >= ?1 AND id < ?2 ORDER BY id"_s;
+    query.firstId = 1;
+    query.lastId = 1000;
+    auto scan = GroupValuesScan::start(query, 3);
+    QCOMPARE(scan->partCount(), 64);
+    qint64 expected = 1;
+    for (int index = 0; index < scan->partCount(); ++index) {
+        QTRY_VERIFY_WITH_TIMEOUT(scan->part(index) != nullptr, 30000);
+        const GroupValuesScan::Part &part = *scan->part(index);
+        QVERIFY(part.valueTexts.size() <= 10);
+        QVERIFY(part.kestoTexts.size() <= 2);
+        for (size_t i = 0; i < part.ids.size(); ++i, ++expected) {
+            QCOMPARE(part.ids[i], expected);
+            QCOMPARE(part.valueTexts[part.values[i]], QString::number(expected % 10));
+            QCOMPARE(part.kestoTexts[part.kestos[i]], expected % 10 == 0 ? QString() : u"90 min"_s);
+        }
+    }
+    QCOMPARE(expected, qint64(1001));
+    QVERIFY(!scan->failed());
+}
+
+QTEST_GUILESS_MAIN(tst_IdPartsWork)
+#include "tst_id_parts_work.moc"
