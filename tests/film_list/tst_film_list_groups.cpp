@@ -204,6 +204,11 @@ void tst_FilmListGroups::sortedWithinGroups()
     QCOMPARE(rows(*list).mid(0, 5), (QStringList{draama, QStringLiteral("Ääni ja vimma"), QStringLiteral("Täällä Pohjantähden alla"),
                                                  QStringLiteral("Mies vailla menneisyyttä"),
                                                  QStringLiteral("Kauas pilvet karkaavat")}));
+    // The record order backwards: each group's films from the last one stored.
+    list->view().sortByColumn(-1, Qt::DescendingOrder);
+    QCOMPARE(rows(*list), (QStringList{draama, QStringLiteral("Kauas pilvet karkaavat"), QStringLiteral("Mies vailla menneisyyttä"),
+                                       QStringLiteral("Ääni ja vimma"), QStringLiteral("Täällä Pohjantähden alla"), sota,
+                                       QStringLiteral("Tuntematon sotilas"), blank, QStringLiteral("Aamu")}));
     list->close();
 }
 
