@@ -140,12 +140,12 @@ catalogue::Result<RestoredBackup> restoreBackup(const QString &backup, const QSt
             return opened.error();
         }
         catalogue::registerFunctions(opened.value().handle());
-        auto problems = catalogue::copyProblems(opened.value().handle(), QFileInfo(backup).absoluteFilePath());
+        auto problems = catalogue::copyProblems(opened.value());
         opened.value().close();
         if (!problems || !problems.value().isEmpty())
             QFile::remove(copy);
         if (!problems)
-            return problems.error();
+            return catalogue::aboutFile(QFileInfo(backup).absoluteFilePath(), problems.error());
         if (!problems.value().isEmpty()) {
             return refusal(catalogue, QStringLiteral("Varmuuskopio on vahingoittunut, eikä sitä palautettu:\n%1\nValitse "
                                                      "toinen varmuuskopio.")

@@ -56,7 +56,7 @@ catalogue::Result<qint64> pruneVersions(const QString &path)
     auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READWRITE);
     if (!db)
         return db.error();
-    return catalogue::pruneFilmVersions(db.value().handle(), db.value().path(), QDateTime::currentDateTimeUtc());
+    return catalogue::pruneFilmVersions(db.value(), QDateTime::currentDateTimeUtc());
 }
 
 // The copy's check: SQLite's integrity check and the derived data against
@@ -67,9 +67,9 @@ catalogue::Status checkCopy(const QString &copy, const QString &cataloguePath)
     if (!opened)
         return opened.error();
     catalogue::registerFunctions(opened.value().handle());
-    auto problems = catalogue::copyProblems(opened.value().handle(), cataloguePath);
+    auto problems = catalogue::copyProblems(opened.value());
     if (!problems)
-        return problems.error();
+        return catalogue::aboutFile(QFileInfo(cataloguePath).absoluteFilePath(), problems.error());
     if (problems.value().isEmpty())
         return {};
     StoreError damaged{StoreError::Kind::Corrupt, cataloguePath, 0,

@@ -188,12 +188,12 @@ void registerCassetteFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, counterFunction, 1, flags, nullptr, counterCall, nullptr, nullptr, nullptr);
 }
 
-Status keepCassettes(sqlite3 *db, const CatalogueLayout &, const QString &path)
+Status keepCassettes(const sql::Connection &db, const CatalogueLayout &)
 {
-    return sql::exec(db, createCassetteTableSql(), path);
+    return db.execute(createCassetteTableSql());
 }
 
-Status createCassetteTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createCassetteTables(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString films = sql::quoted(layout.table);
     const QString use = name(cassetteUseTable);
@@ -247,7 +247,7 @@ Status createCassetteTables(sqlite3 *db, const CatalogueLayout &layout, const QS
               + removeFromFilms(removed) + addToFilms(added) + u"END;\n"_s;
     script += u"CREATE TRIGGER "_s + name(triggerNames[2]) + u" AFTER DELETE ON "_s + films + u" BEGIN\n"_s
               + removeFromUse(removed) + removeFromFilms(removed) + u"END;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
 QString cassetteSelectSql()
@@ -277,9 +277,9 @@ QString freeHalvesSql(int defaultParameter)
     return u"(2 * coalesce(c.length, ?"_s + QString::number(defaultParameter) + u") - u.halves)"_s;
 }
 
-Result<bool> hasCassetteTables(sqlite3 *db, const QString &path)
+Result<bool> hasCassetteTables(const sql::Connection &db)
 {
-    auto found = sql::prepare(db, u"SELECT count(*) FROM sqlite_schema WHERE name IN (?1, ?2, ?3)"_s, path);
+    auto found = db.prepare(u"SELECT count(*) FROM sqlite_schema WHERE name IN (?1, ?2, ?3)"_s);
     if (!found)
         return found.error();
     sql::StatementUse use(found.value().get());
@@ -288,13 +288,13 @@ Result<bool> hasCassetteTables(sqlite3 *db, const QString &path)
     sql::bindText(use.get(), 3, QString::fromUtf16(cassetteFilmsTable));
     const int rc = sqlite3_step(use.get());
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return sqlite3_column_int(use.get(), 0) == 3;
 }
 
-Result<std::optional<Cassette>> cassetteByNumber(sqlite3 *db, const QString &path, const QString &number)
+Result<std::optional<Cassette>> cassetteByNumber(const sql::Connection &db, const QString &number)
 {
-    auto select = sql::prepare(db, cassetteSelectSql() + u" WHERE u.key = ?1"_s, path);
+    auto select = db.prepare(cassetteSelectSql() + u" WHERE u.key = ?1"_s);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -303,44 +303,43 @@ Result<std::optional<Cassette>> cassetteByNumber(sqlite3 *db, const QString &pat
     if (rc == SQLITE_DONE)
         return std::optional<Cassette>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return std::optional<Cassette>(cassetteFromRow(use.get()));
 }
 
-Result<Cassette> changeCassette(sqlite3 *db, const QString &path, const QString &number,
-                                const CassetteChange &change)
+Result<Cassette> changeCassette(const sql::Connection &db, const QString &number, const CassetteChange &change)
 {
     const QString key = cassetteKey(number);
     if (key.isEmpty())
-        return refused(path, QStringLiteral("Kasetilla ei ole numeroa."));
+        return refused(db.path(), QStringLiteral("Kasetilla ei ole numeroa."));
     if (change.length && *change.length && (**change.length < 1 || **change.length > longestTapeLength))
-        return refused(path, QStringLiteral("Kasetin pituus on 1–%1 minuuttia.").arg(longestTapeLength));
+        return refused(db.path(), QStringLiteral("Kasetin pituus on 1–%1 minuuttia.").arg(longestTapeLength));
 
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(StoreError::Action::Storing, transaction.begun().error());
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     if (needsUpgrade(layout.value())) {
-        if (Status s = upgradeSchema(db, layout.value(), path); !s)
+        if (Status s = upgradeSchema(db, layout.value()); !s)
             return during(StoreError::Action::Storing, s.error());
     }
     // The number as the films spell it, when the tape has films.
     QString spelled = number.trimmed();
-    if (auto known = cassetteByNumber(db, path, number); !known)
+    if (auto known = cassetteByNumber(db, number); !known)
         return known.error();
     else if (known.value())
         spelled = known.value()->number;
 
     auto run = [&](const QString &text, auto bind) -> Status {
-        auto statement = sql::prepare(db, text, path);
+        auto statement = db.prepare(text);
         if (!statement)
             return statement.error();
         sql::StatementUse use(statement.value().get());
         bind(use.get());
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
         return {};
     };
     const QString table = name(cassetteTable);
@@ -379,7 +378,7 @@ Result<Cassette> changeCassette(sqlite3 *db, const QString &path, const QString 
     }
     if (!s)
         return during(StoreError::Action::Storing, s.error());
-    auto stored = cassetteByNumber(db, path, number);
+    auto stored = cassetteByNumber(db, number);
     if (!stored)
         return stored.error();
     if (Status c = transaction.commit(); !c)

@@ -46,11 +46,11 @@ QStringList cassetteTriggerNames();
 
 // Makes the table of what is known of the tapes when it is missing; the
 // upgrade then makes the derived tables. The caller holds the transaction.
-Status keepCassettes(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepCassettes(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Makes the derived tables and their triggers anew for the films the file
 // holds (the cassette table must be there). The caller holds the transaction.
-Status createCassetteTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createCassetteTables(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Registers the SQL functions the triggers call.
 void registerCassetteFunctions(sqlite3 *db);
@@ -79,14 +79,13 @@ struct CassetteChange {
 // Stores the change of the cassette with that number (any spelling of it) in
 // one transaction, upgrading an older file first. A cassette without films
 // is made. Returns the cassette as it now is.
-Result<Cassette> changeCassette(sqlite3 *db, const QString &path, const QString &number,
-                                const CassetteChange &change);
+Result<Cassette> changeCassette(const sql::Connection &db, const QString &number, const CassetteChange &change);
 
 // One cassette by its number (any spelling); nullopt when the file knows none.
-Result<std::optional<Cassette>> cassetteByNumber(sqlite3 *db, const QString &path, const QString &number);
+Result<std::optional<Cassette>> cassetteByNumber(const sql::Connection &db, const QString &number);
 
 // Whether a file has the cassette tables (one of an earlier version, or one
 // that may not be written, may not).
-Result<bool> hasCassetteTables(sqlite3 *db, const QString &path);
+Result<bool> hasCassetteTables(const sql::Connection &db);
 
 } // namespace catalogue

@@ -222,7 +222,7 @@ Result<std::unique_ptr<CassetteSource>> CassetteSource::open(const QString &give
         return connection.error();
     d->db = std::move(connection.value());
     registerFunctions(d->db.handle());
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
     if (!layout.value().hasCassetteTables) {

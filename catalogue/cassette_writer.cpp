@@ -30,7 +30,7 @@ CassetteWriter::~CassetteWriter() = default;
 
 Result<Cassette> CassetteWriter::change(const QString &number, const CassetteChange &change)
 {
-    return changeCassette(d->db.handle(), d->path, number, change);
+    return changeCassette(d->db, number, change);
 }
 
 } // namespace catalogue

@@ -15,7 +15,9 @@
 
 #include <array>
 
-struct sqlite3;
+namespace catalogue::sql {
+class Connection;
+}
 
 namespace catalogue {
 
@@ -49,21 +51,21 @@ CatalogueLayout createdLayout();
 // derived objects. NotACatalogue when the table or any of the eighteen
 // columns is missing; the detail then says which. TooNew for a file of a
 // newer schema version than this program knows.
-Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path);
+Result<CatalogueLayout> readLayout(const sql::Connection &db);
 
 // Makes the count and the search keys from scratch (dropping any partial
 // ones) for the rows the table holds. Needs registerFunctions(); the caller
 // holds the transaction.
-Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createDerivedTables(const sql::Connection &db, const CatalogueLayout &layout);
 
 // The two parts of createDerivedTables on their own, each with the three
 // triggers made anew: the count and the search keys, and the film list's
 // tables. For an upgrade that adds one part to a file that has the other.
-Status createCountAndKeys(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
-Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createCountAndKeys(const sql::Connection &db, const CatalogueLayout &layout);
+Status createListTables(const sql::Connection &db, const CatalogueLayout &layout);
 // The film table's triggers alone made anew, for a file whose count, keys
 // and list tables are right but whose triggers an earlier version made.
-Status createFilmTriggers(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createFilmTriggers(const sql::Connection &db, const CatalogueLayout &layout);
 
 // The triggers on the film table that keep the count, the search keys and
 // the film list's tables.
@@ -73,6 +75,6 @@ QStringList filmTriggerNames();
 // so that films go in without them; createDerivedTables then makes count, keys
 // and triggers anew in one pass. The caller holds the transaction, so nobody
 // sees the catalogue without them.
-Status dropDerivedTriggers(sqlite3 *db, const QString &path);
+Status dropDerivedTriggers(const sql::Connection &db);
 
 } // namespace catalogue

@@ -55,12 +55,6 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-QString databasePath(sqlite3 *db)
-{
-    const char *name = sqlite3_db_filename(db, "main");
-    return name ? QString::fromUtf8(name) : QString();
-}
-
 StoreError columnClash(const QString &name, const QString &path)
 {
     StoreError error;
@@ -73,15 +67,15 @@ StoreError columnClash(const QString &name, const QString &path)
 // Runs body inside a savepoint, so that it is one transaction on its own and
 // nests inside a caller's.
 template <typename Body>
-Status inSavepoint(sqlite3 *db, const QString &path, Body body)
+Status inSavepoint(const sql::Connection &db, Body body)
 {
-    if (Status s = sql::exec(db, QStringLiteral("SAVEPOINT filmikortisto_schema"), path); !s)
+    if (Status s = db.execute(QStringLiteral("SAVEPOINT filmikortisto_schema")); !s)
         return s;
     Status result = body();
     if (result.ok())
-        result = sql::exec(db, QStringLiteral("RELEASE filmikortisto_schema"), path);
-    if (!result.ok() && !sqlite3_get_autocommit(db)) {
-        sqlite3_exec(db, "ROLLBACK TO filmikortisto_schema; RELEASE filmikortisto_schema", nullptr, nullptr,
+        result = db.execute(QStringLiteral("RELEASE filmikortisto_schema"));
+    if (!result.ok() && !sqlite3_get_autocommit(db.handle())) {
+        sqlite3_exec(db.handle(), "ROLLBACK TO filmikortisto_schema; RELEASE filmikortisto_schema", nullptr, nullptr,
                      nullptr);
     }
     return result;
@@ -168,9 +162,8 @@ CatalogueLayout createdLayout()
     return layout;
 }
 
-Status createSchema(sqlite3 *db, const QStringList &extraColumns)
+Status createSchema(const sql::Connection &db, const QStringList &extraColumns)
 {
-    const QString path = databasePath(db);
     const CatalogueLayout layout = createdLayout();
 
     QStringList definitions{sql::quoted(layout.id) + u" INTEGER PRIMARY KEY AUTOINCREMENT"_s};
@@ -183,15 +176,15 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
     }
     for (const QString &name : extraColumns) {
         if (taken.contains(name.toCaseFolded()))
-            return columnClash(name, path);
+            return columnClash(name, db.path());
         taken.insert(name.toCaseFolded());
         definitions << sql::quoted(name) + u" TEXT"_s;
     }
 
-    return inSavepoint(db, path, [&]() -> Status {
+    return inSavepoint(db, [&]() -> Status {
         const QString create = u"CREATE TABLE "_s + sql::quoted(layout.table) + u" (\n  "_s
                                + definitions.join(QStringLiteral(",\n  ")) + u"\n)"_s;
-        if (Status s = sql::exec(db, create, path); !s)
+        if (Status s = db.execute(create); !s)
             return s;
         // A new file is an empty one of no version, brought up to the newest
         // by the same steps as an old file.
@@ -200,7 +193,7 @@ Status createSchema(sqlite3 *db, const QStringList &extraColumns)
         made.hasDerivedTables = false;
         made.hasCassetteTables = false;
         made.hasStatisticsTables = false;
-        return upgradeSchema(db, made, path);
+        return upgradeSchema(db, made);
     });
 }
 
@@ -212,14 +205,14 @@ QStringList filmTriggerNames()
     return names;
 }
 
-Status dropDerivedTriggers(sqlite3 *db, const QString &path)
+Status dropDerivedTriggers(const sql::Connection &db)
 {
     QString script;
     for (const char16_t *trigger : triggerNames)
         script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(QString::fromUtf16(trigger)) + u";\n"_s;
     for (const QString &trigger : cassetteTriggerNames() + statisticsTriggerNames())
         script += u"DROP TRIGGER IF EXISTS "_s + sql::quoted(trigger) + u";\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
 namespace {
@@ -290,45 +283,45 @@ DerivedSql derivedSql(const CatalogueLayout &layout)
 
 } // namespace
 
-Status createDerivedTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createDerivedTables(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const DerivedSql parts = derivedSql(layout);
-    if (Status s = sql::exec(db, parts.dropTriggers + parts.countAndKeys + parts.list + parts.triggers, path); !s)
+    if (Status s = db.execute(parts.dropTriggers + parts.countAndKeys + parts.list + parts.triggers); !s)
         return s;
-    if (Status s = createCassetteTables(db, layout, path); !s)
+    if (Status s = createCassetteTables(db, layout); !s)
         return s;
-    return createStatisticsTables(db, layout, path);
+    return createStatisticsTables(db, layout);
 }
 
-Status createCountAndKeys(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createCountAndKeys(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const DerivedSql parts = derivedSql(layout);
-    return sql::exec(db, parts.dropTriggers + parts.countAndKeys + parts.triggers, path);
+    return db.execute(parts.dropTriggers + parts.countAndKeys + parts.triggers);
 }
 
-Status createListTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createListTables(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const DerivedSql parts = derivedSql(layout);
-    return sql::exec(db, parts.dropTriggers + parts.list + parts.triggers, path);
+    return db.execute(parts.dropTriggers + parts.list + parts.triggers);
 }
 
-Status createFilmTriggers(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createFilmTriggers(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const DerivedSql parts = derivedSql(layout);
-    return sql::exec(db, parts.dropTriggers + parts.triggers, path);
+    return db.execute(parts.dropTriggers + parts.triggers);
 }
 
-Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
+Result<CatalogueLayout> readLayout(const sql::Connection &db)
 {
     auto notACatalogue = [&](const QString &detail) {
         StoreError error;
         error.kind = StoreError::Kind::NotACatalogue;
-        error.path = path;
+        error.path = db.path();
         error.detail = detail;
         return error;
     };
 
-    auto objects = sql::prepare(db, QStringLiteral("SELECT type, name FROM sqlite_schema"), path);
+    auto objects = db.prepare(QStringLiteral("SELECT type, name FROM sqlite_schema"));
     if (!objects)
         return objects.error();
     CatalogueLayout layout;
@@ -343,24 +336,24 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
                 layout.table = name;
         }
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
     }
     if (layout.table.isEmpty())
         return notACatalogue(QStringLiteral("Tiedostossa ei ole taulua VideoTietokanta."));
-    auto version = readSchemaVersion(db, path);
+    auto version = readSchemaVersion(db);
     if (!version)
         return version.error();
     if (version.value() > newestSchemaVersion()) {
         StoreError error;
         error.kind = StoreError::Kind::TooNew;
-        error.path = path;
+        error.path = db.path();
         error.detail = QStringLiteral("Tiedoston versio on %1, tämän ohjelman %2.")
                            .arg(QString::number(version.value()), QString::number(newestSchemaVersion()));
         return error;
     }
     layout.version = version.value();
 
-    auto info = sql::prepare(db, u"PRAGMA table_info("_s + sql::quoted(layout.table) + u')', path);
+    auto info = db.prepare(u"PRAGMA table_info("_s + sql::quoted(layout.table) + u')');
     if (!info)
         return info.error();
     QString integerKey;
@@ -380,7 +373,7 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
                 layout.columns[int(*field)] = name;
         }
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
     }
     QStringList missing;
     for (const ColumnInfo &column : columns) {
@@ -396,7 +389,7 @@ Result<CatalogueLayout> readLayout(sqlite3 *db, const QString &path)
     layout.id = (keyColumnCount == 1 && !integerKey.isEmpty()) ? integerKey : QStringLiteral("rowid");
 
     // A damaged file is read as far as it can be; its derived data is not trusted.
-    auto derived = missingDerivedObjects(db, layout, path);
+    auto derived = missingDerivedObjects(db, layout);
     if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
         return derived.error();
     layout.missing = derived ? derived.value() : QStringList{QString::fromUtf16(countTable)};

@@ -19,6 +19,10 @@
 
 struct sqlite3;
 
+namespace catalogue::sql {
+class Connection;
+}
+
 namespace catalogue {
 
 // Registers the program's SQL functions on a connection; needed before writing films.
@@ -26,7 +30,7 @@ void registerFunctions(sqlite3 *db);
 
 // Creates the schema in an empty database, in one transaction. extraColumns
 // are text columns kept after the eighteen (names as given, quoted safely).
-Status createSchema(sqlite3 *db, const QStringList &extraColumns = {});
+Status createSchema(const sql::Connection &db, const QStringList &extraColumns = {});
 
 // The text folded for case-insensitive equality: NFC, then Unicode case folding.
 QString foldForSearch(const QString &text);

@@ -134,7 +134,7 @@ Result<std::unique_ptr<StatisticsSource>> StatisticsSource::open(const QString &
     if (!connection)
         return connection.error();
     d->db = std::move(connection.value());
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
     if (!layout.value().hasStatisticsTables || !layout.value().hasCassetteTables

@@ -230,11 +230,11 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         sql::WriteTransaction transaction(d->db);
         if (!transaction.begun())
             return transaction.begun().error();
-        auto existing = readLayout(d->db.handle(), path);
+        auto existing = readLayout(d->db);
         if (existing) {
             d->layout = existing.value();
         } else {
-            if (Status s = createSchema(d->db.handle()); !s)
+            if (Status s = createSchema(d->db); !s)
                 return s.error();
             d->layout = createdLayout();
             madeSchema = true;
@@ -250,7 +250,7 @@ Result<std::unique_ptr<CatalogueStore>> CatalogueStore::Impl::openFile(const QSt
         // The first film is read inside the upgrade too: a file that turns out
         // damaged there is refused with nothing written to it.
         auto layout = bringUpToDate(
-            d->db.handle(), path,
+            d->db,
             [&](const CatalogueLayout &upgraded) {
                 d->layout = upgraded;
                 d->writeStatements();
@@ -892,10 +892,10 @@ Status CatalogueStore::changeLoan(const LoanChange &change)
     if (d->readOnly)
         return during(StoreError::Action::Storing, fileError(StoreError::Kind::ReadOnly, d->path));
     {
-        sql::WriteTransaction transaction(d->db.handle(), d->path);
+        sql::WriteTransaction transaction(d->db);
         if (!transaction.begun())
             return during(StoreError::Action::Storing, transaction.begun());
-        if (auto written = writeLoan(d->db.handle(), d->layout, d->path, change); !written)
+        if (auto written = writeLoan(d->db, d->layout, change); !written)
             return during(StoreError::Action::Storing, written.error());
         if (Status s = transaction.commit(); !s)
             return during(StoreError::Action::Storing, s);

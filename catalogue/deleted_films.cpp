@@ -40,14 +40,14 @@ QStringList ownColumns()
 }
 
 // The film table's columns that a deleted film keeps (all but the id).
-Result<QStringList> keptColumns(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<QStringList> keptColumns(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    return copiedFilmColumns(db, layout.table, layout.id, ownColumns(), path);
+    return copiedFilmColumns(db, layout.table, layout.id, ownColumns());
 }
 
-Result<bool> hasDeletedFilmsTable(sqlite3 *db, const QString &path)
+Result<bool> hasDeletedFilmsTable(const sql::Connection &db)
 {
-    return hasTable(db, QString::fromUtf16(deletedFilmsTable), path);
+    return db.hasTable(QString::fromUtf16(deletedFilmsTable));
 }
 
 StoreError noSuchDeletedFilm(qint64 id, const QString &path)
@@ -66,17 +66,17 @@ QString reasonDefinition()
 
 } // namespace
 
-Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status keepDeletedFilms(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString table = sql::quoted(deletedFilmsTable);
-    auto film = keptColumns(db, layout, path);
+    auto film = keptColumns(db, layout);
     if (!film)
         return film.error();
     if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(deletedFilmsTable),
                                        sql::quoted(deletedId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
                                            + sql::quoted(deletedAt) + u" TEXT NOT NULL, "_s + sql::quoted(filmId)
                                            + u" INTEGER, "_s + reasonDefinition(),
-                                       film.value(), path);
+                                       film.value());
         !s)
         return s;
     QString script = u"DROP TRIGGER IF EXISTS "_s + sql::quoted(deletedFilmsTrigger) + u";\n"_s;
@@ -85,18 +85,17 @@ Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QStrin
               + u", "_s + sql::quoted(filmId) + u", "_s + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s
               + sql::utcTimeSql() + u", old."_s + sql::quoted(layout.id) + u", "_s
               + quotedAll(film.value(), u"old."_s).join(u", "_s) + u");\nEND;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
-Status markWhyFilmsAreKept(sqlite3 *db, const CatalogueLayout &, const QString &path)
+Status markWhyFilmsAreKept(const sql::Connection &db, const CatalogueLayout &)
 {
-    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable));
     if (!kept)
         return kept.error();
     if (containsColumn(kept.value(), QString::fromUtf16(reason)))
         return {};
-    return sql::exec(db, u"ALTER TABLE "_s + sql::quoted(deletedFilmsTable) + u" ADD COLUMN "_s + reasonDefinition(),
-                     path);
+    return db.execute(u"ALTER TABLE "_s + sql::quoted(deletedFilmsTable) + u" ADD COLUMN "_s + reasonDefinition());
 }
 
 QString keepCancelledFilmSql(const CatalogueLayout &layout)
@@ -112,31 +111,27 @@ QString keepCancelledFilmSql(const CatalogueLayout &layout)
            + u')';
 }
 
-Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
+Result<QList<DeletedFilm>> deletedFilms(const sql::Connection &db)
 {
-    auto exists = hasDeletedFilmsTable(db, path);
+    auto exists = hasDeletedFilmsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return QList<DeletedFilm>();
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     // The copies bear the film table's spelling of the columns.
     const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
     // A file that may not be written is read as its version made it.
-    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable));
     if (!kept)
         return kept.error();
     const QString why = containsColumn(kept.value(), QString::fromUtf16(reason)) ? sql::quoted(reason)
                                                                                  : quotedValue(reasonDeleted);
-    auto select = sql::prepare(db,
-                               u"SELECT "_s + sql::quoted(deletedId) + u", "_s + sql::quoted(deletedAt) + u", "_s
-                                   + why + u", "_s + quotedAll(names).join(u", "_s) + u", "_s + sql::quoted(filmId)
-                                   + u" FROM "_s
-                                   + sql::quoted(deletedFilmsTable)
-                                   + u" ORDER BY "_s + sql::quoted(deletedId) + u" DESC"_s,
-                               path);
+    auto select = db.prepare(u"SELECT "_s + sql::quoted(deletedId) + u", "_s + sql::quoted(deletedAt) + u", "_s + why
+                             + u", "_s + quotedAll(names).join(u", "_s) + u", "_s + sql::quoted(filmId) + u" FROM "_s
+                             + sql::quoted(deletedFilmsTable) + u" ORDER BY "_s + sql::quoted(deletedId) + u" DESC"_s);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -155,13 +150,13 @@ Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path)
         films << film;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return films;
 }
 
-Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids)
+Result<QList<DeletedFilm>> restoreDeletedFilms(const sql::Connection &db, const QList<qint64> &ids)
 {
-    auto all = deletedFilms(db, path);
+    auto all = deletedFilms(db);
     if (!all)
         return all;
     QList<DeletedFilm> restored;
@@ -169,23 +164,23 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
         const auto found = std::find_if(all.value().begin(), all.value().end(),
                                         [&](const DeletedFilm &film) { return film.id == id; });
         if (found == all.value().end())
-            return noSuchDeletedFilm(id, path);
+            return noSuchDeletedFilm(id, db.path());
         restored << *found;
     }
     if (restored.isEmpty())
         return restored;
 
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
     // Read inside the transaction: the columns both tables have now.
-    auto film = keptColumns(db, layout.value(), path);
+    auto film = keptColumns(db, layout.value());
     if (!film)
         return film.error();
-    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable), path);
+    auto kept = columnsOf(db, QString::fromUtf16(deletedFilmsTable));
     if (!kept)
         return kept.error();
     QStringList shared;
@@ -194,17 +189,13 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
             shared << name;
     }
     const QString names = quotedAll(shared).join(u", "_s);
-    auto insert = sql::prepare(db,
-                               u"INSERT INTO "_s + sql::quoted(layout.value().table) + u" ("_s + names + u") SELECT "_s
-                                   + names + u" FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s
-                                   + sql::quoted(deletedId) + u" = ?1"_s,
-                               path);
+    auto insert =
+        db.prepare(u"INSERT INTO "_s + sql::quoted(layout.value().table) + u" ("_s + names + u") SELECT "_s + names
+                   + u" FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s + sql::quoted(deletedId) + u" = ?1"_s);
     if (!insert)
         return insert.error();
-    auto remove = sql::prepare(db,
-                               u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s + sql::quoted(deletedId)
-                                   + u" = ?1"_s,
-                               path);
+    auto remove = db.prepare(u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + u" WHERE "_s + sql::quoted(deletedId)
+                             + u" = ?1"_s);
     if (!remove)
         return remove.error();
     for (const DeletedFilm &each : restored) {
@@ -212,15 +203,15 @@ Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path,
             sql::StatementUse use(statement);
             sqlite3_bind_int64(statement, 1, each.id);
             if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
-                return sql::errorFrom(db, rc, path);
+                return db.error(rc);
             // Another program may have restored or purged it meanwhile.
-            if (sqlite3_changes(db) != 1)
-                return noSuchDeletedFilm(each.id, path);
+            if (sqlite3_changes(db.handle()) != 1)
+                return noSuchDeletedFilm(each.id, db.path());
             if (statement == insert.value().get() && each.filmId != 0) {
-                const qint64 restoredAs = sqlite3_last_insert_rowid(db);
-                if (Status s = moveFilmVersions(db, path, each.filmId, restoredAs); !s)
+                const qint64 restoredAs = sqlite3_last_insert_rowid(db.handle());
+                if (Status s = moveFilmVersions(db, each.filmId, restoredAs); !s)
                     return s.error();
-                if (Status s = moveFilmLoans(db, path, each.filmId, restoredAs); !s)
+                if (Status s = moveFilmLoans(db, each.filmId, restoredAs); !s)
                     return s.error();
             }
         }
@@ -253,23 +244,21 @@ void bindPurgeCondition(sqlite3_stmt *statement, std::optional<int> olderThanDay
 
 } // namespace
 
-Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path, std::optional<int> olderThanDays)
+Result<DeletedFilmsToPurge> deletedFilmsToPurge(const sql::Connection &db, std::optional<int> olderThanDays)
 {
-    auto exists = hasDeletedFilmsTable(db, path);
+    auto exists = hasDeletedFilmsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return DeletedFilmsToPurge{};
-    auto select = sql::prepare(db,
-                               u"SELECT count(*), coalesce(max("_s + sql::quoted(deletedId) + u"), 0) FROM "_s
-                                   + sql::quoted(deletedFilmsTable) + purgeCondition(olderThanDays, std::nullopt),
-                               path);
+    auto select = db.prepare(u"SELECT count(*), coalesce(max("_s + sql::quoted(deletedId) + u"), 0) FROM "_s
+                             + sql::quoted(deletedFilmsTable) + purgeCondition(olderThanDays, std::nullopt));
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
     bindPurgeCondition(use.get(), olderThanDays, std::nullopt);
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return DeletedFilmsToPurge{sqlite3_column_int64(use.get(), 0), sqlite3_column_int64(use.get(), 1)};
 }
 
@@ -278,12 +267,10 @@ namespace {
 // Removes the deleted films that condition picks (bound by bind), and their
 // earlier versions and loans, inside the caller's transaction; returns how many went.
 template <typename Bind>
-Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condition, Bind bind)
+Result<qint64> purgeWhere(const sql::Connection &db, const QString &condition, Bind bind)
 {
-    auto films = sql::prepare(db,
-                              u"SELECT "_s + sql::quoted(filmId) + u" FROM "_s + sql::quoted(deletedFilmsTable)
-                                  + condition,
-                              path);
+    auto films =
+        db.prepare(u"SELECT "_s + sql::quoted(filmId) + u" FROM "_s + sql::quoted(deletedFilmsTable) + condition);
     if (!films)
         return films.error();
     QList<qint64> filmIds;
@@ -296,46 +283,45 @@ Result<qint64> purgeWhere(sqlite3 *db, const QString &path, const QString &condi
                 filmIds << sqlite3_column_int64(use.get(), 0);
         }
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
     }
-    if (Status s = removeFilmVersions(db, path, filmIds); !s)
+    if (Status s = removeFilmVersions(db, filmIds); !s)
         return s.error();
-    if (Status s = removeFilmLoans(db, path, filmIds); !s)
+    if (Status s = removeFilmLoans(db, filmIds); !s)
         return s.error();
-    auto purge = sql::prepare(db, u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + condition, path);
+    auto purge = db.prepare(u"DELETE FROM "_s + sql::quoted(deletedFilmsTable) + condition);
     if (!purge)
         return purge.error();
     sql::StatementUse use(purge.value().get());
     bind(use.get());
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return qint64(sqlite3_changes(db));
+        return db.error(rc);
+    return qint64(sqlite3_changes(db.handle()));
 }
 
 // Overwrites the bytes of what is deleted, on this connection only.
-Status overwriteWhatIsDeleted(sqlite3 *db, const QString &path)
+Status overwriteWhatIsDeleted(const sql::Connection &db)
 {
-    return sql::exec(db, u"PRAGMA secure_delete = ON"_s, path);
+    return db.execute(u"PRAGMA secure_delete = ON"_s);
 }
 
 } // namespace
 
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
+Result<qint64> purgeDeletedFilms(const sql::Connection &db, std::optional<int> olderThanDays,
                                  std::optional<qint64> upToId)
 {
-    auto exists = hasDeletedFilmsTable(db, path);
+    auto exists = hasDeletedFilmsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return qint64(0);
-    if (Status s = overwriteWhatIsDeleted(db, path); !s)
+    if (Status s = overwriteWhatIsDeleted(db); !s)
         return s.error();
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
-    auto removed = purgeWhere(db, path, purgeCondition(olderThanDays, upToId), [&](sqlite3_stmt *statement) {
-        bindPurgeCondition(statement, olderThanDays, upToId);
-    });
+    auto removed = purgeWhere(db, purgeCondition(olderThanDays, upToId),
+                              [&](sqlite3_stmt *statement) { bindPurgeCondition(statement, olderThanDays, upToId); });
     if (!removed)
         return removed;
     if (Status s = transaction.commit(); !s)
@@ -343,30 +329,30 @@ Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional
     return removed;
 }
 
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids)
+Result<qint64> purgeDeletedFilms(const sql::Connection &db, const QList<qint64> &ids)
 {
-    auto exists = hasDeletedFilmsTable(db, path);
+    auto exists = hasDeletedFilmsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value()) {
         if (ids.isEmpty())
             return qint64(0);
-        return noSuchDeletedFilm(ids.first(), path);
+        return noSuchDeletedFilm(ids.first(), db.path());
     }
-    if (Status s = overwriteWhatIsDeleted(db, path); !s)
+    if (Status s = overwriteWhatIsDeleted(db); !s)
         return s.error();
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
     const QString condition = u" WHERE "_s + sql::quoted(deletedId) + u" = ?1"_s;
     qint64 removed = 0;
     for (qint64 id : ids) {
-        auto one = purgeWhere(db, path, condition, [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });
+        auto one = purgeWhere(db, condition, [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });
         if (!one)
             return one;
         // Another program may have restored or purged it meanwhile.
         if (one.value() != 1)
-            return noSuchDeletedFilm(id, path);
+            return noSuchDeletedFilm(id, db.path());
         ++removed;
     }
     if (Status s = transaction.commit(); !s)

@@ -30,12 +30,12 @@ inline constexpr char16_t deletedFilmsTrigger[] = u"filmikortisto_keep_deleted";
 
 // Makes the table of deleted films if it is missing, gives it every column
 // the film table has, and makes its trigger anew. The caller holds the transaction.
-Status keepDeletedFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepDeletedFilms(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Gives a table of deleted films made before films were kept for more than
 // one reason the column that says why; every film it held was deleted. The
 // caller holds the transaction.
-Status markWhyFilmsAreKept(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status markWhyFilmsAreKept(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Why a film is among the deleted films.
 enum class KeptBecause {
@@ -57,14 +57,14 @@ struct DeletedFilm {
 };
 
 // The deleted films, newest first.
-Result<QList<DeletedFilm>> deletedFilms(sqlite3 *db, const QString &path);
+Result<QList<DeletedFilm>> deletedFilms(const sql::Connection &db);
 
 // Puts the deleted films with these numbers back into the catalogue, each as
 // a new last film exactly as it was stored, in the order given, and removes
 // them from the deleted films; each takes its earlier versions along. All or nothing, in one transaction: an unknown
 // number fails the whole restore (NoSuchDeletedFilm, the number in detail).
 // Returns the films restored.
-Result<QList<DeletedFilm>> restoreDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
+Result<QList<DeletedFilm>> restoreDeletedFilms(const sql::Connection &db, const QList<qint64> &ids);
 
 // The deleted films a purge would remove: all of them, or those deleted more
 // than olderThanDays days ago; how many, and the number of the newest.
@@ -72,18 +72,18 @@ struct DeletedFilmsToPurge {
     qint64 count = 0;
     qint64 newestId = 0; // 0 when there are none
 };
-Result<DeletedFilmsToPurge> deletedFilmsToPurge(sqlite3 *db, const QString &path, std::optional<int> olderThanDays);
+Result<DeletedFilmsToPurge> deletedFilmsToPurge(const sql::Connection &db, std::optional<int> olderThanDays);
 
 // Removes deleted films for good: all of them, or those deleted more than
 // olderThanDays days ago; with upToId, only those numbered up to it (the ones
 // the user was told of, not any deleted since). Their bytes are overwritten
 // in the file, so that a name removed does not stay in it; their earlier
 // versions go with them. Returns how many went.
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, std::optional<int> olderThanDays,
+Result<qint64> purgeDeletedFilms(const sql::Connection &db, std::optional<int> olderThanDays,
                                  std::optional<qint64> upToId = std::nullopt);
 
 // Removes the deleted films with these numbers for good, as above; all or
 // nothing (an unknown number fails the whole purge).
-Result<qint64> purgeDeletedFilms(sqlite3 *db, const QString &path, const QList<qint64> &ids);
+Result<qint64> purgeDeletedFilms(const sql::Connection &db, const QList<qint64> &ids);
 
 } // namespace catalogue

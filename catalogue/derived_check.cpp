@@ -29,32 +29,28 @@ constexpr char16_t checkTally[] = u"filmikortisto_check_tally";
 // SQLite's default of 2 MB most of those reads go to the disk again.
 constexpr qint64 checkCacheBytes = qint64(256) << 20;
 
-Result<qint64> number(sqlite3 *db, const QString &query, const QString &path)
+Result<qint64> number(const sql::Connection &db, const QString &query)
 {
-    auto statement = sql::prepare(db, query, path);
+    auto statement = db.prepare(query);
     if (!statement)
         return statement.error();
-    return sql::readNumber(db, statement.value().get(), path);
+    return db.readNumber(statement.value().get());
 }
 
 // Whether table has as many rows as the films, and no film lacks its row
 // under the condition (a correlated test on the film "f").
-Result<bool> matchesFilms(sqlite3 *db, const CatalogueLayout &layout, const QString &table, const QString &rowTest,
-                          const QString &path)
+Result<bool> matchesFilms(const sql::Connection &db, const CatalogueLayout &layout, const QString &table,
+                          const QString &rowTest)
 {
     const QString films = sql::quoted(layout.table);
-    auto counts = number(db,
-                         u"SELECT (SELECT count(*) FROM "_s + films + u") = (SELECT count(*) FROM "_s
-                             + sql::quoted(table) + u')',
-                         path);
+    auto counts = number(db, u"SELECT (SELECT count(*) FROM "_s + films + u") = (SELECT count(*) FROM "_s
+                                 + sql::quoted(table) + u')');
     if (!counts)
         return counts.error();
     if (counts.value() != 1)
         return false;
-    auto lacking = number(db,
-                          u"SELECT EXISTS (SELECT 1 FROM "_s + films + u" AS f WHERE NOT EXISTS (SELECT 1 FROM "_s
-                              + sql::quoted(table) + u" AS d WHERE "_s + rowTest + u"))"_s,
-                          path);
+    auto lacking = number(db, u"SELECT EXISTS (SELECT 1 FROM "_s + films + u" AS f WHERE NOT EXISTS (SELECT 1 FROM "_s
+                                  + sql::quoted(table) + u" AS d WHERE "_s + rowTest + u"))"_s);
     if (!lacking)
         return lacking.error();
     return lacking.value() == 0;
@@ -62,15 +58,14 @@ Result<bool> matchesFilms(sqlite3 *db, const CatalogueLayout &layout, const QStr
 
 // The file's filter index against one made from the films: the same
 // (trigram, film, position) entries, in the order the vocabulary gives them.
-Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<bool> filterIndexMatches(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString made = u"temp."_s + sql::quoted(QString::fromUtf16(checkIndex));
     const QString vocabulary = u"temp.filmikortisto_check_vocabulary"_s;
     const QString fileVocabulary = u"temp.filmikortisto_file_vocabulary"_s;
     auto dropAll = [&] {
-        sql::exec(db, u"DROP TABLE IF EXISTS "_s + vocabulary + u"; DROP TABLE IF EXISTS "_s + fileVocabulary
-                          + u"; DROP TABLE IF EXISTS "_s + made,
-                  path);
+        db.execute(u"DROP TABLE IF EXISTS "_s + vocabulary + u"; DROP TABLE IF EXISTS "_s + fileVocabulary
+                   + u"; DROP TABLE IF EXISTS "_s + made);
     };
     dropAll();
     const QString script =
@@ -81,11 +76,11 @@ Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, cons
         + sql::quoted(QString::fromUtf16(checkIndex)) + u", 'instance');\n"_s + u"CREATE VIRTUAL TABLE "_s
         + fileVocabulary + u" USING fts5vocab(main, "_s + sql::quoted(QString::fromUtf16(listFilterIndex))
         + u", 'instance');\n"_s;
-    if (Status s = sql::exec(db, script, path); !s) {
+    if (Status s = db.execute(script); !s) {
         dropAll();
         return s.error();
     }
-    auto walk = [&](const QString &table) { return sql::prepare(db, u"SELECT term, doc, offset FROM "_s + table, path); };
+    auto walk = [&](const QString &table) { return db.prepare(u"SELECT term, doc, offset FROM "_s + table); };
     auto expected = walk(vocabulary);
     auto found = walk(fileVocabulary);
     Result<bool> result = true;
@@ -98,12 +93,12 @@ Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, cons
             const int ra = sqlite3_step(a);
             const int rb = sqlite3_step(b);
             if (ra != SQLITE_ROW && ra != SQLITE_DONE) {
-                result = sql::errorFrom(db, ra, path);
+                result = db.error(ra);
                 break;
             }
             if (rb != SQLITE_ROW && rb != SQLITE_DONE) {
                 // A filter index that cannot even be read is damaged.
-                result = (rb & 0xff) == SQLITE_CORRUPT ? Result<bool>(false) : Result<bool>(sql::errorFrom(db, rb, path));
+                result = (rb & 0xff) == SQLITE_CORRUPT ? Result<bool>(false) : Result<bool>(db.error(rb));
                 break;
             }
             if (ra != rb) {
@@ -132,22 +127,20 @@ Result<bool> filterIndexMatches(sqlite3 *db, const CatalogueLayout &layout, cons
 // The tallies against ones counted again from the films, in a temporary
 // table: every group with its films, timed films and minutes (a group's
 // label is its first film's spelling, which an edit may change).
-Result<bool> talliesMatch(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<bool> talliesMatch(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString made = u"temp."_s + sql::quoted(QString::fromUtf16(checkTally));
     const QString drop = u"DROP TABLE IF EXISTS "_s + made;
-    sql::exec(db, drop, path);
-    if (Status s = sql::exec(db, tallyTableSql(layout, made), path); !s) {
-        sql::exec(db, drop, path);
+    db.execute(drop);
+    if (Status s = db.execute(tallyTableSql(layout, made)); !s) {
+        db.execute(drop);
         return s.error();
     }
     const QString figures = u"SELECT kind, key, films, timed, minutes FROM "_s;
     const QString kept = u"main."_s + sql::quoted(QString::fromUtf16(tallyTable));
-    auto differ = number(db,
-                         u"SELECT EXISTS ("_s + figures + kept + u" EXCEPT "_s + figures + made + u") OR EXISTS ("_s
-                             + figures + made + u" EXCEPT "_s + figures + kept + u')',
-                         path);
-    sql::exec(db, drop, path);
+    auto differ = number(db, u"SELECT EXISTS ("_s + figures + kept + u" EXCEPT "_s + figures + made + u") OR EXISTS ("_s
+                                 + figures + made + u" EXCEPT "_s + figures + kept + u')');
+    db.execute(drop);
     if (!differ)
         return differ.error();
     return differ.value() == 0;
@@ -155,31 +148,30 @@ Result<bool> talliesMatch(sqlite3 *db, const CatalogueLayout &layout, const QStr
 
 } // namespace
 
-void useCheckPageCache(sqlite3 *db, const QString &path)
+void useCheckPageCache(const sql::Connection &db)
 {
-    auto pages = number(db, u"PRAGMA page_count"_s, path);
-    auto pageSize = number(db, u"PRAGMA page_size"_s, path);
+    auto pages = number(db, u"PRAGMA page_count"_s);
+    auto pageSize = number(db, u"PRAGMA page_size"_s);
     if (!pages || !pageSize)
         return;
     const qint64 bytes = std::min(pages.value() * pageSize.value(), checkCacheBytes);
     // PRAGMA takes no bound parameters; the number is the program's own. A
     // negative size is in KiB.
     const QString kibibytes = QString::number(-std::max<qint64>(bytes >> 10, 2048));
-    sql::exec(db, u"PRAGMA main.cache_size = "_s + kibibytes + u"; PRAGMA temp.cache_size = "_s + kibibytes, path);
+    db.execute(u"PRAGMA main.cache_size = "_s + kibibytes + u"; PRAGMA temp.cache_size = "_s + kibibytes);
 }
 
-Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<QStringList> derivedDataProblems(const sql::Connection &db, const CatalogueLayout &layout)
 {
     QStringList problems;
     if (!layout.hasDerivedTables)
         return problems;
     const QString id = sql::quoted(layout.id);
 
-    auto kept = number(db, u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s,
-                       path);
+    auto kept = number(db, u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s);
     if (!kept)
         return kept.error();
-    auto films = number(db, u"SELECT count(*) FROM "_s + sql::quoted(layout.table), path);
+    auto films = number(db, u"SELECT count(*) FROM "_s + sql::quoted(layout.table));
     if (!films)
         return films.error();
     if (kept.value() != films.value()) {
@@ -192,13 +184,13 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
         keyTests << u"d."_s + sql::quoted(columnName(field)) + u" IS "_s
                         + foldSql(u"f."_s + sql::quoted(layout.columns[int(field)]));
     }
-    auto keys = matchesFilms(db, layout, QString::fromUtf16(keysTable), keyTests.join(u" AND "_s), path);
+    auto keys = matchesFilms(db, layout, QString::fromUtf16(keysTable), keyTests.join(u" AND "_s));
     if (!keys)
         return keys.error();
     if (!keys.value())
         problems << QStringLiteral("Hakuavaimet eivät vastaa elokuvia: haku ei löytäisi kaikkia elokuvia.");
 
-    auto order = matchesFilms(db, layout, QString::fromUtf16(listOrderTable), u"d.id = f."_s + id, path);
+    auto order = matchesFilms(db, layout, QString::fromUtf16(listOrderTable), u"d.id = f."_s + id);
     if (!order)
         return order.error();
     if (!order.value())
@@ -208,10 +200,9 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
     // one finding per column.
     for (int column = 0; column < listColumnCount; ++column) {
         for (int rules : listKeyVariants(column)) {
-            auto sorted = matchesFilms(db, layout, listSortTable(column, rules),
-                                       u"d.key = "_s + listSortKeySql(layout, column, u"f."_s, rules) + u" AND d.id = f."_s
-                                           + id,
-                                       path);
+            auto sorted =
+                matchesFilms(db, layout, listSortTable(column, rules),
+                             u"d.key = "_s + listSortKeySql(layout, column, u"f."_s, rules) + u" AND d.id = f."_s + id);
             if (!sorted)
                 return sorted.error();
             if (!sorted.value()) {
@@ -222,7 +213,7 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
         }
     }
 
-    auto filter = filterIndexMatches(db, layout, path);
+    auto filter = filterIndexMatches(db, layout);
     if (!filter)
         return filter.error();
     if (!filter.value())
@@ -230,7 +221,7 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
                                    "kaikkia elokuvia.");
 
     if (layout.hasStatisticsTables) {
-        auto tallies = talliesMatch(db, layout, path);
+        auto tallies = talliesMatch(db, layout);
         if (!tallies)
             return tallies.error();
         if (!tallies.value())
@@ -239,11 +230,11 @@ Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layo
     return problems;
 }
 
-Result<QStringList> copyProblems(sqlite3 *db, const QString &path)
+Result<QStringList> copyProblems(const sql::Connection &db)
 {
-    useCheckPageCache(db, path);
+    useCheckPageCache(db);
     QStringList problems;
-    auto check = sql::prepare(db, u"PRAGMA integrity_check"_s, path);
+    auto check = db.prepare(u"PRAGMA integrity_check"_s);
     if (!check)
         return check.error();
     {
@@ -255,14 +246,15 @@ Result<QStringList> copyProblems(sqlite3 *db, const QString &path)
                 problems << QStringLiteral("SQLiten eheystarkistus: %1").arg(line);
         }
         if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
-            return QStringList{QStringLiteral("SQLiten eheystarkistus: %1").arg(QString::fromUtf8(sqlite3_errmsg(db)))};
+            return QStringList{
+                QStringLiteral("SQLiten eheystarkistus: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.handle())))};
         if (rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
     }
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
-    auto derived = derivedDataProblems(db, layout.value(), path);
+    auto derived = derivedDataProblems(db, layout.value());
     if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
         return derived.error();
     problems += derived ? derived.value()

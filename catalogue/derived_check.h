@@ -13,24 +13,22 @@
 
 #include <QStringList>
 
-struct sqlite3;
-
 namespace catalogue {
 
 // The findings in Finnish, one line each; empty when the derived data is
 // right. Parts the file does not have (an earlier version's file) are not
 // checked. Reads only (the temporary table lives in the connection's own
 // temporary database). Needs registerFunctions().
-Result<QStringList> derivedDataProblems(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Result<QStringList> derivedDataProblems(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Gives the checks on db a page cache that holds the whole file, up to
 // 256 MiB (the main file's and the temporary tables'), for the rest of the
 // connection's life.
-void useCheckPageCache(sqlite3 *db, const QString &path);
+void useCheckPageCache(const sql::Connection &db);
 
 // SQLite's integrity check, then derivedDataProblems(): what a copy of a
 // catalogue must pass before it is trusted (a daily backup just made, a
 // backup about to be restored). Findings in Finnish; errors name path.
-Result<QStringList> copyProblems(sqlite3 *db, const QString &path);
+Result<QStringList> copyProblems(const sql::Connection &db);
 
 } // namespace catalogue

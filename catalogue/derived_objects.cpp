@@ -46,10 +46,10 @@ struct MadeObjects {
 const std::array<const char16_t *, 2> filmCopyTables{deletedFilmsTable, filmVersionsTable};
 
 // The program's objects, by name, with their SQL, as sqlite_schema holds them.
-Result<QHash<QString, QString>> derivedObjectsOf(sqlite3 *db, const QString &path, QStringList *order = nullptr)
+Result<QHash<QString, QString>> derivedObjectsOf(const sql::Connection &db, QStringList *order = nullptr)
 {
-    auto objects = sql::prepare(
-        db, u"SELECT name, sql FROM sqlite_schema WHERE name LIKE 'filmikortisto\\_%' ESCAPE '\\' ORDER BY rowid"_s, path);
+    auto objects = db.prepare(
+        u"SELECT name, sql FROM sqlite_schema WHERE name LIKE 'filmikortisto\\_%' ESCAPE '\\' ORDER BY rowid"_s);
     if (!objects)
         return objects.error();
     sql::StatementUse use(objects.value().get());
@@ -62,7 +62,7 @@ Result<QHash<QString, QString>> derivedObjectsOf(sqlite3 *db, const QString &pat
             *order << name;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return found;
 }
 
@@ -70,37 +70,34 @@ Result<QHash<QString, QString>> derivedObjectsOf(sqlite3 *db, const QString &pat
 // in memory, by the code the upgrade runs.
 Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringList &filmColumns)
 {
-    const QString where = QStringLiteral(":memory:");
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, sql::ConnectionCloser> db(raw);
-    if (opened != SQLITE_OK)
-        return sql::errorFrom(db.get(), opened, where);
-    registerFunctions(db.get());
+    auto opened = sql::Connection::openInMemory();
+    if (!opened)
+        return opened.error();
+    const sql::Connection &db = opened.value();
+    registerFunctions(db.handle());
     QStringList definitions;
     for (const QString &name : filmColumns)
         definitions << sql::quoted(name) + (sameColumn(name, layout.id) ? u" INTEGER PRIMARY KEY"_s : QString());
-    if (Status s = sql::exec(db.get(), u"CREATE TABLE "_s + sql::quoted(layout.table) + u" ("_s
-                                           + definitions.join(u", "_s) + u')',
-                             where);
+    if (Status s =
+            db.execute(u"CREATE TABLE "_s + sql::quoted(layout.table) + u" ("_s + definitions.join(u", "_s) + u')');
         !s)
         return s.error();
-    if (Status s = createDerivedTables(db.get(), layout, where); !s)
+    if (Status s = createDerivedTables(db, layout); !s)
         return s.error();
-    if (Status s = keepDeletedFilms(db.get(), layout, where); !s)
+    if (Status s = keepDeletedFilms(db, layout); !s)
         return s.error();
-    if (Status s = keepImportHistory(db.get(), layout, where); !s)
+    if (Status s = keepImportHistory(db, layout); !s)
         return s.error();
-    if (Status s = keepSavedSearches(db.get(), layout, where); !s)
+    if (Status s = keepSavedSearches(db, layout); !s)
         return s.error();
-    if (Status s = keepFilmVersions(db.get(), layout, where); !s)
+    if (Status s = keepFilmVersions(db, layout); !s)
         return s.error();
-    if (Status s = keepLoanHistory(db.get(), layout, where); !s)
+    if (Status s = keepLoanHistory(db, layout); !s)
         return s.error();
 
     MadeObjects made;
     QStringList order;
-    auto objects = derivedObjectsOf(db.get(), where, &order);
+    auto objects = derivedObjectsOf(db, &order);
     if (!objects)
         return objects.error();
     const QString filterShadow = QString::fromUtf16(listFilterIndex) + u'_';
@@ -117,7 +114,7 @@ Result<MadeObjects> makeInMemory(const CatalogueLayout &layout, const QStringLis
         made.objects.append({name, objects.value().value(name), compareSql});
     }
     for (const char16_t *table : filmCopyTables) {
-        auto columns = columnsOf(db.get(), QString::fromUtf16(table), where);
+        auto columns = columnsOf(db, QString::fromUtf16(table));
         if (!columns)
             return columns.error();
         made.filmCopyColumns.append({QString::fromUtf16(table), columns.value()});
@@ -147,10 +144,10 @@ Result<MadeObjects> madeObjects(const CatalogueLayout &layout, const QStringList
 }
 
 // The listTextsVersion() the file's list tables were made by.
-Result<QString> madeWith(sqlite3 *db, const QString &path)
+Result<QString> madeWith(const sql::Connection &db)
 {
-    auto read = sql::prepare(db, u"SELECT texts FROM "_s + sql::quoted(QString::fromUtf16(listMadeTable))
-                                     + u" WHERE one = 1"_s, path);
+    auto read =
+        db.prepare(u"SELECT texts FROM "_s + sql::quoted(QString::fromUtf16(listMadeTable)) + u" WHERE one = 1"_s);
     if (!read)
         return read.error();
     sql::StatementUse use(read.value().get());
@@ -158,21 +155,21 @@ Result<QString> madeWith(sqlite3 *db, const QString &path)
     if (rc == SQLITE_DONE)
         return QString();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return sql::columnText(use.get(), 0).value_or(QString());
 }
 
 } // namespace
 
-Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<QStringList> missingDerivedObjects(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    auto filmColumns = columnsOf(db, layout.table, path);
+    auto filmColumns = columnsOf(db, layout.table);
     if (!filmColumns)
         return filmColumns.error();
     auto made = madeObjects(layout, filmColumns.value());
     if (!made)
         return made.error();
-    auto found = derivedObjectsOf(db, path);
+    auto found = derivedObjectsOf(db);
     if (!found)
         return found.error();
 
@@ -185,7 +182,7 @@ Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &la
     for (const auto &[table, madeColumns] : made.value().filmCopyColumns) {
         if (missing.contains(table) || !found.value().contains(table))
             continue;
-        auto columns = columnsOf(db, table, path);
+        auto columns = columnsOf(db, table);
         if (!columns)
             return columns.error();
         for (const QString &name : madeColumns) {
@@ -197,7 +194,7 @@ Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &la
     }
     const QString listMade = QString::fromUtf16(listMadeTable);
     if (!missing.contains(listMade)) {
-        auto texts = madeWith(db, path);
+        auto texts = madeWith(db);
         if (!texts)
             return texts.error();
         if (texts.value() != listTextsVersion())

@@ -15,8 +15,6 @@
 
 #include <QStringList>
 
-struct sqlite3;
-
 namespace catalogue {
 
 // The parts of the derived objects, each made anew as a whole.
@@ -37,7 +35,7 @@ enum class DerivedPart {
 // versions' table without a column of the film table; the film list's tables
 // made by other
 // texts), in the order the program makes them. Empty when all is there.
-Result<QStringList> missingDerivedObjects(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Result<QStringList> missingDerivedObjects(const sql::Connection &db, const CatalogueLayout &layout);
 
 // The part an object named by missingDerivedObjects() belongs to.
 DerivedPart derivedPartOf(const QString &name);

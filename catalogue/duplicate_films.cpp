@@ -34,26 +34,24 @@ QString duplicateSql(const CatalogueLayout &layout, bool titled)
 
 } // namespace
 
-Result<DuplicateFinder> DuplicateFinder::prepare(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<DuplicateFinder> DuplicateFinder::prepare(const sql::Connection &db, const CatalogueLayout &layout)
 {
     DuplicateFinder finder;
-    finder.db_ = db;
-    finder.path_ = path;
-    auto newest = sql::prepare(db, u"SELECT coalesce(max("_s + sql::quoted(layout.id) + u"), 0) FROM "_s
-                                       + sql::quoted(layout.table),
-                               path);
+    finder.db_ = &db;
+    auto newest =
+        db.prepare(u"SELECT coalesce(max("_s + sql::quoted(layout.id) + u"), 0) FROM "_s + sql::quoted(layout.table));
     if (!newest)
         return newest.error();
-    auto read = sql::readNumber(db, newest.value().get(), path);
+    auto read = db.readNumber(newest.value().get());
     if (!read)
         return read.error();
     finder.newestId_ = read.value();
     if (finder.newestId_ == 0)
         return finder;
-    auto byTitle = sql::prepare(db, duplicateSql(layout, true), path);
+    auto byTitle = db.prepare(duplicateSql(layout, true));
     if (!byTitle)
         return byTitle.error();
-    auto untitled = sql::prepare(db, duplicateSql(layout, false), path);
+    auto untitled = db.prepare(duplicateSql(layout, false));
     if (!untitled)
         return untitled.error();
     finder.byTitle_ = std::move(byTitle.value());
@@ -83,7 +81,7 @@ Result<bool> DuplicateFinder::isStored(const Texts &texts, std::optional<int> sp
     }
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db_, rc, path_);
+        return db_->error(rc);
     return rc == SQLITE_ROW;
 }
 

@@ -17,14 +17,12 @@
 #include <array>
 #include <optional>
 
-struct sqlite3;
-
 namespace catalogue {
 
 class DuplicateFinder {
 public:
     // Reads the catalogue's newest film now; the caller holds the transaction.
-    static Result<DuplicateFinder> prepare(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+    static Result<DuplicateFinder> prepare(const sql::Connection &db, const CatalogueLayout &layout);
 
     // The film's text values as UTF-8, in Field order, and its half-speed flag.
     using Texts = std::array<std::optional<QByteArrayView>, textFieldCount>;
@@ -33,8 +31,7 @@ public:
 private:
     DuplicateFinder() = default;
 
-    sqlite3 *db_ = nullptr;
-    QString path_;
+    const sql::Connection *db_ = nullptr;
     qint64 newestId_ = 0; // 0: the catalogue was empty, nothing is a duplicate
     sql::Statement byTitle_;   // films whose title key is ?20
     sql::Statement untitled_;  // films without a title

@@ -37,7 +37,7 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
         return connection.error();
     d->db = std::move(connection.value());
 
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
     QString sqlText;

@@ -426,7 +426,7 @@ Result<std::unique_ptr<FilmListSource>> FilmListSource::open(const QString &give
         return connection.error();
     d->db = std::move(connection.value());
     registerFunctions(d->db.handle());
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
     d->layout = layout.value();
@@ -650,7 +650,7 @@ Result<qint64> FilmListSource::largestFilmId()
 
 Result<QList<SavedSearch>> FilmListSource::savedSearches()
 {
-    return readSavedSearches(d->db.handle(), d->path);
+    return readSavedSearches(d->db);
 }
 
 Result<qint64> FilmListSource::dataVersion()

@@ -42,14 +42,14 @@ StoreError filmGone(qint64 filmId, const QString &path)
     return error;
 }
 
-Result<bool> hasVersionsTable(sqlite3 *db, const QString &path)
+Result<bool> hasVersionsTable(const sql::Connection &db)
 {
-    return hasTable(db, QString::fromUtf16(filmVersionsTable), path);
+    return db.hasTable(QString::fromUtf16(filmVersionsTable));
 }
 
 // The versions the statement gives: the version's number, its film, its time,
 // then the eighteen columns in Field order.
-Result<QList<FilmVersion>> readVersions(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
+Result<QList<FilmVersion>> readVersions(const sql::Connection &db, sqlite3_stmt *statement)
 {
     QList<FilmVersion> versions;
     int rc;
@@ -64,35 +64,33 @@ Result<QList<FilmVersion>> readVersions(sqlite3 *db, sqlite3_stmt *statement, co
         versions << version;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return versions;
 }
 
 // Runs the SELECT of versions that follows the columns (a WHERE, an ORDER BY),
 // with bind setting its parameters.
 template <typename Bind>
-Result<QList<FilmVersion>> selectVersions(sqlite3 *db, const QString &path, const QString &rest, Bind bind)
+Result<QList<FilmVersion>> selectVersions(const sql::Connection &db, const QString &rest, Bind bind)
 {
-    auto exists = hasVersionsTable(db, path);
+    auto exists = hasVersionsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return QList<FilmVersion>();
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     // The copies bear the film table's spelling of the columns.
     const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
-    auto select = sql::prepare(db,
-                               u"SELECT "_s + sql::quoted(versionId) + u", "_s + sql::quoted(versionFilmId) + u", "_s
-                                   + sql::quoted(replacedAt) + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
-                                   + sql::quoted(filmVersionsTable) + u' ' + rest,
-                               path);
+    auto select = db.prepare(u"SELECT "_s + sql::quoted(versionId) + u", "_s + sql::quoted(versionFilmId) + u", "_s
+                             + sql::quoted(replacedAt) + u", "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
+                             + sql::quoted(filmVersionsTable) + u' ' + rest);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
     bind(use.get());
-    return readVersions(db, use.get(), path);
+    return readVersions(db, use.get());
 }
 
 // The versions the rule lets go, by number: ?1 is the oldest time a version
@@ -106,26 +104,26 @@ QString prunedVersionsSql()
            + u" < ?1"_s;
 }
 
-Status stepOnce(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
+Status stepOnce(const sql::Connection &db, sqlite3_stmt *statement)
 {
     if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE && rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return {};
 }
 
 } // namespace
 
-Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status keepFilmVersions(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString table = sql::quoted(filmVersionsTable);
-    auto film = copiedFilmColumns(db, layout.table, layout.id, ownColumns(), path);
+    auto film = copiedFilmColumns(db, layout.table, layout.id, ownColumns());
     if (!film)
         return film.error();
     if (Status s = keepFilmCopyColumns(db, QString::fromUtf16(filmVersionsTable),
                                        sql::quoted(versionId) + u" INTEGER PRIMARY KEY AUTOINCREMENT, "_s
                                            + sql::quoted(replacedAt) + u" TEXT NOT NULL, "_s
                                            + sql::quoted(versionFilmId) + u" INTEGER NOT NULL"_s,
-                                       film.value(), path);
+                                       film.value());
         !s)
         return s;
     QString script = u"CREATE INDEX IF NOT EXISTS "_s + sql::quoted(filmVersionsIndex) + u" ON "_s + table + u" ("_s
@@ -141,45 +139,42 @@ Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QStrin
               + quotedAll(film.value()).join(u", "_s) + u") VALUES ("_s + sql::utcTimeSql() + u", old."_s
               + sql::quoted(layout.id) + u", "_s + quotedAll(film.value(), u"old."_s).join(u", "_s)
               + u");\nEND;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
-Result<QList<FilmVersion>> filmVersions(sqlite3 *db, const QString &path, qint64 filmId)
+Result<QList<FilmVersion>> filmVersions(const sql::Connection &db, qint64 filmId)
 {
-    return selectVersions(db, path,
-                          u"WHERE "_s + sql::quoted(versionFilmId) + u" = ?1 ORDER BY "_s + sql::quoted(versionId)
-                              + u" DESC"_s,
-                          [filmId](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, filmId); });
+    return selectVersions(
+        db, u"WHERE "_s + sql::quoted(versionFilmId) + u" = ?1 ORDER BY "_s + sql::quoted(versionId) + u" DESC"_s,
+        [filmId](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, filmId); });
 }
 
-Result<QList<FilmVersion>> latestVersions(sqlite3 *db, const QString &path, int limit)
+Result<QList<FilmVersion>> latestVersions(const sql::Connection &db, int limit)
 {
-    return selectVersions(db, path, u"ORDER BY "_s + sql::quoted(versionId) + u" DESC LIMIT ?1"_s,
+    return selectVersions(db, u"ORDER BY "_s + sql::quoted(versionId) + u" DESC LIMIT ?1"_s,
                           [limit](sqlite3_stmt *statement) { sqlite3_bind_int(statement, 1, limit); });
 }
 
-Result<FilmVersion> filmVersion(sqlite3 *db, const QString &path, qint64 id)
+Result<FilmVersion> filmVersion(const sql::Connection &db, qint64 id)
 {
-    auto found = selectVersions(db, path, u"WHERE "_s + sql::quoted(versionId) + u" = ?1"_s,
+    auto found = selectVersions(db, u"WHERE "_s + sql::quoted(versionId) + u" = ?1"_s,
                                 [id](sqlite3_stmt *statement) { sqlite3_bind_int64(statement, 1, id); });
     if (!found)
         return found.error();
     if (found.value().isEmpty())
-        return noSuchVersion(id, path);
+        return noSuchVersion(id, db.path());
     return found.value().first();
 }
 
-Result<std::optional<FilmRecord>> storedFilm(sqlite3 *db, const QString &path, qint64 filmId)
+Result<std::optional<FilmRecord>> storedFilm(const sql::Connection &db, qint64 filmId)
 {
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     const QStringList names(layout.value().columns.begin(), layout.value().columns.end());
-    auto select = sql::prepare(db,
-                               u"SELECT "_s + quotedAll(names).join(u", "_s) + u" FROM "_s
-                                   + sql::quoted(layout.value().table) + u" WHERE "_s
-                                   + sql::quoted(layout.value().id) + u" = ?1"_s,
-                               path);
+    auto select =
+        db.prepare(u"SELECT "_s + quotedAll(names).join(u", "_s) + u" FROM "_s + sql::quoted(layout.value().table)
+                   + u" WHERE "_s + sql::quoted(layout.value().id) + u" = ?1"_s);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -188,7 +183,7 @@ Result<std::optional<FilmRecord>> storedFilm(sqlite3 *db, const QString &path, q
     if (rc == SQLITE_DONE)
         return std::optional<FilmRecord>();
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     FilmRecord film;
     for (int i = 0; i < textFieldCount; ++i)
         film.texts[i] = sql::columnText(use.get(), i);
@@ -208,22 +203,22 @@ std::vector<Field> changedFields(const FilmRecord &earlier, const FilmRecord &la
     return fields;
 }
 
-Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qint64 id)
+Result<RestoredVersion> restoreFilmVersion(const sql::Connection &db, qint64 id)
 {
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
     // Read inside the transaction: another program may have pruned it.
-    auto version = filmVersion(db, path, id);
+    auto version = filmVersion(db, id);
     if (!version)
         return version.error();
-    auto film = copiedFilmColumns(db, layout.value().table, layout.value().id, ownColumns(), path);
+    auto film = copiedFilmColumns(db, layout.value().table, layout.value().id, ownColumns());
     if (!film)
         return film.error();
-    auto kept = columnsOf(db, QString::fromUtf16(filmVersionsTable), path);
+    auto kept = columnsOf(db, QString::fromUtf16(filmVersionsTable));
     if (!kept)
         return kept.error();
     QStringList shared;
@@ -234,18 +229,16 @@ Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qin
     const QString names = quotedAll(shared).join(u", "_s);
     const QString newest = u"SELECT coalesce(max("_s + sql::quoted(versionId) + u"), 0) FROM "_s
                            + sql::quoted(filmVersionsTable);
-    auto before = sql::prepare(db, newest, path);
+    auto before = db.prepare(newest);
     if (!before)
         return before.error();
-    auto newestBefore = sql::readNumber(db, before.value().get(), path);
+    auto newestBefore = db.readNumber(before.value().get());
     if (!newestBefore)
         return newestBefore.error();
-    auto update = sql::prepare(db,
-                               u"UPDATE "_s + sql::quoted(layout.value().table) + u" SET ("_s + names + u") = (SELECT "_s
-                                   + names + u" FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s
-                                   + sql::quoted(versionId) + u" = ?1) WHERE "_s + sql::quoted(layout.value().id)
-                                   + u" = ?2"_s,
-                               path);
+    auto update =
+        db.prepare(u"UPDATE "_s + sql::quoted(layout.value().table) + u" SET ("_s + names + u") = (SELECT "_s + names
+                   + u" FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s + sql::quoted(versionId)
+                   + u" = ?1) WHERE "_s + sql::quoted(layout.value().id) + u" = ?2"_s);
     if (!update)
         return update.error();
     {
@@ -253,11 +246,11 @@ Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qin
         sqlite3_bind_int64(use.get(), 1, id);
         sqlite3_bind_int64(use.get(), 2, version.value().filmId);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
-        if (sqlite3_changes(db) != 1)
-            return filmGone(version.value().filmId, path);
+            return db.error(rc);
+        if (sqlite3_changes(db.handle()) != 1)
+            return filmGone(version.value().filmId, db.path());
     }
-    auto newestAfter = sql::readNumber(db, before.value().get(), path);
+    auto newestAfter = db.readNumber(before.value().get());
     if (!newestAfter)
         return newestAfter.error();
     if (Status s = transaction.commit(); !s)
@@ -265,86 +258,80 @@ Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qin
     return RestoredVersion{version.value(), newestAfter.value() != newestBefore.value()};
 }
 
-Result<qint64> pruneFilmVersions(sqlite3 *db, const QString &path, const QDateTime &now)
+Result<qint64> pruneFilmVersions(const sql::Connection &db, const QDateTime &now)
 {
-    auto exists = hasVersionsTable(db, path);
+    auto exists = hasVersionsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return qint64(0);
     const QString oldest = now.toUTC().addDays(-keptVersionDays).toString(QString::fromUtf16(sql::utcTimeFormat));
-    auto count = sql::prepare(db, u"SELECT count(*) FROM ("_s + prunedVersionsSql() + u')', path);
+    auto count = db.prepare(u"SELECT count(*) FROM ("_s + prunedVersionsSql() + u')');
     if (!count)
         return count.error();
     qint64 due = 0;
     {
         sql::StatementUse use(count.value().get());
         sql::bindText(use.get(), 1, oldest);
-        auto counted = sql::readNumber(db, use.get(), path);
+        auto counted = db.readNumber(use.get());
         if (!counted)
             return counted.error();
         due = counted.value();
     }
     if (due == 0)
         return qint64(0);
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
-    auto prune = sql::prepare(db,
-                              u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s + sql::quoted(versionId)
-                                  + u" IN ("_s + prunedVersionsSql() + u')',
-                              path);
+    auto prune = db.prepare(u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s + sql::quoted(versionId)
+                            + u" IN ("_s + prunedVersionsSql() + u')');
     if (!prune)
         return prune.error();
     qint64 removed = 0;
     {
         sql::StatementUse use(prune.value().get());
         sql::bindText(use.get(), 1, oldest);
-        if (Status s = stepOnce(db, use.get(), path); !s)
+        if (Status s = stepOnce(db, use.get()); !s)
             return s.error();
-        removed = sqlite3_changes(db);
+        removed = sqlite3_changes(db.handle());
     }
     if (Status s = transaction.commit(); !s)
         return s.error();
     return removed;
 }
 
-Status moveFilmVersions(sqlite3 *db, const QString &path, qint64 fromFilm, qint64 toFilm)
+Status moveFilmVersions(const sql::Connection &db, qint64 fromFilm, qint64 toFilm)
 {
-    auto exists = hasVersionsTable(db, path);
+    auto exists = hasVersionsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return {};
-    auto move = sql::prepare(db,
-                             u"UPDATE "_s + sql::quoted(filmVersionsTable) + u" SET "_s + sql::quoted(versionFilmId)
-                                 + u" = ?2 WHERE "_s + sql::quoted(versionFilmId) + u" = ?1"_s,
-                             path);
+    auto move = db.prepare(u"UPDATE "_s + sql::quoted(filmVersionsTable) + u" SET "_s + sql::quoted(versionFilmId)
+                           + u" = ?2 WHERE "_s + sql::quoted(versionFilmId) + u" = ?1"_s);
     if (!move)
         return move.error();
     sql::StatementUse use(move.value().get());
     sqlite3_bind_int64(use.get(), 1, fromFilm);
     sqlite3_bind_int64(use.get(), 2, toFilm);
-    return stepOnce(db, use.get(), path);
+    return stepOnce(db, use.get());
 }
 
-Status removeFilmVersions(sqlite3 *db, const QString &path, const QList<qint64> &filmIds)
+Status removeFilmVersions(const sql::Connection &db, const QList<qint64> &filmIds)
 {
-    auto exists = hasVersionsTable(db, path);
+    auto exists = hasVersionsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value() || filmIds.isEmpty())
         return {};
-    auto remove = sql::prepare(db,
-                               u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s
-                                   + sql::quoted(versionFilmId) + u" = ?1"_s,
-                               path);
+    auto remove = db.prepare(u"DELETE FROM "_s + sql::quoted(filmVersionsTable) + u" WHERE "_s
+                             + sql::quoted(versionFilmId) + u" = ?1"_s);
     if (!remove)
         return remove.error();
     for (qint64 film : filmIds) {
         sql::StatementUse use(remove.value().get());
         sqlite3_bind_int64(use.get(), 1, film);
-        if (Status s = stepOnce(db, use.get(), path); !s)
+        if (Status s = stepOnce(db, use.get()); !s)
             return s;
     }
     return {};

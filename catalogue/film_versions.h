@@ -40,7 +40,7 @@ inline constexpr int keptVersionDays = 90;
 // Makes the table of versions and its index if they are missing, gives the
 // table every column the film table has, and makes its trigger anew. The
 // caller holds the transaction.
-Status keepFilmVersions(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepFilmVersions(const sql::Connection &db, const CatalogueLayout &layout);
 
 struct FilmVersion {
     qint64 id = 0;       // the version's number, for restoring it
@@ -50,17 +50,17 @@ struct FilmVersion {
 };
 
 // A film's earlier versions, newest first; none in a file without the table.
-Result<QList<FilmVersion>> filmVersions(sqlite3 *db, const QString &path, qint64 filmId);
+Result<QList<FilmVersion>> filmVersions(const sql::Connection &db, qint64 filmId);
 
 // The newest versions of all films, newest first, at most limit of them.
-Result<QList<FilmVersion>> latestVersions(sqlite3 *db, const QString &path, int limit);
+Result<QList<FilmVersion>> latestVersions(const sql::Connection &db, int limit);
 
 // One version by its number; NoSuchVersion-like error (the number in detail)
 // for a number the file does not hold.
-Result<FilmVersion> filmVersion(sqlite3 *db, const QString &path, qint64 versionId);
+Result<FilmVersion> filmVersion(const sql::Connection &db, qint64 versionId);
 
 // The film as the catalogue now holds it; nullopt when it is not there.
-Result<std::optional<FilmRecord>> storedFilm(sqlite3 *db, const QString &path, qint64 filmId);
+Result<std::optional<FilmRecord>> storedFilm(const sql::Connection &db, qint64 filmId);
 
 // The fields in which two values of a film look different (a null and an
 // empty text look alike), in Field order.
@@ -76,19 +76,19 @@ struct RestoredVersion {
 // their own by the trigger, so that the restore too can be undone. Fails,
 // leaving the file as it was, when the number is unknown or the film is no
 // longer in the catalogue (deleted: the detail says to restore it first).
-Result<RestoredVersion> restoreFilmVersion(sqlite3 *db, const QString &path, qint64 versionId);
+Result<RestoredVersion> restoreFilmVersion(const sql::Connection &db, qint64 versionId);
 
 // Removes the versions the rule no longer keeps: older than keptVersionDays
 // at now and not among the last keptVersionsPerFilm of their film. Writes
 // nothing (and leaves the file's time as it was) when there are none.
 // Returns how many went.
-Result<qint64> pruneFilmVersions(sqlite3 *db, const QString &path, const QDateTime &now);
+Result<qint64> pruneFilmVersions(const sql::Connection &db, const QDateTime &now);
 
 // For the deleted films: a film restored under a new id takes its versions
 // along; a film purged for good takes them with it (their bytes overwritten
 // where the connection has secure_delete on). Both run inside the caller's
 // transaction and do nothing in a file without the table.
-Status moveFilmVersions(sqlite3 *db, const QString &path, qint64 fromFilm, qint64 toFilm);
-Status removeFilmVersions(sqlite3 *db, const QString &path, const QList<qint64> &filmIds);
+Status moveFilmVersions(const sql::Connection &db, qint64 fromFilm, qint64 toFilm);
+Status removeFilmVersions(const sql::Connection &db, const QList<qint64> &filmIds);
 
 } // namespace catalogue

@@ -16,17 +16,9 @@ QDateTime utcTime(const std::optional<QString> &text)
     return text ? sql::utcTimeOf(*text) : QDateTime();
 }
 
-Result<bool> hasImportsTable(sqlite3 *db, const QString &path)
+Result<bool> hasImportsTable(const sql::Connection &db)
 {
-    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
-    if (!found)
-        return found.error();
-    sql::StatementUse use(found.value().get());
-    sql::bindText(use.get(), 1, QString::fromUtf16(importsTable));
-    const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return rc == SQLITE_ROW;
+    return db.hasTable(QString::fromUtf16(importsTable));
 }
 
 StoreError noSuchImport(qint64 id, const QString &path)
@@ -40,7 +32,7 @@ StoreError noSuchImport(qint64 id, const QString &path)
 
 } // namespace
 
-Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status keepImportHistory(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString imports = sql::quoted(importsTable);
     const QString edits = sql::quoted(importEditsTable);
@@ -59,16 +51,14 @@ Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QStri
         + u" WHEN ("_s + changed.join(u" OR "_s) + u") AND EXISTS (SELECT 1 FROM "_s + imports + u" WHERE old."_s + id
         + u" BETWEEN first_film AND last_film) BEGIN\n  INSERT OR IGNORE INTO "_s + edits + u" (film_id) VALUES (old."_s
         + id + u");\nEND;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
-Status recordImport(sqlite3 *db, const QString &path, const QString &source, qint64 first, qint64 last, qint64 count)
+Status recordImport(const sql::Connection &db, const QString &source, qint64 first, qint64 last, qint64 count)
 {
-    auto insert = sql::prepare(db,
-                               u"INSERT INTO "_s + sql::quoted(importsTable)
-                                   + u" (imported_at, source, first_film, last_film, films) VALUES ("_s
-                                   + sql::utcTimeSql() + u", ?1, ?2, ?3, ?4)"_s,
-                               path);
+    auto insert = db.prepare(u"INSERT INTO "_s + sql::quoted(importsTable)
+                             + u" (imported_at, source, first_film, last_film, films) VALUES ("_s + sql::utcTimeSql()
+                             + u", ?1, ?2, ?3, ?4)"_s);
     if (!insert)
         return insert.error();
     sql::StatementUse use(insert.value().get());
@@ -77,21 +67,19 @@ Status recordImport(sqlite3 *db, const QString &path, const QString &source, qin
     sqlite3_bind_int64(use.get(), 3, last);
     sqlite3_bind_int64(use.get(), 4, count);
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return {};
 }
 
-Result<QList<ImportRecord>> importRecords(sqlite3 *db, const QString &path)
+Result<QList<ImportRecord>> importRecords(const sql::Connection &db)
 {
-    auto exists = hasImportsTable(db, path);
+    auto exists = hasImportsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return QList<ImportRecord>();
-    auto select = sql::prepare(db,
-                               u"SELECT import_id, imported_at, source, films, first_film, last_film, undone_at FROM "_s
-                                   + sql::quoted(importsTable) + u" ORDER BY import_id DESC"_s,
-                               path);
+    auto select = db.prepare(u"SELECT import_id, imported_at, source, films, first_film, last_film, undone_at FROM "_s
+                             + sql::quoted(importsTable) + u" ORDER BY import_id DESC"_s);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -109,21 +97,21 @@ Result<QList<ImportRecord>> importRecords(sqlite3 *db, const QString &path)
         records << record;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return records;
 }
 
-Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id)
+Result<UndoneImport> undoImport(const sql::Connection &db, qint64 id)
 {
-    auto exists = hasImportsTable(db, path);
+    auto exists = hasImportsTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
-        return noSuchImport(id, path);
-    auto layout = readLayout(db, path);
+        return noSuchImport(id, db.path());
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
 
@@ -134,19 +122,13 @@ Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id)
     const QString ofImport = u" WHERE "_s + filmId + u" BETWEEN (SELECT first_film FROM "_s + imports
                              + u" WHERE import_id = ?1) AND (SELECT last_film FROM "_s + imports
                              + u" WHERE import_id = ?1)"_s;
-    auto known = sql::prepare(db, u"SELECT count(*) FROM "_s + imports + u" WHERE import_id = ?1"_s, path);
-    auto edited = sql::prepare(db,
-                               u"SELECT count(*) FROM "_s + films + ofImport + u" AND "_s + filmId + u" IN (SELECT film_id FROM "_s
-                                   + edits + u")"_s,
-                               path);
-    auto remove = sql::prepare(db,
-                               u"DELETE FROM "_s + films + ofImport + u" AND "_s + filmId + u" NOT IN (SELECT film_id FROM "_s
-                                   + edits + u")"_s,
-                               path);
-    auto mark = sql::prepare(db,
-                             u"UPDATE "_s + imports + u" SET undone_at = "_s + sql::utcTimeSql()
-                                 + u" WHERE import_id = ?1"_s,
-                             path);
+    auto known = db.prepare(u"SELECT count(*) FROM "_s + imports + u" WHERE import_id = ?1"_s);
+    auto edited = db.prepare(u"SELECT count(*) FROM "_s + films + ofImport + u" AND "_s + filmId
+                             + u" IN (SELECT film_id FROM "_s + edits + u")"_s);
+    auto remove = db.prepare(u"DELETE FROM "_s + films + ofImport + u" AND "_s + filmId
+                             + u" NOT IN (SELECT film_id FROM "_s + edits + u")"_s);
+    auto mark =
+        db.prepare(u"UPDATE "_s + imports + u" SET undone_at = "_s + sql::utcTimeSql() + u" WHERE import_id = ?1"_s);
     for (const auto *statement : {&known, &edited, &remove, &mark}) {
         if (!*statement)
             return statement->error();
@@ -154,26 +136,24 @@ Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id)
     auto count = [&](sqlite3_stmt *statement) -> Result<qint64> {
         sql::StatementUse use(statement);
         sqlite3_bind_int64(statement, 1, id);
-        return sql::readNumber(db, statement, path);
+        return db.readNumber(statement);
     };
     auto found = count(known.value().get());
     if (!found)
         return found.error();
     if (found.value() == 0)
-        return noSuchImport(id, path);
+        return noSuchImport(id, db.path());
     UndoneImport undone;
     auto kept = count(edited.value().get());
     if (!kept)
         return kept.error();
     undone.edited = kept.value();
-    for (sqlite3_stmt *statement : {remove.value().get(), mark.value().get()}) {
-        sql::StatementUse use(statement);
-        sqlite3_bind_int64(statement, 1, id);
-        if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
-        if (statement == remove.value().get())
-            undone.moved = sqlite3_changes(db);
-    }
+    auto moved = db.runFor(remove.value().get(), id);
+    if (!moved)
+        return moved.error();
+    undone.moved = moved.value();
+    if (auto marked = db.runFor(mark.value().get(), id); !marked)
+        return marked.error();
     if (Status s = transaction.commit(); !s)
         return s.error();
     return undone;

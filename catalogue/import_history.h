@@ -20,8 +20,6 @@
 #include <QList>
 #include <QString>
 
-struct sqlite3;
-
 namespace catalogue {
 
 inline constexpr char16_t importsTable[] = u"filmikortisto_imports";
@@ -30,11 +28,11 @@ inline constexpr char16_t importEditTrigger[] = u"filmikortisto_note_import_edit
 
 // Makes the two tables if they are missing and the trigger anew, for the
 // columns as the file spells them. The caller holds the transaction.
-Status keepImportHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepImportHistory(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Records an import of films first..last (count of them) from source. The
 // caller holds the import's transaction.
-Status recordImport(sqlite3 *db, const QString &path, const QString &source, qint64 first, qint64 last, qint64 count);
+Status recordImport(const sql::Connection &db, const QString &source, qint64 first, qint64 last, qint64 count);
 
 struct ImportRecord {
     qint64 id = 0;        // the number peru-tuonti takes
@@ -46,7 +44,7 @@ struct ImportRecord {
 };
 
 // The imports, newest first; none in a file without the table.
-Result<QList<ImportRecord>> importRecords(sqlite3 *db, const QString &path);
+Result<QList<ImportRecord>> importRecords(const sql::Connection &db);
 
 struct UndoneImport {
     qint64 moved = 0;  // films moved to the deleted films
@@ -56,6 +54,6 @@ struct UndoneImport {
 // Moves the films of import id that are still in the catalogue and were not
 // changed since to the deleted films, and marks the import undone; all in
 // one transaction. An unknown id fails with the number in detail.
-Result<UndoneImport> undoImport(sqlite3 *db, const QString &path, qint64 id);
+Result<UndoneImport> undoImport(const sql::Connection &db, qint64 id);
 
 } // namespace catalogue

@@ -41,16 +41,16 @@ StoreError refused(const QString &path, const QString &detail)
     return error;
 }
 
-Result<bool> hasHistoryTable(sqlite3 *db, const QString &path)
+Result<bool> hasHistoryTable(const sql::Connection &db)
 {
-    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
+    auto found = db.prepare(u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s);
     if (!found)
         return found.error();
     sql::StatementUse use(found.value().get());
     sql::bindText(use.get(), 1, QString::fromUtf16(loanHistoryTable));
     const int rc = sqlite3_step(use.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return rc == SQLITE_ROW;
 }
 
@@ -68,7 +68,7 @@ QCollator finnishCollator()
 
 } // namespace
 
-Status keepLoanHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status keepLoanHistory(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString loans = sql::quoted(loanHistoryTable);
     const QString borrower = column(layout, Field::Lainassa);
@@ -89,10 +89,10 @@ Status keepLoanHistory(sqlite3 *db, const CatalogueLayout &layout, const QString
         + u" (film_id, borrower, lent, returned_at, title, cassette) VALUES (old."_s + id + u", old."_s + borrower
         + u", old."_s + column(layout, Field::Paivamaara) + u", "_s + sql::utcTimeSql() + u", old."_s
         + column(layout, Field::Elokuva) + u", old."_s + column(layout, Field::Numero) + u");\nEND;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
-Result<std::vector<FilmOnLoan>> filmsOnLoan(sqlite3 *db, const CatalogueLayout &layout, const QString &path,
+Result<std::vector<FilmOnLoan>> filmsOnLoan(const sql::Connection &db, const CatalogueLayout &layout,
                                             bool *cutShort)
 {
     const QString borrower = u"f."_s + column(layout, Field::Lainassa);
@@ -108,7 +108,7 @@ Result<std::vector<FilmOnLoan>> filmsOnLoan(sqlite3 *db, const CatalogueLayout &
                   + sql::quoted(layout.id) + u" = k.id WHERE k."_s + sql::quoted(columnName(Field::Lainassa))
                   + u" > '' AND trim("_s + borrower + u") <> ''"_s
             : read + sql::quoted(layout.table) + u" AS f WHERE trim(coalesce("_s + borrower + u", '')) <> ''"_s;
-    auto select = sql::prepare(db, sqlText, path);
+    auto select = db.prepare(sqlText);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -120,17 +120,17 @@ Result<std::vector<FilmOnLoan>> filmsOnLoan(sqlite3 *db, const CatalogueLayout &
     }
     if (rc != SQLITE_DONE) {
         if ((rc & 0xff) != SQLITE_CORRUPT || !cutShort)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
         *cutShort = true;
     }
     std::sort(films.begin(), films.end(), [](const FilmOnLoan &a, const FilmOnLoan &b) { return a.filmId < b.filmId; });
     return films;
 }
 
-Result<std::vector<ReturnedLoan>> loanHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path,
+Result<std::vector<ReturnedLoan>> loanHistory(const sql::Connection &db, const CatalogueLayout &layout,
                                               const LoanHistoryFilter &filter)
 {
-    auto exists = hasHistoryTable(db, path);
+    auto exists = hasHistoryTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
@@ -140,14 +140,12 @@ Result<std::vector<ReturnedLoan>> loanHistory(sqlite3 *db, const CatalogueLayout
         where = u" WHERE l.film_id = ?1"_s;
     else if (filter.borrower)
         where = u" WHERE filmikortisto_fold(trim(l.borrower)) = ?1"_s;
-    auto select = sql::prepare(db,
-                               u"SELECT l.loan_id, l.film_id, l.borrower, l.lent, l.returned_at, coalesce(f."_s
+    auto select = db.prepare(u"SELECT l.loan_id, l.film_id, l.borrower, l.lent, l.returned_at, coalesce(f."_s
                                    + column(layout, Field::Elokuva) + u", l.title), coalesce(f."_s
                                    + column(layout, Field::Numero) + u", l.cassette) FROM "_s
                                    + sql::quoted(loanHistoryTable) + u" AS l LEFT JOIN "_s + sql::quoted(layout.table)
                                    + u" AS f ON f."_s + sql::quoted(layout.id) + u" = l.film_id"_s + where
-                                   + u" ORDER BY l.loan_id DESC"_s,
-                               path);
+                                   + u" ORDER BY l.loan_id DESC"_s);
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -169,16 +167,16 @@ Result<std::vector<ReturnedLoan>> loanHistory(sqlite3 *db, const CatalogueLayout
         loans.push_back(std::move(loan));
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return loans;
 }
 
-Result<QStringList> knownBorrowers(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<QStringList> knownBorrowers(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    auto onLoan = filmsOnLoan(db, layout, path);
+    auto onLoan = filmsOnLoan(db, layout);
     if (!onLoan)
         return onLoan.error();
-    auto returned = loanHistory(db, layout, path);
+    auto returned = loanHistory(db, layout);
     if (!returned)
         return returned.error();
     QStringList names;
@@ -202,12 +200,12 @@ Result<QStringList> knownBorrowers(sqlite3 *db, const CatalogueLayout &layout, c
     return names;
 }
 
-Result<QStringList> loanDates(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<QStringList> loanDates(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    auto onLoan = filmsOnLoan(db, layout, path);
+    auto onLoan = filmsOnLoan(db, layout);
     if (!onLoan)
         return onLoan.error();
-    auto returned = loanHistory(db, layout, path);
+    auto returned = loanHistory(db, layout);
     if (!returned)
         return returned.error();
     QStringList dates;
@@ -218,63 +216,60 @@ Result<QStringList> loanDates(sqlite3 *db, const CatalogueLayout &layout, const 
     return dates;
 }
 
-Status moveFilmLoans(sqlite3 *db, const QString &path, qint64 fromFilm, qint64 toFilm)
+Status moveFilmLoans(const sql::Connection &db, qint64 fromFilm, qint64 toFilm)
 {
-    auto exists = hasHistoryTable(db, path);
+    auto exists = hasHistoryTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return {};
-    auto move = sql::prepare(db, u"UPDATE "_s + sql::quoted(loanHistoryTable) + u" SET film_id = ?2 WHERE film_id = ?1"_s,
-                             path);
+    auto move = db.prepare(u"UPDATE "_s + sql::quoted(loanHistoryTable) + u" SET film_id = ?2 WHERE film_id = ?1"_s);
     if (!move)
         return move.error();
     sql::StatementUse use(move.value().get());
     sqlite3_bind_int64(use.get(), 1, fromFilm);
     sqlite3_bind_int64(use.get(), 2, toFilm);
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return {};
 }
 
-Status removeFilmLoans(sqlite3 *db, const QString &path, const QList<qint64> &filmIds)
+Status removeFilmLoans(const sql::Connection &db, const QList<qint64> &filmIds)
 {
-    auto exists = hasHistoryTable(db, path);
+    auto exists = hasHistoryTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value() || filmIds.isEmpty())
         return {};
-    auto remove = sql::prepare(db, u"DELETE FROM "_s + sql::quoted(loanHistoryTable) + u" WHERE film_id = ?1"_s, path);
+    auto remove = db.prepare(u"DELETE FROM "_s + sql::quoted(loanHistoryTable) + u" WHERE film_id = ?1"_s);
     if (!remove)
         return remove.error();
     for (qint64 film : filmIds) {
         sql::StatementUse use(remove.value().get());
         sqlite3_bind_int64(use.get(), 1, film);
         if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
     }
     return {};
 }
 
-Result<LoanBefore> writeLoan(sqlite3 *db, const CatalogueLayout &layout, const QString &path, const LoanChange &change)
+Result<LoanBefore> writeLoan(const sql::Connection &db, const CatalogueLayout &layout, const LoanChange &change)
 {
     using Kind = LoanChange::Kind;
     const qint64 longestName = columnInfo(Field::Lainassa).maxLength;
     const qint64 longestDate = columnInfo(Field::Paivamaara).maxLength;
     if (change.kind == Kind::Lend) {
         if (change.borrower.trimmed().isEmpty())
-            return refused(path, u"Lainaajan nimi puuttuu."_s);
+            return refused(db.path(), u"Lainaajan nimi puuttuu."_s);
         if (change.borrower.trimmed().size() > longestName)
-            return refused(path, QStringLiteral("Lainaajan nimessä voi olla enintään %1 merkkiä.").arg(longestName));
+            return refused(db.path(), QStringLiteral("Lainaajan nimessä voi olla enintään %1 merkkiä.").arg(longestName));
         if (change.date.size() > longestDate)
-            return refused(path, QStringLiteral("Lainapäivässä voi olla enintään %1 merkkiä.").arg(longestDate));
+            return refused(db.path(), QStringLiteral("Lainapäivässä voi olla enintään %1 merkkiä.").arg(longestDate));
     }
     const QString id = sql::quoted(layout.id);
-    auto read = sql::prepare(db,
-                             u"SELECT "_s + column(layout, Field::Elokuva) + u", "_s + column(layout, Field::Lainassa)
+    auto read = db.prepare(u"SELECT "_s + column(layout, Field::Elokuva) + u", "_s + column(layout, Field::Lainassa)
                                  + u", "_s + column(layout, Field::Paivamaara) + u" FROM "_s
-                                 + sql::quoted(layout.table) + u" WHERE "_s + id + u" = ?1"_s,
-                             path);
+                                 + sql::quoted(layout.table) + u" WHERE "_s + id + u" = ?1"_s);
     if (!read)
         return read.error();
     LoanBefore before;
@@ -283,28 +278,26 @@ Result<LoanBefore> writeLoan(sqlite3 *db, const CatalogueLayout &layout, const Q
         sqlite3_bind_int64(use.get(), 1, change.filmId);
         const int rc = sqlite3_step(use.get());
         if (rc == SQLITE_DONE)
-            return refused(path, QStringLiteral("Kortistossa ei ole elokuvaa, jonka tunnus on %1.").arg(change.filmId));
+            return refused(db.path(), QStringLiteral("Kortistossa ei ole elokuvaa, jonka tunnus on %1.").arg(change.filmId));
         if (rc != SQLITE_ROW)
-            return sql::errorFrom(db, rc, path);
+            return db.error(rc);
         before = LoanBefore{text(use.get(), 0), text(use.get(), 1), text(use.get(), 2)};
     }
     const bool onLoan = !before.borrower.trimmed().isEmpty();
     const QString title = before.title.trimmed().isEmpty() ? u"(nimetön)"_s : before.title.trimmed();
     if (change.kind == Kind::Lend && onLoan)
-        return refused(path, QStringLiteral("Elokuva %1 on jo lainassa: lainaaja %2. Merkitse se ensin palautetuksi.")
+        return refused(db.path(), QStringLiteral("Elokuva %1 on jo lainassa: lainaaja %2. Merkitse se ensin palautetuksi.")
                                  .arg(title, before.borrower.trimmed()));
     if (change.kind == Kind::Return && !onLoan)
-        return refused(path, QStringLiteral("Elokuva %1 ei ole lainassa.").arg(title));
+        return refused(db.path(), QStringLiteral("Elokuva %1 ei ole lainassa.").arg(title));
     if (change.kind == Kind::Return && change.expectedBorrower
         && borrowerKey(*change.expectedBorrower) != borrowerKey(before.borrower))
-        return refused(path, QStringLiteral("Elokuvan %1 lainaa on muutettu välillä: lainaaja on nyt %2.")
+        return refused(db.path(), QStringLiteral("Elokuvan %1 lainaa on muutettu välillä: lainaaja on nyt %2.")
                                  .arg(title, before.borrower.trimmed()));
 
-    auto write = sql::prepare(db,
-                              u"UPDATE "_s + sql::quoted(layout.table) + u" SET "_s + column(layout, Field::Lainassa)
+    auto write = db.prepare(u"UPDATE "_s + sql::quoted(layout.table) + u" SET "_s + column(layout, Field::Lainassa)
                                   + u" = ?1, "_s + column(layout, Field::Paivamaara) + u" = ?2 WHERE "_s + id
-                                  + u" = ?3"_s,
-                              path);
+                                  + u" = ?3"_s);
     if (!write)
         return write.error();
     sql::StatementUse use(write.value().get());
@@ -315,23 +308,23 @@ Result<LoanBefore> writeLoan(sqlite3 *db, const CatalogueLayout &layout, const Q
     }
     sqlite3_bind_int64(use.get(), 3, change.filmId);
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return before;
 }
 
-Result<LoanBefore> changeLoan(sqlite3 *db, const QString &path, const LoanChange &change)
+Result<LoanBefore> changeLoan(const sql::Connection &db, const LoanChange &change)
 {
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(StoreError::Action::Storing, transaction.begun().error());
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     if (needsUpgrade(layout.value())) {
-        if (Status s = upgradeSchema(db, layout.value(), path); !s)
+        if (Status s = upgradeSchema(db, layout.value()); !s)
             return during(StoreError::Action::Storing, s.error());
     }
-    auto written = writeLoan(db, layout.value(), path, change);
+    auto written = writeLoan(db, layout.value(), change);
     if (!written)
         return during(StoreError::Action::Storing, written.error());
     if (Status s = transaction.commit(); !s)

@@ -32,7 +32,7 @@ inline constexpr char16_t loanEndTrigger[] = u"filmikortisto_note_loan_end";
 
 // Makes the table and its index if they are missing and the trigger anew,
 // for the columns as the file spells them. The caller holds the transaction.
-Status keepLoanHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepLoanHistory(const sql::Connection &db, const CatalogueLayout &layout);
 
 struct FilmOnLoan {
     qint64 filmId = 0;
@@ -45,7 +45,7 @@ struct FilmOnLoan {
 // Every film on loan, in record order. With cutShort given, a damaged part of
 // the file ends the reading without an error: the films read before it are
 // returned and *cutShort is set.
-Result<std::vector<FilmOnLoan>> filmsOnLoan(sqlite3 *db, const CatalogueLayout &layout, const QString &path,
+Result<std::vector<FilmOnLoan>> filmsOnLoan(const sql::Connection &db, const CatalogueLayout &layout,
                                             bool *cutShort = nullptr);
 
 struct ReturnedLoan {
@@ -66,22 +66,22 @@ struct LoanHistoryFilter {
 };
 
 // The loans that came back, newest first; none in a file without the table.
-Result<std::vector<ReturnedLoan>> loanHistory(sqlite3 *db, const CatalogueLayout &layout, const QString &path,
+Result<std::vector<ReturnedLoan>> loanHistory(const sql::Connection &db, const CatalogueLayout &layout,
                                               const LoanHistoryFilter &filter = {});
 
 // The borrowers of the films on loan and of the loans that came back, each
 // once (as spelled last), in Finnish alphabetical order.
-Result<QStringList> knownBorrowers(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Result<QStringList> knownBorrowers(const sql::Connection &db, const CatalogueLayout &layout);
 
 // The date boxes of the films on loan and the dates of the loans that came
 // back, for the form a new loan's date is written in (mostUsedDateForm()).
-Result<QStringList> loanDates(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Result<QStringList> loanDates(const sql::Connection &db, const CatalogueLayout &layout);
 
 // A deleted film restored as a new film takes its earlier loans along; one
 // purged takes them with it, so that no borrower's name of it stays in the
 // file. Inside the caller's transaction; nothing to do without the table.
-Status moveFilmLoans(sqlite3 *db, const QString &path, qint64 fromFilm, qint64 toFilm);
-Status removeFilmLoans(sqlite3 *db, const QString &path, const QList<qint64> &filmIds);
+Status moveFilmLoans(const sql::Connection &db, qint64 fromFilm, qint64 toFilm);
+Status removeFilmLoans(const sql::Connection &db, const QList<qint64> &filmIds);
 
 // A film lent or returned: its two loan boxes written.
 struct LoanChange {
@@ -106,10 +106,10 @@ struct LoanBefore {
 // on loan, returning one that is not, a borrower longer than the box takes or
 // a film that is not in the catalogue is refused with the reason in detail.
 // The trigger keeps a returned loan.
-Result<LoanBefore> writeLoan(sqlite3 *db, const CatalogueLayout &layout, const QString &path, const LoanChange &change);
+Result<LoanBefore> writeLoan(const sql::Connection &db, const CatalogueLayout &layout, const LoanChange &change);
 
 // The same in a transaction of its own, the file brought up to the newest
 // version first: for the command-line tool.
-Result<LoanBefore> changeLoan(sqlite3 *db, const QString &path, const LoanChange &change);
+Result<LoanBefore> changeLoan(const sql::Connection &db, const LoanChange &change);
 
 } // namespace catalogue

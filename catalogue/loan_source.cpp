@@ -27,7 +27,7 @@ Result<std::unique_ptr<LoanSource>> LoanSource::open(const QString &givenPath)
         return connection.error();
     d->db = std::move(connection.value());
     registerFunctions(d->db.handle());
-    if (auto layout = readLayout(d->db.handle(), d->path); !layout)
+    if (auto layout = readLayout(d->db); !layout)
         return layout.error();
     return std::unique_ptr<LoanSource>(new LoanSource(std::move(d)));
 }
@@ -44,34 +44,34 @@ QString LoanSource::path() const { return d->path; }
 
 Result<std::vector<FilmOnLoan>> LoanSource::filmsOnLoan()
 {
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
-    return catalogue::filmsOnLoan(d->db.handle(), layout.value(), d->path);
+    return catalogue::filmsOnLoan(d->db, layout.value());
 }
 
 Result<std::vector<ReturnedLoan>> LoanSource::history(const LoanHistoryFilter &filter)
 {
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
-    return loanHistory(d->db.handle(), layout.value(), d->path, filter);
+    return loanHistory(d->db, layout.value(), filter);
 }
 
 Result<QStringList> LoanSource::borrowers()
 {
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
-    return knownBorrowers(d->db.handle(), layout.value(), d->path);
+    return knownBorrowers(d->db, layout.value());
 }
 
 Result<LoanDateForm> LoanSource::dateForm()
 {
-    auto layout = readLayout(d->db.handle(), d->path);
+    auto layout = readLayout(d->db);
     if (!layout)
         return layout.error();
-    auto dates = loanDates(d->db.handle(), layout.value(), d->path);
+    auto dates = loanDates(d->db, layout.value());
     if (!dates)
         return dates.error();
     return mostUsedDateForm(dates.value());
@@ -80,12 +80,12 @@ Result<LoanDateForm> LoanSource::dateForm()
 Result<qint64> LoanSource::dataVersion()
 {
     if (!d->dataVersion) {
-        auto prepared = sql::prepare(d->db.handle(), u"PRAGMA data_version"_s, d->path);
+        auto prepared = d->db.prepare(u"PRAGMA data_version"_s);
         if (!prepared)
             return prepared.error();
         d->dataVersion = std::move(prepared.value());
     }
-    return sql::readNumber(d->db.handle(), d->dataVersion.get(), d->path);
+    return d->db.readNumber(d->dataVersion.get());
 }
 
 } // namespace catalogue

@@ -176,7 +176,7 @@ bool rolledBackSoundly(const QString &path)
                  && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0))) == "ok"
                  && sqlite3_step(raw) == SQLITE_DONE;
     check.reset();
-    sound = sound && readLayout(db.value().handle(), path).ok();
+    sound = sound && readLayout(db.value()).ok();
     // The journal must be gone: a rollback that failed half-way leaves it.
     return sound && !QFileInfo::exists(journalOf(path));
 }

@@ -48,38 +48,38 @@ Result<std::unique_ptr<RestoreSource>> RestoreSource::open(const QString &givenP
 QString RestoreSource::path() const { return d->path; }
 bool RestoreSource::isReadOnly() const { return d->readOnly; }
 
-Result<QList<DeletedFilm>> RestoreSource::deletedFilms() { return catalogue::deletedFilms(d->db.handle(), d->path); }
+Result<QList<DeletedFilm>> RestoreSource::deletedFilms() { return catalogue::deletedFilms(d->db); }
 
 Result<QList<DeletedFilm>> RestoreSource::restoreDeleted(const QList<qint64> &ids)
 {
-    return d->writing<QList<DeletedFilm>>([&] { return restoreDeletedFilms(d->db.handle(), d->path, ids); });
+    return d->writing<QList<DeletedFilm>>([&] { return restoreDeletedFilms(d->db, ids); });
 }
 
 Result<qint64> RestoreSource::purgeDeleted(const QList<qint64> &ids)
 {
-    return d->writing<qint64>([&] { return purgeDeletedFilms(d->db.handle(), d->path, ids); });
+    return d->writing<qint64>([&] { return purgeDeletedFilms(d->db, ids); });
 }
 
-Result<QList<ImportRecord>> RestoreSource::imports() { return importRecords(d->db.handle(), d->path); }
+Result<QList<ImportRecord>> RestoreSource::imports() { return importRecords(d->db); }
 
 Result<UndoneImport> RestoreSource::undoImport(qint64 id)
 {
-    return d->writing<UndoneImport>([&] { return catalogue::undoImport(d->db.handle(), d->path, id); });
+    return d->writing<UndoneImport>([&] { return catalogue::undoImport(d->db, id); });
 }
 
 Result<QList<FilmVersion>> RestoreSource::versionsOf(qint64 filmId)
 {
-    return filmVersions(d->db.handle(), d->path, filmId);
+    return filmVersions(d->db, filmId);
 }
 
 Result<std::optional<FilmRecord>> RestoreSource::storedFilm(qint64 filmId)
 {
-    return catalogue::storedFilm(d->db.handle(), d->path, filmId);
+    return catalogue::storedFilm(d->db, filmId);
 }
 
 Result<RestoredVersion> RestoreSource::restoreVersion(qint64 versionId)
 {
-    return d->writing<RestoredVersion>([&] { return restoreFilmVersion(d->db.handle(), d->path, versionId); });
+    return d->writing<RestoredVersion>([&] { return restoreFilmVersion(d->db, versionId); });
 }
 
 } // namespace catalogue

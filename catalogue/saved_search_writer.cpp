@@ -31,12 +31,12 @@ SavedSearchWriter::~SavedSearchWriter() = default;
 
 Status SavedSearchWriter::store(const SavedSearch &search)
 {
-    return storeSavedSearch(d->db.handle(), d->path, search);
+    return storeSavedSearch(d->db, search);
 }
 
 Status SavedSearchWriter::remove(const QString &name)
 {
-    return removeSavedSearch(d->db.handle(), d->path, name);
+    return removeSavedSearch(d->db, name);
 }
 
 } // namespace catalogue

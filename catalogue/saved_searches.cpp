@@ -30,46 +30,46 @@ StoreError refused(const QString &path, const QString &detail, StoreError::Actio
     return error;
 }
 
-Result<bool> hasTable(sqlite3 *db, const QString &path)
+Result<bool> hasTable(const sql::Connection &db)
 {
-    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
+    auto found = db.prepare(u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s);
     if (!found)
         return found.error();
     sql::StatementUse use(found.value().get());
     sql::bindText(use.get(), 1, QString::fromUtf16(savedSearchesTable));
     const int rc = sqlite3_step(use.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return rc == SQLITE_ROW;
 }
 
 // Runs a statement of no rows with its values bound by bind.
 template <typename Bind>
-Status run(sqlite3 *db, const QString &path, const QString &text, Bind bind)
+Status run(const sql::Connection &db, const QString &text, Bind bind)
 {
-    auto statement = sql::prepare(db, text, path);
+    auto statement = db.prepare(text);
     if (!statement)
         return statement.error();
     sql::StatementUse use(statement.value().get());
     bind(use.get());
     if (const int rc = sqlite3_step(use.get()); rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return {};
 }
 
 // Removes every row whose name is name with letter case ignored; the caller
 // holds the transaction. The names are few: they are compared here, by the
 // program's own folding, rather than by a key kept in the file.
-Result<int> removeNamed(sqlite3 *db, const QString &path, const QString &name)
+Result<int> removeNamed(const sql::Connection &db, const QString &name)
 {
-    auto searches = readSavedSearches(db, path);
+    auto searches = readSavedSearches(db);
     if (!searches)
         return searches.error();
     int removed = 0;
     for (const SavedSearch &search : searches.value()) {
         if (nameKey(search.name) != nameKey(name))
             continue;
-        if (Status s = run(db, path, u"DELETE FROM "_s + table() + u" WHERE name = ?1"_s,
+        if (Status s = run(db, u"DELETE FROM "_s + table() + u" WHERE name = ?1"_s,
                            [&](sqlite3_stmt *st) { sql::bindText(st, 1, search.name); });
             !s)
             return s.error();
@@ -80,27 +80,23 @@ Result<int> removeNamed(sqlite3 *db, const QString &path, const QString &name)
 
 } // namespace
 
-Status keepSavedSearches(sqlite3 *db, const CatalogueLayout &, const QString &path)
+Status keepSavedSearches(const sql::Connection &db, const CatalogueLayout &)
 {
-    return sql::exec(db,
-                     u"CREATE TABLE IF NOT EXISTS "_s + table()
-                         + u" (name TEXT PRIMARY KEY, filter TEXT NOT NULL, sort_column TEXT NOT NULL, "
-                           u"descending INTEGER NOT NULL, sort_rules INTEGER NOT NULL, columns TEXT NOT NULL, "
-                           u"grouping TEXT NOT NULL, saved_at TEXT NOT NULL)"_s,
-                     path);
+    return db.execute(u"CREATE TABLE IF NOT EXISTS "_s + table()
+                      + u" (name TEXT PRIMARY KEY, filter TEXT NOT NULL, sort_column TEXT NOT NULL, "
+                        u"descending INTEGER NOT NULL, sort_rules INTEGER NOT NULL, columns TEXT NOT NULL, "
+                        u"grouping TEXT NOT NULL, saved_at TEXT NOT NULL)"_s);
 }
 
-Result<QList<SavedSearch>> readSavedSearches(sqlite3 *db, const QString &path)
+Result<QList<SavedSearch>> readSavedSearches(const sql::Connection &db)
 {
-    auto exists = hasTable(db, path);
+    auto exists = hasTable(db);
     if (!exists)
         return exists.error();
     if (!exists.value())
         return QList<SavedSearch>();
-    auto select = sql::prepare(db,
-                               u"SELECT name, filter, sort_column, descending, sort_rules, columns, grouping FROM "_s
-                                   + table(),
-                               path);
+    auto select =
+        db.prepare(u"SELECT name, filter, sort_column, descending, sort_rules, columns, grouping FROM "_s + table());
     if (!select)
         return select.error();
     sql::StatementUse use(select.value().get());
@@ -119,32 +115,32 @@ Result<QList<SavedSearch>> readSavedSearches(sqlite3 *db, const QString &path)
         searches << search;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     std::stable_sort(searches.begin(), searches.end(), [](const SavedSearch &a, const SavedSearch &b) {
         return listSortKey(a.name) < listSortKey(b.name);
     });
     return searches;
 }
 
-Status storeSavedSearch(sqlite3 *db, const QString &path, const SavedSearch &search)
+Status storeSavedSearch(const sql::Connection &db, const SavedSearch &search)
 {
     const QString name = search.name.trimmed();
     if (name.isEmpty())
-        return refused(path, QStringLiteral("Haulla ei ole nimeä."), StoreError::Action::Storing);
+        return refused(db.path(), QStringLiteral("Haulla ei ole nimeä."), StoreError::Action::Storing);
 
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(StoreError::Action::Storing, transaction.begun().error());
-    auto layout = readLayout(db, path);
+    auto layout = readLayout(db);
     if (!layout)
         return layout.error();
     if (needsUpgrade(layout.value())) {
-        if (Status s = upgradeSchema(db, layout.value(), path); !s)
+        if (Status s = upgradeSchema(db, layout.value()); !s)
             return during(StoreError::Action::Storing, s.error());
     }
-    if (auto removed = removeNamed(db, path, name); !removed)
+    if (auto removed = removeNamed(db, name); !removed)
         return during(StoreError::Action::Storing, removed.error());
-    Status s = run(db, path,
+    Status s = run(db,
                    u"INSERT INTO "_s + table()
                        + u" (name, filter, sort_column, descending, sort_rules, columns, grouping, saved_at) "
                          u"VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "_s
@@ -163,16 +159,16 @@ Status storeSavedSearch(sqlite3 *db, const QString &path, const SavedSearch &sea
     return during(StoreError::Action::Storing, transaction.commit());
 }
 
-Status removeSavedSearch(sqlite3 *db, const QString &path, const QString &name)
+Status removeSavedSearch(const sql::Connection &db, const QString &name)
 {
-    sql::WriteTransaction transaction(db, path);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return during(StoreError::Action::Storing, transaction.begun().error());
-    auto removed = removeNamed(db, path, name);
+    auto removed = removeNamed(db, name);
     if (!removed)
         return during(StoreError::Action::Storing, removed.error());
     if (removed.value() == 0)
-        return refused(path, QStringLiteral("Hakua %1 ei ole tallennettu.").arg(name.trimmed()),
+        return refused(db.path(), QStringLiteral("Hakua %1 ei ole tallennettu.").arg(name.trimmed()),
                        StoreError::Action::Storing);
     return during(StoreError::Action::Storing, transaction.commit());
 }

@@ -22,8 +22,6 @@
 
 #include <optional>
 
-struct sqlite3;
-
 namespace catalogue {
 
 inline constexpr char16_t savedSearchesTable[] = u"filmikortisto_saved_searches";
@@ -40,20 +38,20 @@ struct SavedSearch {
 };
 
 // Makes the table when it is missing. The caller holds the transaction.
-Status keepSavedSearches(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status keepSavedSearches(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Every saved search, by name in the list's Finnish order; none in a file
 // without the table.
-Result<QList<SavedSearch>> readSavedSearches(sqlite3 *db, const QString &path);
+Result<QList<SavedSearch>> readSavedSearches(const sql::Connection &db);
 
 // Stores the search in one transaction, replacing one of the same name
 // (letter case ignored), upgrading an older file first. A name of nothing
 // but spaces is refused.
-Status storeSavedSearch(sqlite3 *db, const QString &path, const SavedSearch &search);
+Status storeSavedSearch(const sql::Connection &db, const SavedSearch &search);
 
 // Removes the search of that name (letter case ignored) in one transaction;
 // a name the file does not hold is refused with the name in detail.
-Status removeSavedSearch(sqlite3 *db, const QString &path, const QString &name);
+Status removeSavedSearch(const sql::Connection &db, const QString &name);
 
 // The search of that name among searches, letter case and spaces around it
 // ignored.

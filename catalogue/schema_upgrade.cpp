@@ -23,7 +23,7 @@ namespace catalogue {
 
 namespace {
 
-using StepFunction = Status (*)(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+using StepFunction = Status (*)(const sql::Connection &db, const CatalogueLayout &layout);
 
 struct SchemaStep {
     int version;        // what the file is after the step
@@ -56,14 +56,14 @@ bool lacks(const CatalogueLayout &layout, DerivedPart part)
                        [part](const QString &name) { return derivedPartOf(name) == part; });
 }
 
-Result<bool> triggerExists(sqlite3 *db, const QString &name, const QString &path)
+Result<bool> triggerExists(const sql::Connection &db, const QString &name)
 {
-    auto find = sql::prepare(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ?1)"),
-                             path);
+    auto find =
+        db.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ?1)"));
     if (!find)
         return find.error();
     sql::bindText(find.value().get(), 1, name);
-    auto found = sql::readNumber(db, find.value().get(), path);
+    auto found = db.readNumber(find.value().get());
     if (!found)
         return found.error();
     return found.value() != 0;
@@ -77,7 +77,7 @@ Result<bool> triggerExists(sqlite3 *db, const QString &name, const QString &path
 // more besides): the steps make those anew, and the count and the keys the
 // file had stay. In a file of this version a trigger of other SQL was
 // changed by another tool, and nothing it kept is trusted.
-Result<bool> countAndKeysStale(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Result<bool> countAndKeysStale(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QStringList triggers = filmTriggerNames();
     for (const QString &name : layout.missing) {
@@ -85,7 +85,7 @@ Result<bool> countAndKeysStale(sqlite3 *db, const CatalogueLayout &layout, const
             continue;
         if (layout.version >= newestSchemaVersion() || !triggers.contains(name))
             return true;
-        auto there = triggerExists(db, name, path);
+        auto there = triggerExists(db, name);
         if (!there)
             return there.error();
         if (!there.value())
@@ -101,15 +101,15 @@ int newestSchemaVersion()
     return upgradeSteps.back().version;
 }
 
-Result<int> readSchemaVersion(sqlite3 *db, const QString &path)
+Result<int> readSchemaVersion(const sql::Connection &db)
 {
-    auto pragma = sql::prepare(db, QStringLiteral("PRAGMA user_version"), path);
+    auto pragma = db.prepare(QStringLiteral("PRAGMA user_version"));
     if (!pragma)
         return pragma.error();
     sql::StatementUse use(pragma.value().get());
     const int rc = sqlite3_step(use.get());
     if (rc != SQLITE_ROW)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return sqlite3_column_int(use.get(), 0);
 }
 
@@ -125,10 +125,10 @@ bool needsUpgrade(const CatalogueLayout &layout)
            || !layout.missing.isEmpty();
 }
 
-Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
+Status upgradeSchema(const sql::Connection &db, CatalogueLayout &layout)
 {
     // Read before any step changes the triggers.
-    auto stale = countAndKeysStale(db, layout, path);
+    auto stale = countAndKeysStale(db, layout);
     if (!stale)
         return stale.error();
     std::set<DerivedPart> made;
@@ -137,7 +137,7 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
         // today's code already.
         if (step.version <= layout.version || (step.part == DerivedPart::FilmList && made.contains(step.part)))
             continue;
-        if (Status s = step.apply(db, layout, path); !s)
+        if (Status s = step.apply(db, layout); !s)
             return s;
         made.insert(step.part);
     }
@@ -148,62 +148,62 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path)
     // false with nothing named missing.
     const bool remakeAll = stale.value() || (!layout.hasDerivedTables && !lacks(layout, DerivedPart::FilmList));
     if (remakeAll && !made.contains(DerivedPart::CountAndKeys)) {
-        if (Status s = createDerivedTables(db, layout, path); !s)
+        if (Status s = createDerivedTables(db, layout); !s)
             return s;
         made.insert(DerivedPart::FilmList);
         made.insert(DerivedPart::Cassettes);
         made.insert(DerivedPart::Statistics);
     } else if (lacks(layout, DerivedPart::FilmList) && !made.contains(DerivedPart::FilmList)) {
-        if (Status s = createListTables(db, layout, path); !s)
+        if (Status s = createListTables(db, layout); !s)
             return s;
     } else if (lacks(layout, DerivedPart::CountAndKeys) && !made.contains(DerivedPart::CountAndKeys)
                && !made.contains(DerivedPart::FilmList)) {
         // An earlier version's triggers that no step made anew.
-        if (Status s = createFilmTriggers(db, layout, path); !s)
+        if (Status s = createFilmTriggers(db, layout); !s)
             return s;
     }
     // The cassettes' derived tables on their own (the user's table of tapes
     // is only made when missing, never anew).
     if ((lacks(layout, DerivedPart::Cassettes) || !layout.hasCassetteTables) && !made.contains(DerivedPart::Cassettes)) {
-        if (Status s = createCassetteTables(db, layout, path); !s)
+        if (Status s = createCassetteTables(db, layout); !s)
             return s;
     }
     // The statistics' tallies likewise.
     if ((lacks(layout, DerivedPart::Statistics) || !layout.hasStatisticsTables) && !made.contains(DerivedPart::Statistics)) {
-        if (Status s = createStatisticsTables(db, layout, path); !s)
+        if (Status s = createStatisticsTables(db, layout); !s)
             return s;
     }
     if (lacks(layout, DerivedPart::DeletedFilms)) {
-        if (Status s = keepDeletedFilms(db, layout, path); !s)
+        if (Status s = keepDeletedFilms(db, layout); !s)
             return s;
-        if (Status s = markWhyFilmsAreKept(db, layout, path); !s)
+        if (Status s = markWhyFilmsAreKept(db, layout); !s)
             return s;
     }
     // The imports' and the saved searches' tables are made only when
     // missing, never emptied.
     if (lacks(layout, DerivedPart::ImportHistory) && !made.contains(DerivedPart::ImportHistory)) {
-        if (Status s = keepImportHistory(db, layout, path); !s)
+        if (Status s = keepImportHistory(db, layout); !s)
             return s;
     }
     if (lacks(layout, DerivedPart::SavedSearches) && !made.contains(DerivedPart::SavedSearches)) {
-        if (Status s = keepSavedSearches(db, layout, path); !s)
+        if (Status s = keepSavedSearches(db, layout); !s)
             return s;
     }
     // The versions' table keeps its rows; it gains the columns it lacks, and
     // its index and trigger are made anew.
     if (lacks(layout, DerivedPart::FilmVersions) && !made.contains(DerivedPart::FilmVersions)) {
-        if (Status s = keepFilmVersions(db, layout, path); !s)
+        if (Status s = keepFilmVersions(db, layout); !s)
             return s;
     }
     // The loans' history likewise keeps its rows; its index and trigger
     // are made anew.
     if (lacks(layout, DerivedPart::LoanHistory) && !made.contains(DerivedPart::LoanHistory)) {
-        if (Status s = keepLoanHistory(db, layout, path); !s)
+        if (Status s = keepLoanHistory(db, layout); !s)
             return s;
     }
     // PRAGMA takes no bound parameters; the number is the program's own.
     const QString setVersion = QStringLiteral("PRAGMA user_version = %1").arg(newestSchemaVersion());
-    if (Status s = sql::exec(db, setVersion, path); !s)
+    if (Status s = db.execute(setVersion); !s)
         return s;
     layout.version = newestSchemaVersion();
     layout.hasDerivedTables = true;
@@ -235,24 +235,24 @@ std::optional<HeldMark> markUpgrade(const QString &path, const OpeningFeedback &
 
 } // namespace
 
-Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
+Result<CatalogueLayout> bringUpToDate(const sql::Connection &db,
                                       const std::function<Status(const CatalogueLayout &)> &readsBack,
                                       const OpeningFeedback &feedback)
 {
-    auto layout = readLayout(db, path);
-    if (!layout || !needsUpgrade(layout.value()) || sqlite3_db_readonly(db, "main") == 1)
+    auto layout = readLayout(db);
+    if (!layout || !needsUpgrade(layout.value()) || sqlite3_db_readonly(db.handle(), "main") == 1)
         return layout;
-    const std::optional<HeldMark> upgrading = markUpgrade(path, feedback);
-    sql::WriteTransaction transaction(db, path);
+    const std::optional<HeldMark> upgrading = markUpgrade(db.path(), feedback);
+    sql::WriteTransaction transaction(db);
     if (!transaction.begun())
         return transaction.begun().error();
-    auto current = readLayout(db, path);
+    auto current = readLayout(db);
     if (!current || !needsUpgrade(current.value()))
         return current;
     std::optional<UpgradeProgress> progress;
     if (feedback.upgraded)
         progress.emplace(db, current.value(), feedback.upgraded);
-    if (Status s = upgradeSchema(db, current.value(), path); !s)
+    if (Status s = upgradeSchema(db, current.value()); !s)
         return s.error();
     if (readsBack) {
         if (Status s = readsBack(current.value()); !s)

@@ -16,15 +16,13 @@
 
 #include <functional>
 
-struct sqlite3;
-
 namespace catalogue {
 
 // The version this program writes; a file of a higher version is refused.
 int newestSchemaVersion();
 
 // The file's user_version.
-Result<int> readSchemaVersion(sqlite3 *db, const QString &path);
+Result<int> readSchemaVersion(const sql::Connection &db);
 
 // Whether the film list's tables hold what this program would put in them
 // (a file of an earlier version that is only read keeps the old ones).
@@ -39,7 +37,7 @@ bool needsUpgrade(const CatalogueLayout &layout);
 // version. The caller holds the transaction: when any part fails, rolling it
 // back leaves the file as it was. On success layout describes the file as it
 // now is.
-Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
+Status upgradeSchema(const sql::Connection &db, CatalogueLayout &layout);
 
 // What every opening that may write does first: reads the layout and, when
 // the file needs it, upgrades it in a write transaction of its own (the
@@ -54,7 +52,7 @@ Status upgradeSchema(sqlite3 *db, CatalogueLayout &layout, const QString &path);
 // layout, before the commit: the caller reads there what it reads first, so
 // that a file damaged where the upgrade did not look is refused as it was,
 // rather than upgraded and then refused.
-Result<CatalogueLayout> bringUpToDate(sqlite3 *db, const QString &path,
+Result<CatalogueLayout> bringUpToDate(const sql::Connection &db,
                                       const std::function<Status(const CatalogueLayout &)> &readsBack = {},
                                       const OpeningFeedback &feedback = {});
 

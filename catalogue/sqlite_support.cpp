@@ -114,6 +114,18 @@ Result<Connection> Connection::openUnchanging(const QString &path)
     return db;
 }
 
+Result<Connection> Connection::openInMemory()
+{
+    sqlite3 *raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw, QStringLiteral(":memory:"));
+    if (rc != SQLITE_OK)
+        return errorOn(db.handle(), rc, db.path(), false);
+    sqlite3_extended_result_codes(db.handle(), 1);
+    return db;
+}
+
 StoreError Connection::error(int rc) const
 {
     return errorFrom(db_.get(), rc, path_);
@@ -121,17 +133,54 @@ StoreError Connection::error(int rc) const
 
 Status Connection::execute(const QString &sqlText) const
 {
-    return exec(db_.get(), sqlText, path_);
+    const int rc = sqlite3_exec(db_.get(), sqlText.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return {};
 }
 
 Result<Statement> Connection::prepare(const QString &sqlText) const
 {
-    return sql::prepare(db_.get(), sqlText, path_);
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = sqlText.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(db_.get(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        return error(rc);
+    return statement;
 }
 
 Result<qint64> Connection::readNumber(sqlite3_stmt *statement) const
 {
-    return sql::readNumber(db_.get(), statement, path_);
+    StatementUse use(statement);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return qint64(sqlite3_column_int64(statement, 0));
+    if (rc == SQLITE_DONE)
+        return qint64(0);
+    return error(rc);
+}
+
+Result<qint64> Connection::runFor(sqlite3_stmt *statement, qint64 id) const
+{
+    StatementUse use(statement);
+    sqlite3_bind_int64(statement, 1, id);
+    if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
+        return error(rc);
+    return qint64(sqlite3_changes(db_.get()));
+}
+
+Result<bool> Connection::hasTable(const QString &name) const
+{
+    auto found = prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1"));
+    if (!found)
+        return found.error();
+    bindText(found.value().get(), 1, name);
+    auto count = readNumber(found.value().get());
+    if (!count)
+        return count.error();
+    return count.value() > 0;
 }
 
 Status Connection::close()
@@ -143,26 +192,6 @@ Status Connection::close()
     // A statement still open keeps the file; it closes once that is finalized.
     sqlite3_close_v2(db);
     return errorFrom(nullptr, rc, path_);
-}
-
-Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path)
-{
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray text = sqlText.toUtf8();
-    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK)
-        return errorFrom(db, rc, path);
-    return statement;
-}
-
-Status exec(sqlite3 *db, const QString &sqlText, const QString &path)
-{
-    const int rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return errorFrom(db, rc, path);
-    return {};
 }
 
 QString quoted(const QString &identifier)
@@ -185,17 +214,6 @@ QDateTime utcTimeOf(const QString &stored)
     // hour the clocks skip would not be a time at all.
     return QDateTime(QDate::fromString(stored.left(10), u"yyyy-MM-dd"_s),
                      QTime::fromString(stored.mid(11), u"HH:mm:ss.zzz"_s), QTimeZone::utc());
-}
-
-Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &path)
-{
-    StatementUse use(statement);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW)
-        return qint64(sqlite3_column_int64(statement, 0));
-    if (rc == SQLITE_DONE)
-        return qint64(0);
-    return errorFrom(db, rc, path);
 }
 
 void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text)
@@ -233,9 +251,9 @@ std::optional<int> columnInt(sqlite3_stmt *statement, int index)
     return sqlite3_column_int(statement, index);
 }
 
-WriteTransaction::WriteTransaction(sqlite3 *db, const QString &path) : db_(db), path_(path)
+WriteTransaction::WriteTransaction(const Connection &db) : db_(db)
 {
-    begun_ = exec(db_, QStringLiteral("BEGIN IMMEDIATE"), path_);
+    begun_ = db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
     open_ = begun_.ok();
 }
 
@@ -246,7 +264,7 @@ WriteTransaction::~WriteTransaction()
 
 Status WriteTransaction::commit()
 {
-    Status result = exec(db_, QStringLiteral("COMMIT"), path_);
+    Status result = db_.execute(QStringLiteral("COMMIT"));
     if (result.ok())
         open_ = false;
     else
@@ -258,8 +276,8 @@ void WriteTransaction::rollback()
 {
     // SQLite may already have rolled back on its own (a full disk, an I/O
     // error); a second rollback would only fail.
-    if (open_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open_ && !sqlite3_get_autocommit(db_.handle()))
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     open_ = false;
 }
 

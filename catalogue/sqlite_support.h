@@ -58,6 +58,10 @@ public:
     // immutable): no lock is taken, and no log or journal is made beside it.
     static Result<Connection> openUnchanging(const QString &path);
 
+    // A private database in memory, for making objects to compare a file's
+    // with; its errors name ":memory:".
+    static Result<Connection> openInMemory();
+
     sqlite3 *handle() const { return db_.get(); }
     const QString &path() const { return path_; } // the full path
     explicit operator bool() const { return bool(db_); }
@@ -74,6 +78,14 @@ public:
     // Runs a kept statement that reads one number (a count); 0 when it finds no row.
     Result<qint64> readNumber(sqlite3_stmt *statement) const;
 
+    // Runs a kept statement that returns no rows with ?1 bound to id; the
+    // number of rows it changed.
+    Result<qint64> runFor(sqlite3_stmt *statement, qint64 id) const;
+
+    // Whether the file has the table: a file of an earlier version lacks the
+    // tables of later ones.
+    Result<bool> hasTable(const QString &name) const;
+
     // Closes the file now, which finishes any journal; the connection is then
     // closed whatever the outcome.
     Status close();
@@ -84,15 +96,6 @@ private:
     std::unique_ptr<sqlite3, ConnectionCloser> db_;
     QString path_;
 };
-
-// A statement meant to be kept and bound many times.
-Result<Statement> prepare(sqlite3 *db, const QString &sqlText, const QString &path);
-
-// Runs statements that return no rows.
-Status exec(sqlite3 *db, const QString &sqlText, const QString &path);
-
-// Runs a kept statement that reads one number (a count); 0 when it finds no row.
-Result<qint64> readNumber(sqlite3 *db, sqlite3_stmt *statement, const QString &path);
 
 // The identifier quoted for SQL ("Näyttelijät1", with any quote doubled).
 QString quoted(const QString &identifier);
@@ -137,8 +140,7 @@ private:
 // when it ends without commit().
 class WriteTransaction {
 public:
-    explicit WriteTransaction(const Connection &db) : WriteTransaction(db.handle(), db.path()) {}
-    WriteTransaction(sqlite3 *db, const QString &path);
+    explicit WriteTransaction(const Connection &db);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction &) = delete;
     WriteTransaction &operator=(const WriteTransaction &) = delete;
@@ -148,8 +150,7 @@ public:
     void rollback();
 
 private:
-    sqlite3 *db_;
-    QString path_;
+    const Connection &db_;
     Status begun_;
     bool open_ = false;
 };

@@ -214,7 +214,7 @@ QString tallyTableSql(const CatalogueLayout &layout, const QString &tally)
     return script;
 }
 
-Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path)
+Status createStatisticsTables(const sql::Connection &db, const CatalogueLayout &layout)
 {
     const QString films = sql::quoted(layout.table);
     const QString tally = name(tallyTable);
@@ -249,7 +249,7 @@ Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const 
               + changed.join(u" OR "_s) + u" BEGIN\n"_s + onUpdate + u"END;\n"_s;
     script += u"CREATE TRIGGER "_s + name(triggerNames[2]) + u" AFTER DELETE ON "_s + films + u" BEGIN\n"_s + onDelete
               + u"END;\n"_s;
-    return sql::exec(db, script, path);
+    return db.execute(script);
 }
 
 QString statisticTestSql(const CatalogueLayout &layout, Statistic statistic, const QString &prefix, int parameter)

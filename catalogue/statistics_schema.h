@@ -68,7 +68,7 @@ QString tallyTableSql(const CatalogueLayout &layout, const QString &table);
 
 // Makes the tally table and its triggers anew for the films the file holds.
 // The caller holds the transaction.
-Status createStatisticsTables(sqlite3 *db, const CatalogueLayout &layout, const QString &path);
+Status createStatisticsTables(const sql::Connection &db, const CatalogueLayout &layout);
 
 // Registers the SQL functions the triggers call.
 void registerStatisticsFunctions(sqlite3 *db);

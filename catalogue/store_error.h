@@ -109,4 +109,12 @@ inline Status during(StoreError::Action action, const Status &status)
     return status.ok() ? status : Status(during(action, status.error()));
 }
 
+// The error as one of the file at path (a full path): a check of a copy
+// reports what it finds as the copied file's.
+inline StoreError aboutFile(const QString &path, StoreError error)
+{
+    error.path = path;
+    return error;
+}
+
 } // namespace catalogue

@@ -20,9 +20,9 @@ bool containsColumn(const QStringList &names, const QString &name)
     return std::any_of(names.begin(), names.end(), [&](const QString &other) { return sameColumn(other, name); });
 }
 
-Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path)
+Result<QStringList> columnsOf(const sql::Connection &db, const QString &table)
 {
-    auto info = sql::prepare(db, u"SELECT name FROM pragma_table_info(?1)"_s, path);
+    auto info = db.prepare(u"SELECT name FROM pragma_table_info(?1)"_s);
     if (!info)
         return info.error();
     sql::StatementUse use(info.value().get());
@@ -32,21 +32,8 @@ Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
         names << sql::columnText(use.get(), 0).value_or(QString());
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return names;
-}
-
-Result<bool> hasTable(sqlite3 *db, const QString &table, const QString &path)
-{
-    auto found = sql::prepare(db, u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s, path);
-    if (!found)
-        return found.error();
-    sql::StatementUse use(found.value().get());
-    sql::bindText(use.get(), 1, table);
-    const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
-    return rc == SQLITE_ROW;
 }
 
 QStringList quotedAll(const QStringList &names, const QString &prefix)
@@ -57,10 +44,10 @@ QStringList quotedAll(const QStringList &names, const QString &prefix)
     return quoted;
 }
 
-Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, const QString &filmId,
-                                      const QStringList &ownColumns, const QString &path)
+Result<QStringList> copiedFilmColumns(const sql::Connection &db, const QString &filmTable, const QString &filmId,
+                                      const QStringList &ownColumns)
 {
-    auto names = columnsOf(db, filmTable, path);
+    auto names = columnsOf(db, filmTable);
     if (!names)
         return names;
     QStringList kept;
@@ -71,23 +58,22 @@ Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, con
     return kept;
 }
 
-Status keepFilmCopyColumns(sqlite3 *db, const QString &table, const QString &ownDefinitions,
-                           const QStringList &filmColumns, const QString &path)
+Status keepFilmCopyColumns(const sql::Connection &db, const QString &table, const QString &ownDefinitions,
+                           const QStringList &filmColumns)
 {
-    auto kept = columnsOf(db, table, path);
+    auto kept = columnsOf(db, table);
     if (!kept)
         return kept.error();
     if (kept.value().isEmpty()) {
         const QStringList definitions = QStringList{ownDefinitions} + quotedAll(filmColumns);
-        return sql::exec(db, u"CREATE TABLE "_s + sql::quoted(table) + u" ("_s + definitions.join(u", "_s) + u')',
-                         path);
+        return db.execute(u"CREATE TABLE "_s + sql::quoted(table) + u" ("_s + definitions.join(u", "_s) + u')');
     }
     QString script;
     for (const QString &name : filmColumns) {
         if (!containsColumn(kept.value(), name))
             script += u"ALTER TABLE "_s + sql::quoted(table) + u" ADD COLUMN "_s + sql::quoted(name) + u";\n"_s;
     }
-    return script.isEmpty() ? Status{} : sql::exec(db, script, path);
+    return script.isEmpty() ? Status{} : db.execute(script);
 }
 
 } // namespace catalogue

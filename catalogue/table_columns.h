@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
+namespace catalogue::sql {
+class Connection;
+}
 
 namespace catalogue {
 
@@ -19,18 +21,15 @@ bool sameColumn(const QString &a, const QString &b);
 bool containsColumn(const QStringList &names, const QString &name);
 
 // The table's columns in table order; none for a table that is not there.
-Result<QStringList> columnsOf(sqlite3 *db, const QString &table, const QString &path);
-
-// Whether the file holds a table of that name.
-Result<bool> hasTable(sqlite3 *db, const QString &table, const QString &path);
+Result<QStringList> columnsOf(const sql::Connection &db, const QString &table);
 
 // Each name quoted for SQL, after prefix ("old.").
 QStringList quotedAll(const QStringList &names, const QString &prefix = {});
 
 // The film table's columns that a copy keeps: all of them but its id and
 // the copy table's own columns (ownColumns), which a film table never has.
-Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, const QString &filmId,
-                                      const QStringList &ownColumns, const QString &path);
+Result<QStringList> copiedFilmColumns(const sql::Connection &db, const QString &filmTable, const QString &filmId,
+                                      const QStringList &ownColumns);
 
 // Makes the copy table of its own column definitions (SQL, "a INTEGER, b
 // TEXT") followed by a column for each film column, or adds to the table that
@@ -38,7 +37,7 @@ Result<QStringList> copiedFilmColumns(sqlite3 *db, const QString &filmTable, con
 // so that every value is kept as it was stored. A new table is made by one
 // CREATE TABLE: each ALTER TABLE has SQLite read the whole schema again, every
 // trigger's text included.
-Status keepFilmCopyColumns(sqlite3 *db, const QString &table, const QString &ownDefinitions,
-                           const QStringList &filmColumns, const QString &path);
+Status keepFilmCopyColumns(const sql::Connection &db, const QString &table, const QString &ownDefinitions,
+                           const QStringList &filmColumns);
 
 } // namespace catalogue

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,10 +24,9 @@ struct SchemaObject {
     QString type, name, sql;
 };
 
-Result<QList<SchemaObject>> schemaOf(sqlite3 *db, const QString &path)
+Result<QList<SchemaObject>> schemaOf(const sql::Connection &db)
 {
-    auto read = sql::prepare(db, u"SELECT type, name, sql FROM main.sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid"_s,
-                             path);
+    auto read = db.prepare(u"SELECT type, name, sql FROM main.sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid"_s);
     if (!read)
         return read.error();
     sql::StatementUse use(read.value().get());
@@ -39,15 +37,14 @@ Result<QList<SchemaObject>> schemaOf(sqlite3 *db, const QString &path)
                         sql::columnText(use.get(), 2).value_or(QString())});
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return objects;
 }
 
 // The file's schema made again in memory: the tables first (without the
 // tables a virtual table keeps for itself, which it makes), then the rest.
-Status copySchema(sqlite3 *memory, const QList<SchemaObject> &objects)
+Status copySchema(const sql::Connection &memory, const QList<SchemaObject> &objects)
 {
-    const QString where = u":memory:"_s;
     QStringList virtualTables;
     for (const SchemaObject &object : objects) {
         if (object.sql.startsWith(u"CREATE VIRTUAL TABLE"_s, Qt::CaseInsensitive))
@@ -61,7 +58,7 @@ Status copySchema(sqlite3 *memory, const QList<SchemaObject> &objects)
         for (const SchemaObject &object : objects) {
             if ((object.type == u"table"_s) != tables || object.name.startsWith(u"sqlite_"_s) || ownedByVirtual(object.name))
                 continue;
-            if (Status s = sql::exec(memory, object.sql, where); !s)
+            if (Status s = memory.execute(object.sql); !s)
                 return s;
         }
     }
@@ -69,17 +66,17 @@ Status copySchema(sqlite3 *memory, const QList<SchemaObject> &objects)
 }
 
 // The first films of the file put in the memory's film table, as a program writing them would.
-Result<qint64> copySample(sqlite3 *db, sqlite3 *memory, const CatalogueLayout &layout)
+Result<qint64> copySample(const sql::Connection &db, const sql::Connection &memory, const CatalogueLayout &layout)
 {
     const QString table = sql::quoted(layout.table);
-    auto read = sql::prepare(db, u"SELECT * FROM main."_s + table + u" LIMIT "_s + QString::number(sampleFilms), {});
+    auto read = db.prepare(u"SELECT * FROM main."_s + table + u" LIMIT "_s + QString::number(sampleFilms));
     if (!read)
         return read.error();
     const int columns = sqlite3_column_count(read.value().get());
     QStringList places;
     for (int i = 1; i <= columns; ++i)
         places << u'?' + QString::number(i);
-    auto write = sql::prepare(memory, u"INSERT INTO "_s + table + u" VALUES ("_s + places.join(u", "_s) + u')', {});
+    auto write = memory.prepare(u"INSERT INTO "_s + table + u" VALUES ("_s + places.join(u", "_s) + u')');
     if (!write)
         return write.error();
     sql::StatementUse reading(read.value().get());
@@ -90,57 +87,56 @@ Result<qint64> copySample(sqlite3 *db, sqlite3 *memory, const CatalogueLayout &l
         for (int i = 0; i < columns; ++i)
             sqlite3_bind_value(writing.get(), i + 1, sqlite3_column_value(reading.get(), i));
         if (const int written = sqlite3_step(writing.get()); written != SQLITE_DONE)
-            return sql::errorFrom(memory, written, {});
+            return memory.error(written);
         ++copied;
     }
     if (rc != SQLITE_DONE)
-        return sql::errorFrom(db, rc, {});
+        return db.error(rc);
     return copied;
 }
 
 // The upgrade's steps per film, measured on the sample; 0 when it could not be.
-double stepsPerFilm(sqlite3 *db, const CatalogueLayout &layout)
+double stepsPerFilm(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    auto schema = schemaOf(db, {});
+    auto schema = schemaOf(db);
     if (!schema)
         return 0;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, sql::ConnectionCloser> memory(raw);
-    if (opened != SQLITE_OK)
+    auto opened = sql::Connection::openInMemory();
+    if (!opened)
         return 0;
-    registerFunctions(memory.get());
-    if (!copySchema(memory.get(), schema.value()))
+    const sql::Connection &memory = opened.value();
+    registerFunctions(memory.handle());
+    if (!copySchema(memory, schema.value()))
         return 0;
-    auto films = copySample(db, memory.get(), layout);
+    auto films = copySample(db, memory, layout);
     if (!films || films.value() == 0)
         return 0;
     double steps = 0;
     sqlite3_progress_handler(
-        memory.get(), stepsPerCount,
+        memory.handle(), stepsPerCount,
         [](void *counted) {
             *static_cast<double *>(counted) += stepsPerCount;
             return 0;
         },
         &steps);
     CatalogueLayout sampled = layout;
-    if (!sql::exec(memory.get(), u"BEGIN"_s, {}) || !upgradeSchema(memory.get(), sampled, u":memory:"_s))
+    if (!memory.execute(u"BEGIN"_s) || !upgradeSchema(memory, sampled))
         return 0;
     return steps / double(films.value());
 }
 
-Result<qint64> filmCount(sqlite3 *db, const CatalogueLayout &layout)
+Result<qint64> filmCount(const sql::Connection &db, const CatalogueLayout &layout)
 {
-    auto count = sql::prepare(db, u"SELECT count(*) FROM main."_s + sql::quoted(layout.table), {});
+    auto count = db.prepare(u"SELECT count(*) FROM main."_s + sql::quoted(layout.table));
     if (!count)
         return count.error();
-    return sql::readNumber(db, count.value().get(), {});
+    return db.readNumber(count.value().get());
 }
 
 } // namespace
 
-UpgradeProgress::UpgradeProgress(sqlite3 *db, const CatalogueLayout &layout, Report report)
-    : db_(db), report_(std::move(report))
+UpgradeProgress::UpgradeProgress(const sql::Connection &db, const CatalogueLayout &layout, Report report)
+    : db_(db.handle()), report_(std::move(report))
 {
     auto films = filmCount(db, layout);
     if (films && films.value() >= fewestFilmsMeasured)

@@ -25,7 +25,7 @@ public:
     // Measures the upgrade of layout on a sample of db's films, reports 0 and
     // counts db's steps from now on. A file whose sample cannot be made
     // (or that holds few films) is reported at its start and end only.
-    UpgradeProgress(sqlite3 *db, const CatalogueLayout &layout, Report report);
+    UpgradeProgress(const sql::Connection &db, const CatalogueLayout &layout, Report report);
     ~UpgradeProgress(); // stops counting
     UpgradeProgress(const UpgradeProgress &) = delete;
     UpgradeProgress &operator=(const UpgradeProgress &) = delete;

@@ -54,7 +54,7 @@ catalogue::Status writeCatalogue(const QString &target, const QString &original,
     if (!opened)
         return opened.error();
     transfer::CatalogueConnection &db = opened.value();
-    if (auto made = catalogue::createSchema(db.handle(), films.extraColumns); !made)
+    if (auto made = catalogue::createSchema(db, films.extraColumns); !made)
         return made;
     if (auto stored = transfer::appendFilms(db, films); !stored)
         return stored;

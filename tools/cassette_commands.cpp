@@ -199,7 +199,7 @@ int cassetteCommand(const CommandContext &context)
         auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
         if (!db)
             return fail(headline, db.error());
-        auto changed = catalogue::changeCassette(db.value().handle(), db.value().path(), number, change);
+        auto changed = catalogue::changeCassette(db.value(), number, change);
         if (!changed)
             return fail(headline, changed.error());
         if (auto closed = db.value().close(); !closed)
@@ -216,7 +216,7 @@ int cassetteCommand(const CommandContext &context)
         auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
         if (!db)
             return fail(headline, db.error());
-        auto found = catalogue::cassetteByNumber(db.value().handle(), db.value().path(), number);
+        auto found = catalogue::cassetteByNumber(db.value(), number);
         if (!found)
             return fail(headline, found.error());
         cassette = found.value();

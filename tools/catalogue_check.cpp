@@ -80,7 +80,7 @@ QString damageWarning(const QString &catalogue, const QString &result, const QSt
 catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnection &db)
 {
     CheckReport report;
-    catalogue::useCheckPageCache(db.handle(), db.path());
+    catalogue::useCheckPageCache(db);
     auto integrity = integrityProblems(db);
     if (!integrity)
         return integrity.error();
@@ -110,7 +110,7 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
     // Read through this connection: a second opening of a file in log mode
     // would make a log and its index beside it.
     // A file that was never written by this version has no count of its own.
-    auto layout = catalogue::readLayout(db.handle(), db.path());
+    auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
     // A file of the newest version must hold every derived table and
@@ -122,7 +122,7 @@ catalogue::Result<CheckReport> checkCatalogue(const transfer::CatalogueConnectio
         report.problems.append(QStringLiteral("Ohjelma tekee puuttuvat osat uudelleen elokuvista, kun kortisto avataan "
                                               "Filmikortistolla tai komennolla filmikortisto-tyokalu tarkista --korjaa."));
     }
-    auto derived = catalogue::derivedDataProblems(db.handle(), layout.value(), db.path());
+    auto derived = catalogue::derivedDataProblems(db, layout.value());
     if (!derived && derived.error().kind != StoreError::Kind::Corrupt)
         return derived.error();
     // Derived data that cannot even be read is a finding of its own.
@@ -135,26 +135,26 @@ catalogue::Status mendCatalogue(const transfer::CatalogueConnection &db)
 {
     // Opened for writing, the file has got what it lacked already; the rest
     // is made again from the films in one transaction.
-    auto layout = catalogue::readLayout(db.handle(), db.path());
+    auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
     if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
         return begun;
     catalogue::Status mended = db.execute("REINDEX");
     if (mended)
-        mended = catalogue::createDerivedTables(db.handle(), layout.value(), db.path());
+        mended = catalogue::createDerivedTables(db, layout.value());
     if (mended)
-        mended = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path());
+        mended = catalogue::keepDeletedFilms(db, layout.value());
     if (mended)
-        mended = catalogue::markWhyFilmsAreKept(db.handle(), layout.value(), db.path());
+        mended = catalogue::markWhyFilmsAreKept(db, layout.value());
     if (mended)
-        mended = catalogue::keepImportHistory(db.handle(), layout.value(), db.path());
+        mended = catalogue::keepImportHistory(db, layout.value());
     if (mended)
-        mended = catalogue::keepSavedSearches(db.handle(), layout.value(), db.path());
+        mended = catalogue::keepSavedSearches(db, layout.value());
     if (mended)
-        mended = catalogue::keepFilmVersions(db.handle(), layout.value(), db.path());
+        mended = catalogue::keepFilmVersions(db, layout.value());
     if (mended)
-        mended = catalogue::keepLoanHistory(db.handle(), layout.value(), db.path());
+        mended = catalogue::keepLoanHistory(db, layout.value());
     if (mended)
         mended = db.execute("COMMIT");
     if (!mended && !sqlite3_get_autocommit(db.handle()))

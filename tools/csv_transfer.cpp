@@ -263,10 +263,10 @@ catalogue::Result<CsvImportReport> importCsv(const transfer::CatalogueConnection
 
     std::optional<catalogue::DuplicateFinder> duplicates;
     auto lookForDuplicates = [&]() -> catalogue::Status {
-        auto layout = catalogue::readLayout(db.handle(), path);
+        auto layout = catalogue::readLayout(db);
         if (!layout)
             return layout.error();
-        auto finder = catalogue::DuplicateFinder::prepare(db.handle(), layout.value(), path);
+        auto finder = catalogue::DuplicateFinder::prepare(db, layout.value());
         if (!finder)
             return finder.error();
         duplicates.emplace(std::move(finder.value()));

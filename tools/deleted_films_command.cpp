@@ -22,7 +22,7 @@ int deletedFilmsCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
-    auto films = catalogue::deletedFilms(db.value().handle(), db.value().path());
+    auto films = catalogue::deletedFilms(db.value());
     if (!films)
         return fail(headline, films.error());
     if (films.value().isEmpty()) {

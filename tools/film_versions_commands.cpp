@@ -72,11 +72,11 @@ struct FilmHistory {
 catalogue::Result<FilmHistory> historyOf(const transfer::CatalogueConnection &db, qint64 filmId)
 {
     FilmHistory history;
-    auto versions = catalogue::filmVersions(db.handle(), db.path(), filmId);
+    auto versions = catalogue::filmVersions(db, filmId);
     if (!versions)
         return versions.error();
     history.versions = versions.value();
-    auto stored = catalogue::storedFilm(db.handle(), db.path(), filmId);
+    auto stored = catalogue::storedFilm(db, filmId);
     if (!stored)
         return stored.error();
     history.stored = stored.value();
@@ -131,7 +131,7 @@ int filmVersionsCommand(const CommandContext &context)
         return Success;
     }
 
-    auto latest = catalogue::latestVersions(db.value().handle(), db.value().path(), latestChangesListed);
+    auto latest = catalogue::latestVersions(db.value(), latestChangesListed);
     if (!latest)
         return fail(headline, latest.error());
     if (latest.value().isEmpty()) {
@@ -171,7 +171,7 @@ int restoreVersionCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
         return fail(headline, db.error());
-    auto restored = catalogue::restoreFilmVersion(db.value().handle(), db.value().path(), id);
+    auto restored = catalogue::restoreFilmVersion(db.value(), id);
     if (!restored)
         return fail(headline, restored.error());
     if (auto closed = db.value().close(); !closed)

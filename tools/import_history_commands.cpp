@@ -31,7 +31,7 @@ int importListCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
-    auto records = catalogue::importRecords(db.value().handle(), db.value().path());
+    auto records = catalogue::importRecords(db.value());
     if (!records)
         return fail(headline, records.error());
     if (records.value().isEmpty()) {
@@ -64,7 +64,7 @@ int undoImportCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
         return fail(headline, db.error());
-    auto undone = catalogue::undoImport(db.value().handle(), db.value().path(), id);
+    auto undone = catalogue::undoImport(db.value(), id);
     if (!undone)
         return fail(headline, undone.error());
     if (auto closed = db.value().close(); !closed)

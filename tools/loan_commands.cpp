@@ -50,10 +50,10 @@ int historyCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadOnly);
     if (!db)
         return fail(headline, db.error());
-    auto layout = catalogue::readLayout(db.value().handle(), db.value().path());
+    auto layout = catalogue::readLayout(db.value());
     if (!layout)
         return fail(headline, layout.error());
-    auto loans = catalogue::loanHistory(db.value().handle(), layout.value(), db.value().path());
+    auto loans = catalogue::loanHistory(db.value(), layout.value());
     if (!loans)
         return fail(headline, loans.error());
     if (loans.value().empty())
@@ -137,7 +137,7 @@ int returnedCommand(const CommandContext &context)
     catalogue::LoanChange change;
     change.kind = catalogue::LoanChange::Kind::Return;
     change.filmId = id;
-    auto returned = catalogue::changeLoan(db.value().handle(), db.value().path(), change);
+    auto returned = catalogue::changeLoan(db.value(), change);
     if (!returned)
         return fail(headline, returned.error());
     if (auto closed = db.value().close(); !closed)
@@ -175,10 +175,10 @@ int lendCommand(const CommandContext &context)
     if (!db)
         return fail(headline, db.error());
     // The date in the form the catalogue's loans are written in already.
-    auto layout = catalogue::readLayout(db.value().handle(), db.value().path());
+    auto layout = catalogue::readLayout(db.value());
     if (!layout)
         return fail(headline, layout.error());
-    auto dates = catalogue::loanDates(db.value().handle(), layout.value(), db.value().path());
+    auto dates = catalogue::loanDates(db.value(), layout.value());
     if (!dates)
         return fail(headline, dates.error());
     catalogue::LoanChange change;
@@ -186,7 +186,7 @@ int lendCommand(const CommandContext &context)
     change.filmId = id;
     change.borrower = borrower;
     change.date = catalogue::formatLoanDate(day, catalogue::mostUsedDateForm(dates.value()));
-    auto lent = catalogue::changeLoan(db.value().handle(), db.value().path(), change);
+    auto lent = catalogue::changeLoan(db.value(), change);
     if (!lent)
         return fail(headline, lent.error());
     if (auto closed = db.value().close(); !closed)

@@ -31,10 +31,10 @@ QString oneLine(QString text)
 catalogue::Result<std::vector<Loan>> filmsOnLoan(const transfer::CatalogueConnection &db, const QDate &today,
                                                  bool *cutShort)
 {
-    auto layout = catalogue::readLayout(db.handle(), db.path());
+    auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
-    auto found = catalogue::filmsOnLoan(db.handle(), layout.value(), db.path(), cutShort);
+    auto found = catalogue::filmsOnLoan(db, layout.value(), cutShort);
     if (!found)
         return found.error();
     std::vector<Loan> loans;

@@ -53,7 +53,7 @@ int purgeDeletedCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
         return fail(headline, db.error());
-    auto due = catalogue::deletedFilmsToPurge(db.value().handle(), db.value().path(), days);
+    auto due = catalogue::deletedFilmsToPurge(db.value(), days);
     if (!due)
         return fail(headline, due.error());
     const QString which = days ? QStringLiteral(", jotka oli poistettu yli %1 päivää sitten").arg(*days) : QString();
@@ -73,7 +73,7 @@ int purgeDeletedCommand(const CommandContext &context)
         }
     }
     // Only the films the user was told of: any deleted meanwhile stay.
-    auto purged = catalogue::purgeDeletedFilms(db.value().handle(), db.value().path(), days, due.value().newestId);
+    auto purged = catalogue::purgeDeletedFilms(db.value(), days, due.value().newestId);
     if (!purged)
         return fail(headline, purged.error());
     if (auto closed = db.value().close(); !closed)

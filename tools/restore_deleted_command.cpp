@@ -28,7 +28,7 @@ int restoreDeletedCommand(const CommandContext &context)
     auto db = transfer::CatalogueConnection::open(context.catalogue, transfer::OpenMode::ReadWrite);
     if (!db)
         return fail(headline, db.error());
-    auto restored = catalogue::restoreDeletedFilms(db.value().handle(), db.value().path(), ids);
+    auto restored = catalogue::restoreDeletedFilms(db.value(), ids);
     if (!restored)
         return fail(headline, restored.error());
     if (auto closed = db.value().close(); !closed)

@@ -44,15 +44,15 @@ struct TableInfo {
 };
 
 // The catalogue's own reading of the file's layout, plus the extra columns in table order.
-catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
+catalogue::Result<TableInfo> tableInfo(const Connection &db)
 {
-    auto layout = catalogue::readLayout(db, QFileInfo(path).absoluteFilePath());
+    auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr);
     if (rc != SQLITE_OK)
-        return catalogue::sql::errorFrom(db, rc, path);
+        return db.error(rc);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
     const QByteArray table = layout.value().table.toUtf8();
     sqlite3_bind_text(raw, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
@@ -64,7 +64,7 @@ catalogue::Result<TableInfo> tableInfo(sqlite3 *db, const QString &path)
             info.filmColumns.append(name);
     }
     if (rc != SQLITE_DONE)
-        return catalogue::sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return info;
 }
 
@@ -108,7 +108,7 @@ catalogue::Result<bool> createWhole(const QString &path)
         auto db = openWithFlags(temporary.fileName(), SQLITE_OPEN_READWRITE);
         if (!db)
             return db.error();
-        if (auto made = catalogue::createSchema(db.value().handle()); !made)
+        if (auto made = catalogue::createSchema(db.value()); !made)
             return made.error();
         if (auto closed = db.value().close(); !closed) {
             StoreError error = closed.error();
@@ -134,17 +134,17 @@ catalogue::Result<bool> createWhole(const QString &path)
 
 // A 0-byte file becomes a catalogue under SQLite's write lock, so that of two
 // programs doing it at once one makes the schema and the other finds it.
-catalogue::Status fillEmptyFile(sqlite3 *db, const QString &path)
+catalogue::Status fillEmptyFile(const Connection &db)
 {
-    const auto begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const auto begun = sqlite3_exec(db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (begun != SQLITE_OK)
-        return catalogue::sql::errorFrom(db, begun, path);
+        return db.error(begun);
     catalogue::Status result;
-    if (!catalogue::readLayout(db, catalogue::sqliteFileName(path)))
+    if (!catalogue::readLayout(db))
         result = catalogue::createSchema(db);
-    const int rc = sqlite3_exec(db, result ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db.handle(), result ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (result && rc != SQLITE_OK)
-        return catalogue::sql::errorFrom(db, rc, path);
+        return db.error(rc);
     return result;
 }
 
@@ -198,16 +198,16 @@ catalogue::Result<CatalogueConnection> CatalogueConnection::open(const QString &
     if (!db)
         return db.error();
     if (mode == OpenMode::CreateIfMissing && QFileInfo(absolute).size() == 0) {
-        if (auto filled = fillEmptyFile(db.value().handle(), path); !filled)
+        if (auto filled = fillEmptyFile(db.value()); !filled)
             return filled.error();
     }
-    if (auto columns = tableInfo(db.value().handle(), path); !columns)
+    if (auto columns = tableInfo(db.value()); !columns)
         return columns.error();
     // An opening that may write first makes what the file lacks (an earlier
     // version's file, a trigger dropped by another tool), as the program's
     // own opening does.
     if (mode != OpenMode::ReadOnly) {
-        if (auto current = catalogue::bringUpToDate(db.value().handle(), db.value().path()); !current)
+        if (auto current = catalogue::bringUpToDate(db.value()); !current)
             return current.error();
     }
     CatalogueConnection connection(std::move(db.value()), mode);
@@ -241,7 +241,7 @@ void CatalogueConnection::discardIfCreated()
 
 catalogue::Result<QStringList> CatalogueConnection::filmColumns() const
 {
-    auto info = tableInfo(handle(), path());
+    auto info = tableInfo(*this);
     if (!info)
         return info.error();
     return info.value().filmColumns;
@@ -263,7 +263,7 @@ catalogue::Result<qint64> CatalogueConnection::filmCount() const
 
 catalogue::Result<QString> CatalogueConnection::orderColumn() const
 {
-    auto info = tableInfo(handle(), path());
+    auto info = tableInfo(*this);
     if (!info)
         return info.error();
     return info.value().orderColumn;

@@ -76,12 +76,12 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
         return added;
     // A film deleted or changed later keeps its new columns too.
     if (!extraColumns.isEmpty()) {
-        auto layout = catalogue::readLayout(db.handle(), db.path());
+        auto layout = catalogue::readLayout(db);
         if (!layout)
             return layout.error();
-        if (auto kept = catalogue::keepDeletedFilms(db.handle(), layout.value(), db.path()); !kept)
+        if (auto kept = catalogue::keepDeletedFilms(db, layout.value()); !kept)
             return kept;
-        if (auto kept = catalogue::keepFilmVersions(db.handle(), layout.value(), db.path()); !kept)
+        if (auto kept = catalogue::keepFilmVersions(db, layout.value()); !kept)
             return kept;
     }
     const QByteArray sql = catalogue::insertFilmSql(extraColumns).toUtf8();
@@ -127,14 +127,14 @@ catalogue::Status insertAll(const CatalogueConnection &db, const QStringList &ex
 // them now, for every film, inside the import's transaction.
 catalogue::Status completeDerivedTables(const CatalogueConnection &db, bool rebuild)
 {
-    auto layout = catalogue::readLayout(db.handle(), db.path());
+    auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
     if (rebuild)
         layout.value().hasDerivedTables = false;
     if (!catalogue::needsUpgrade(layout.value()))
         return {};
-    return catalogue::upgradeSchema(db.handle(), layout.value(), db.path());
+    return catalogue::upgradeSchema(db, layout.value());
 }
 
 } // namespace
@@ -155,7 +155,7 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
     if (auto count = db.filmCount(); !count) {
         stored = count.error();
     } else if (count.value() == 0) {
-        stored = catalogue::dropDerivedTriggers(db.handle(), db.path());
+        stored = catalogue::dropDerivedTriggers(db);
         rebuild = true;
     } else {
         // Each insert fires the search-key triggers, so SQLite keeps a
@@ -173,8 +173,7 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
         stored = completeDerivedTables(db, rebuild);
     // After the upgrade, which makes the history's table in an older file.
     if (stored && !control.importedFrom.isEmpty() && inserted.count > 0)
-        stored = catalogue::recordImport(db.handle(), db.path(), control.importedFrom, inserted.first, inserted.last,
-                                         inserted.count);
+        stored = catalogue::recordImport(db, control.importedFrom, inserted.first, inserted.last, inserted.count);
     if (stored)
         stored = db.execute("COMMIT");
     if (!stored && !sqlite3_get_autocommit(db.handle()))

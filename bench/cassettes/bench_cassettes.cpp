@@ -19,7 +19,6 @@
 // Usage: bench_cassettes [--koot 1000000] [--kansio FOLDER]
 
 #include "bulk_catalogue.h"
-#include "size_options.h"
 #include "cassette_model.h"
 #include "cassette_window.h"
 #include "catalogue_layout.h"
@@ -28,6 +27,8 @@
 #include "fake_desktop.h"
 #include "paired_figures.h"
 #include "schema_upgrade.h"
+#include "size_options.h"
+#include "sqlite_support.h"
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
 
@@ -103,12 +104,12 @@ void buildCatalogue(const QString &path, int films)
 
 bool current(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto layout = catalogue::readLayout(db, path);
+    auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY);
+    if (!db)
+        return false;
+    auto layout = catalogue::readLayout(db.value());
     const bool ok = layout && layout.value().hasDerivedTables && layout.value().hasCassetteTables
                     && layout.value().version == catalogue::newestSchemaVersion();
-    sqlite3_close(db);
     return ok;
 }
 

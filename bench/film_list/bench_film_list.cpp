@@ -20,9 +20,10 @@
 //
 // Usage: bench_film_list [--koot 1000,50000,1000000] [--kansio FOLDER]
 
+#include "bulk_catalogue.h"
 #include "catalogue_layout.h"
-#include "column_choice.h"
 #include "catalogue_schema.h"
+#include "column_choice.h"
 #include "fake_desktop.h"
 #include "film_list_model.h"
 #include "film_list_source.h"
@@ -30,8 +31,8 @@
 #include "list_columns.h"
 #include "list_schema.h"
 #include "schema_upgrade.h"
-#include "bulk_catalogue.h"
 #include "size_options.h"
+#include "sqlite_support.h"
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
 
@@ -112,11 +113,12 @@ void buildCatalogue(const QString &path, int films)
 // this program makes them.
 bool listTablesCurrent(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto layout = catalogue::readLayout(db, path);
-    const bool current = layout && layout.value().hasDerivedTables && layout.value().version == catalogue::newestSchemaVersion();
-    sqlite3_close(db);
+    auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY);
+    if (!db)
+        return false;
+    auto layout = catalogue::readLayout(db.value());
+    const bool current =
+        layout && layout.value().hasDerivedTables && layout.value().version == catalogue::newestSchemaVersion();
     return current;
 }
 

@@ -89,15 +89,15 @@ int main(int argc, char **argv)
     // The floor's statement: the loans' own query, on a bare connection.
     QString query;
     {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        auto layout = catalogue::readLayout(db, path);
+        auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY);
+        if (!db)
+            die(catalogue::describe(db.error()));
+        auto layout = catalogue::readLayout(db.value());
         if (!layout)
             die(catalogue::describe(layout.error()));
         query = QStringLiteral("SELECT f.filmikortisto_id, f.Lainassa, f.\"Päivämäärä\", f.Elokuva, f.Numero FROM "
                                "filmikortisto_keys AS k JOIN VideoTietokanta AS f ON f.filmikortisto_id = k.id "
                                "WHERE k.Lainassa > '' AND trim(f.Lainassa) <> ''");
-        sqlite3_close(db);
     }
 
     StubCard card;

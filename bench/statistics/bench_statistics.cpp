@@ -28,6 +28,7 @@
 #include <catalogue_schema.h>
 #include <catalogue_statistics.h>
 #include <schema_upgrade.h>
+#include <sqlite_support.h>
 
 #include "fake_desktop.h"
 #include "statistics_window.h"
@@ -78,12 +79,12 @@ bool current(const QString &path)
 {
     if (!QFile::exists(path))
         return false;
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto layout = catalogue::readLayout(db, path);
+    auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY);
+    if (!db)
+        return false;
+    auto layout = catalogue::readLayout(db.value());
     const bool ok = layout && layout.value().hasStatisticsTables && layout.value().hasDerivedTables
                     && layout.value().version == catalogue::newestSchemaVersion();
-    sqlite3_close(db);
     return ok;
 }
 

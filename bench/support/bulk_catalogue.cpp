@@ -4,6 +4,7 @@
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
 #include "schema_upgrade.h"
+#include "sqlite_support.h"
 
 #include <QFile>
 
@@ -41,16 +42,18 @@ void bindFilm(sqlite3_stmt *insert, const catalogue::FilmRecord &film)
 void buildBulkCatalogue(const QString &path, int films, const std::function<catalogue::FilmRecord(int)> &filmAt)
 {
     QFile::remove(path);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+    auto opened = catalogue::sql::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!opened)
         die(QStringLiteral("cannot create ") + path);
+    const catalogue::sql::Connection &connection = opened.value();
+    sqlite3 *db = connection.handle();
     catalogue::registerFunctions(db);
     exec(db, "PRAGMA cache_size = -262144");
     exec(db, "PRAGMA temp_store = MEMORY");
-    if (!catalogue::createSchema(db))
+    if (!catalogue::createSchema(connection))
         die(QStringLiteral("cannot create the schema in ") + path);
     exec(db, "BEGIN");
-    if (!catalogue::dropDerivedTriggers(db, path))
+    if (!catalogue::dropDerivedTriggers(connection))
         die(QStringLiteral("cannot drop the triggers in ") + path);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, catalogue::insertFilmSql().toUtf8().constData(), -1, &insert, nullptr);
@@ -63,10 +66,9 @@ void buildBulkCatalogue(const QString &path, int films, const std::function<cata
     sqlite3_finalize(insert);
     catalogue::CatalogueLayout layout = catalogue::createdLayout();
     layout.hasDerivedTables = false;
-    if (!catalogue::upgradeSchema(db, layout, path))
+    if (!catalogue::upgradeSchema(connection, layout))
         die(QStringLiteral("cannot make the derived tables in ") + path);
     exec(db, "COMMIT");
-    sqlite3_close(db);
 }
 
 } // namespace bench

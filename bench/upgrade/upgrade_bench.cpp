@@ -118,8 +118,9 @@ Reads readsSoFar()
 }
 
 // What tarkista checks: SQLite's integrity check, then the derived data against the films.
-catalogue::Result<QStringList> checks(sqlite3 *db, const QString &path)
+catalogue::Result<QStringList> checks(const catalogue::sql::Connection &connection)
 {
+    sqlite3 *db = connection.handle();
     QStringList problems;
     sqlite3_stmt *integrity = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &integrity, nullptr) != SQLITE_OK)
@@ -130,10 +131,10 @@ catalogue::Result<QStringList> checks(sqlite3 *db, const QString &path)
             problems << line;
     }
     sqlite3_finalize(integrity);
-    auto layout = catalogue::readLayout(db, path);
+    auto layout = catalogue::readLayout(connection);
     if (!layout)
         return layout.error();
-    auto derived = catalogue::derivedDataProblems(db, layout.value(), path);
+    auto derived = catalogue::derivedDataProblems(connection, layout.value());
     if (!derived)
         return derived.error();
     return problems + derived.value();
@@ -156,8 +157,8 @@ CheckRun check(const QString &path, bool checkCache)
     QElapsedTimer timer;
     timer.start();
     if (checkCache)
-        catalogue::useCheckPageCache(db.value().handle(), db.value().path());
-    auto problems = checks(db.value().handle(), db.value().path());
+        catalogue::useCheckPageCache(db.value());
+    auto problems = checks(db.value());
     CheckRun run;
     run.seconds = timer.nsecsElapsed() / 1e9;
     const Reads after = readsSoFar();

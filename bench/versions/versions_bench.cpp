@@ -29,6 +29,7 @@
 #include "paired_figures.h"
 #include "restore_source.h"
 #include "restore_window.h"
+#include "sqlite_support.h"
 #include "synthetic_catalogue.h"
 #include "versions_tab.h"
 
@@ -206,10 +207,11 @@ int main(int argc, char **argv)
             run(versioned, edits + "COMMIT;");
         }
         const double editing = milliseconds(start);
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(versioned).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        auto pruned = pruneFilmVersions(db, versioned, QDateTime::currentDateTimeUtc());
-        sqlite3_close(db);
+        auto db = sql::Connection::open(versioned, SQLITE_OPEN_READWRITE);
+        if (!db)
+            die(describe(db.error()));
+        auto pruned = pruneFilmVersions(db.value(), QDateTime::currentDateTimeUtc());
+        db.value().close();
         if (!pruned)
             die(describe(pruned.error()));
         const qint64 after = QFileInfo(versioned).size();

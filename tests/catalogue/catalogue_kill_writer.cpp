@@ -75,7 +75,7 @@ int main(int argc, char **argv)
             store.setShownText(Field::Muuta, note);
             check(store.update());
         } else if (choice < 32 && store.state() == CatalogueStore::State::OnRow) {
-            auto versions = filmVersions(restorer.value().handle(), path, store.position());
+            auto versions = filmVersions(restorer.value(), store.position());
             if (!versions)
                 fail(versions.error());
             if (versions.value().isEmpty() || versions.value().first().record == store.loaded())
@@ -83,22 +83,22 @@ int main(int argc, char **argv)
             const FilmVersion &newest = versions.value().first();
             say("? restore " + store.loaded().shown(Field::Elokuva).toUtf8() + ' '
                 + newest.record.shown(Field::Muuta).toUtf8());
-            auto restored = restoreFilmVersion(restorer.value().handle(), path, newest.id);
+            auto restored = restoreFilmVersion(restorer.value(), newest.id);
             if (!restored)
                 fail(restored.error());
             check(store.rereadCurrent().status());
         } else if (choice < 36) {
-            auto deleted = deletedFilms(restorer.value().handle(), path);
+            auto deleted = deletedFilms(restorer.value());
             if (!deleted)
                 fail(deleted.error());
             if (deleted.value().isEmpty())
                 continue;
             say("? undelete " + deleted.value().first().record.shown(Field::Elokuva).toUtf8());
-            auto restored = restoreDeletedFilms(restorer.value().handle(), path, {deleted.value().first().id});
+            auto restored = restoreDeletedFilms(restorer.value(), {deleted.value().first().id});
             if (!restored)
                 fail(restored.error());
         } else if (choice < 38) {
-            auto deleted = deletedFilms(restorer.value().handle(), path);
+            auto deleted = deletedFilms(restorer.value());
             if (!deleted)
                 fail(deleted.error());
             if (deleted.value().isEmpty())
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
             // The oldest first, as a user clearing the list from its end would.
             const DeletedFilm &oldest = deleted.value().last();
             say("? purge " + oldest.record.shown(Field::Elokuva).toUtf8());
-            auto purged = purgeDeletedFilms(restorer.value().handle(), path, QList<qint64>{oldest.id});
+            auto purged = purgeDeletedFilms(restorer.value(), QList<qint64>{oldest.id});
             if (!purged)
                 fail(purged.error());
         } else if (choice < 42 && store.state() == CatalogueStore::State::OnRow) {

@@ -9,6 +9,7 @@
 #include <cassette_source.h>
 #include <catalogue_schema.h>
 #include <catalogue_store.h>
+#include <sqlite_support.h>
 
 #include <QtTest>
 
@@ -85,12 +86,11 @@ std::unique_ptr<CassetteSource> openSource(const QString &path)
 
 Result<Cassette> change(const QString &path, const QString &number, const CassetteChange &what)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    registerFunctions(db);
-    auto changed = changeCassette(db, path, number, what);
-    sqlite3_close(db);
-    return changed;
+    auto db = sql::Connection::open(path, SQLITE_OPEN_READWRITE);
+    if (!db)
+        return db.error();
+    registerFunctions(db.value().handle());
+    return changeCassette(db.value(), number, what);
 }
 
 } // namespace

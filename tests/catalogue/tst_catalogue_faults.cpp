@@ -7,6 +7,7 @@
 #include "deleted_films.h"
 #include "store_fixture.h"
 #include "catalogue_schema.h"
+#include "sqlite_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,15 +37,13 @@ bool runningAsRoot()
 // The titles of the films kept aside as deleted or cancelled, newest first.
 QStringList keptTitles(const QString &path)
 {
-    sqlite3 *db = nullptr;
     QStringList titles;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        if (auto kept = catalogue::deletedFilms(db, path)) {
+    if (auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY)) {
+        if (auto kept = catalogue::deletedFilms(db.value())) {
             for (const catalogue::DeletedFilm &film : kept.value())
                 titles << film.record.shown(Field::Elokuva);
         }
     }
-    sqlite3_close(db);
     return titles;
 }
 

@@ -9,6 +9,7 @@
 
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
+#include "sqlite_support.h"
 #include "deleted_films.h"
 
 #include <QtTest>
@@ -23,10 +24,11 @@ namespace {
 struct Connection {
     explicit Connection(const QString &path)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (auto opened = sql::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            connection = std::move(opened.value());
+        db = connection.handle();
         registerFunctions(db);
     }
-    ~Connection() { sqlite3_close_v2(db); }
     bool exec(const QByteArray &script)
     {
         const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -54,6 +56,7 @@ struct Connection {
         sqlite3_finalize(statement);
         return rows;
     }
+    sql::Connection connection;
     sqlite3 *db = nullptr;
 };
 
@@ -80,16 +83,14 @@ bool makeCatalogue(const QString &path, const QByteArray &middle)
 // The kept films as a reader that may not write sees them.
 QList<DeletedFilm> keptFilms(const QString &path)
 {
-    sqlite3 *db = nullptr;
     QList<DeletedFilm> films;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        auto read = deletedFilms(db, path);
+    if (auto db = sql::Connection::open(path, SQLITE_OPEN_READONLY)) {
+        auto read = deletedFilms(db.value());
         if (read)
             films = read.value();
         else
             qWarning() << describe(read.error());
     }
-    sqlite3_close(db);
     return films;
 }
 
@@ -155,7 +156,7 @@ void tst_DeletedFilms::deletedFilmComesBackExactly()
 
     // Kept aside whole.
     Connection file(path);
-    auto deleted = deletedFilms(file.db, path);
+    auto deleted = deletedFilms(file.connection);
     QVERIFY(deleted);
     QCOMPARE(deleted.value().size(), 1);
     QCOMPARE(deleted.value().first().record, shown);
@@ -163,7 +164,7 @@ void tst_DeletedFilms::deletedFilmComesBackExactly()
     QCOMPARE(file.dump("SELECT " + allColumns + " FROM filmikortisto_deleted"), QStringList{original});
 
     // Back as the last film, exactly as it was stored.
-    auto restored = restoreDeletedFilms(file.db, path, idsOf(deleted.value()));
+    auto restored = restoreDeletedFilms(file.connection, idsOf(deleted.value()));
     QVERIFY2(restored, restored ? "" : qPrintable(describe(restored.error())));
     QCOMPARE(file.dump(film + " ORDER BY filmikortisto_id DESC LIMIT 1"), QStringList{original});
     QCOMPARE(fixture::countOnDisk(path), 3);
@@ -180,12 +181,12 @@ void tst_DeletedFilms::extraColumnsAreKeptToo()
     const QString path = fixture::cataloguePath(dir);
     {
         Connection file(path);
-        QVERIFY(createSchema(file.db, {QStringLiteral("Hylly")}));
+        QVERIFY(createSchema(file.connection, {QStringLiteral("Hylly")}));
         // A column added later, as an import adds one, and the trigger made anew for it.
         QVERIFY(file.exec("ALTER TABLE VideoTietokanta ADD COLUMN \"Lähde\" TEXT;"));
-        auto layout = readLayout(file.db, path);
+        auto layout = readLayout(file.connection);
         QVERIFY(layout);
-        QVERIFY(keepDeletedFilms(file.db, layout.value(), path));
+        QVERIFY(keepDeletedFilms(file.connection, layout.value()));
         QVERIFY(file.exec("INSERT INTO VideoTietokanta (Elokuva, Hylly, \"Lähde\") VALUES ('Alien', 'B2', '');"));
     }
     auto store = fixture::open(path);
@@ -194,7 +195,7 @@ void tst_DeletedFilms::extraColumnsAreKeptToo()
     Connection file(path);
     QCOMPARE(file.dump("SELECT Elokuva, Hylly, \"Lähde\" FROM filmikortisto_deleted"),
              QStringList{QStringLiteral("text:Alien|text:B2|text:")});
-    QVERIFY(restoreDeletedFilms(file.db, path, {1}));
+    QVERIFY(restoreDeletedFilms(file.connection, {1}));
     QCOMPARE(file.dump("SELECT Elokuva, Hylly, \"Lähde\" FROM VideoTietokanta"),
              QStringList{QStringLiteral("text:Alien|text:B2|text:")});
 }
@@ -212,7 +213,7 @@ void tst_DeletedFilms::restoreIsAllOrNothing()
     store.reset();
 
     Connection file(path);
-    auto deleted = deletedFilms(file.db, path);
+    auto deleted = deletedFilms(file.connection);
     QVERIFY(deleted);
     // Newest first.
     QCOMPARE(deleted.value().size(), 2);
@@ -220,21 +221,21 @@ void tst_DeletedFilms::restoreIsAllOrNothing()
     QCOMPARE(deleted.value().at(1).record.shown(Field::Elokuva), QStringLiteral("Yksi"));
     const qint64 kaksi = deleted.value().at(0).id, yksi = deleted.value().at(1).id;
 
-    auto refused = restoreDeletedFilms(file.db, path, {yksi, 999});
+    auto refused = restoreDeletedFilms(file.connection, {yksi, 999});
     QVERIFY(!refused);
     QVERIFY2(refused.error().detail.contains(QStringLiteral("999")), qPrintable(refused.error().detail));
     QCOMPARE(fixture::titlesOnDisk(path), QStringList{QStringLiteral("Kolme")});
-    QCOMPARE(deletedFilms(file.db, path).value().size(), 2);
+    QCOMPARE(deletedFilms(file.connection).value().size(), 2);
 
     // In the order asked for, each as a new last film.
-    auto restored = restoreDeletedFilms(file.db, path, {yksi, kaksi});
+    auto restored = restoreDeletedFilms(file.connection, {yksi, kaksi});
     QVERIFY(restored);
     QCOMPARE(fixture::titlesOnDisk(path),
              (QStringList{QStringLiteral("Kolme"), QStringLiteral("Yksi"), QStringLiteral("Kaksi")}));
     QCOMPARE(fixture::countOnDisk(path), 3);
-    QCOMPARE(deletedFilms(file.db, path).value().size(), 0);
+    QCOMPARE(deletedFilms(file.connection).value().size(), 0);
     // A number once restored is not there any more.
-    QVERIFY(!restoreDeletedFilms(file.db, path, {yksi}));
+    QVERIFY(!restoreDeletedFilms(file.connection, {yksi}));
 }
 
 void tst_DeletedFilms::purge_data()
@@ -266,10 +267,10 @@ void tst_DeletedFilms::purge()
                           " WHERE Elokuva = 'Vanha';"));
     }
     Connection file(path);
-    auto purged = purgeDeletedFilms(file.db, path, olderThanDays);
+    auto purged = purgeDeletedFilms(file.connection, olderThanDays);
     QVERIFY(purged);
     QCOMPARE(purged.value(), removed);
-    auto kept = deletedFilms(file.db, path);
+    auto kept = deletedFilms(file.connection);
     QVERIFY(kept);
     QStringList titles;
     for (const DeletedFilm &film : kept.value())
@@ -292,7 +293,7 @@ void tst_DeletedFilms::upgradedFileKeepsDeletedFilms()
     const QString first = store->loaded().shown(Field::Elokuva);
     QVERIFY(store->remove());
     Connection file(path);
-    auto deleted = deletedFilms(file.db, path);
+    auto deleted = deletedFilms(file.connection);
     QVERIFY(deleted);
     QCOMPARE(deleted.value().size(), 1);
     QCOMPARE(deleted.value().first().record.shown(Field::Elokuva), first);
@@ -358,7 +359,7 @@ void tst_DeletedFilms::cancelledNewFilmIsKept()
     QCOMPARE(rows, kept.isEmpty() ? QStringList() : QStringList{kept});
     if (kept.isEmpty())
         return;
-    auto listed = deletedFilms(file.db, path);
+    auto listed = deletedFilms(file.connection);
     QVERIFY(listed);
     QCOMPARE(listed.value().size(), 1);
     QCOMPARE(listed.value().first().reason, KeptBecause::CancelledNew);
@@ -366,7 +367,7 @@ void tst_DeletedFilms::cancelledNewFilmIsKept()
     QVERIFY(qAbs(listed.value().first().deletedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
 
     // Back as the last film, as it was typed.
-    QVERIFY(restoreDeletedFilms(file.db, path, idsOf(listed.value())));
+    QVERIFY(restoreDeletedFilms(file.connection, idsOf(listed.value())));
     QVERIFY(store->moveLast());
     QCOMPARE(store->loaded(), cancelled);
     QCOMPARE(fixture::countOnDisk(path), 4);

@@ -11,6 +11,7 @@
 #include "catalogue_schema.h"
 #include "deleted_films.h"
 #include "film_list_source.h"
+#include "sqlite_support.h"
 
 #include <QtTest>
 
@@ -39,11 +40,11 @@ bool otherTool(const QString &path, const QByteArray &script, bool functions = f
 // What the file lacks, as the program reads it without writing.
 QStringList missingOf(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    registerFunctions(db);
-    auto layout = readLayout(db, path);
-    sqlite3_close(db);
+    auto db = sql::Connection::open(path, SQLITE_OPEN_READONLY);
+    if (!db)
+        return {describe(db.error())};
+    registerFunctions(db.value().handle());
+    auto layout = readLayout(db.value());
     return layout ? layout.value().missing : QStringList{describe(layout.error())};
 }
 
@@ -204,10 +205,9 @@ void tst_DerivedRepair::remadeAtOpening()
         const QString last = store->shown().shown(Field::Elokuva);
         QVERIFY(store->remove());
         QVERIFY(store->close());
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        auto deleted = deletedFilms(db, path);
-        sqlite3_close(db);
+        auto db = sql::Connection::open(path, SQLITE_OPEN_READONLY);
+        QVERIFY(db);
+        auto deleted = deletedFilms(db.value());
         QVERIFY(deleted);
         QCOMPARE(deleted.value().size(), 1);
         QCOMPARE(deleted.value().first().record.shown(Field::Elokuva), last);

@@ -8,6 +8,7 @@
 #include "catalogue_schema.h"
 #include "film_list_source.h"
 #include "list_columns.h"
+#include "sqlite_support.h"
 
 #include <QFile>
 #include <QSet>
@@ -107,10 +108,12 @@ bool removeListTables(const QString &path)
 bool insertFilms(const QString &path, int count, const std::function<std::pair<QByteArray, QByteArray>(int)> &titleAndNumber,
                  const QByteArray &category = {})
 {
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    auto opened = sql::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!opened)
+        return false;
+    sqlite3 *db = opened.value().handle();
     registerFunctions(db);
-    ok = ok && createSchema(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = createSchema(opened.value()) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, insertFilmSql().toUtf8().constData(), -1, &insert, nullptr) == SQLITE_OK;
     for (int i = 0; ok && i < count; ++i) {
@@ -123,9 +126,7 @@ bool insertFilms(const QString &path, int count, const std::function<std::pair<Q
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // The titles the search finds, in its order; budgetMs 0 takes the smallest slices.

@@ -6,6 +6,7 @@
 // restored takes its versions along; purged, it takes them with it.
 
 #include "store_fixture.h"
+#include "sqlite_support.h"
 
 #include "catalogue_schema.h"
 #include "deleted_films.h"
@@ -25,10 +26,11 @@ namespace {
 struct Connection {
     explicit Connection(const QString &path)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (auto opened = sql::Connection::open(path, SQLITE_OPEN_READWRITE))
+            connection = std::move(opened.value());
+        db = connection.handle();
         registerFunctions(db);
     }
-    ~Connection() { sqlite3_close_v2(db); }
     bool exec(const QByteArray &script)
     {
         const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -46,13 +48,14 @@ struct Connection {
         sqlite3_finalize(statement);
         return value;
     }
+    sql::Connection connection;
     sqlite3 *db = nullptr;
 };
 
 QList<FilmVersion> versionsOf(const QString &path, qint64 film)
 {
     Connection file(path);
-    auto read = filmVersions(file.db, path, film);
+    auto read = filmVersions(file.connection, film);
     if (!read) {
         qWarning() << describe(read.error());
         return {};
@@ -63,7 +66,7 @@ QList<FilmVersion> versionsOf(const QString &path, qint64 film)
 std::optional<FilmRecord> filmOnDisk(const QString &path, qint64 film)
 {
     Connection file(path);
-    auto read = storedFilm(file.db, path, film);
+    auto read = storedFilm(file.connection, film);
     return read ? read.value() : std::nullopt;
 }
 
@@ -175,7 +178,7 @@ void tst_FilmVersions::threeEditsThenTheFirstRestored()
 
     {
         Connection file(path);
-        auto restored = restoreFilmVersion(file.db, path, versions[2].id);
+        auto restored = restoreFilmVersion(file.connection, versions[2].id);
         QVERIFY2(restored, restored ? "" : qPrintable(describe(restored.error())));
         QVERIFY(restored.value().changed);
         QCOMPARE(restored.value().version.record, first);
@@ -192,7 +195,7 @@ void tst_FilmVersions::threeEditsThenTheFirstRestored()
     QCOMPARE(store->loaded(), first);
 
     // Restoring the version the film already equals changes nothing.
-    auto again = restoreFilmVersion(file.db, path, versions[3].id);
+    auto again = restoreFilmVersion(file.connection, versions[3].id);
     QVERIFY(again);
     QVERIFY(!again.value().changed);
     QCOMPARE(versionsOf(path, film).size(), 5);
@@ -229,7 +232,7 @@ void tst_FilmVersions::anotherProgramsWriteIsKeptToo()
     QCOMPARE(one[0].record.shown(Field::Elokuva), QStringLiteral("Alku"));
     QCOMPARE(two[0].record.shown(Field::Elokuva), QStringLiteral("Loppu"));
     Connection file(path);
-    auto latest = latestVersions(file.db, path, 1);
+    auto latest = latestVersions(file.connection, 1);
     QVERIFY(latest);
     QCOMPARE(latest.value().size(), 1);
     QCOMPARE(latest.value()[0].id, two[0].id);
@@ -244,12 +247,13 @@ void tst_FilmVersions::importedColumnsAreKeptAndRestored()
     // As an import adds a column of its own: the table follows it.
     QVERIFY(file.exec("ALTER TABLE VideoTietokanta ADD COLUMN \"Hankittu\" TEXT;"
                       "UPDATE VideoTietokanta SET \"Hankittu\" = '1998';"));
-    auto layout = readLayout(file.db, path);
+    auto layout = readLayout(file.connection);
     QVERIFY(layout);
-    QVERIFY(keepFilmVersions(file.db, layout.value(), path));
+    QVERIFY(keepFilmVersions(file.connection, layout.value()));
     QVERIFY(file.exec("UPDATE VideoTietokanta SET \"Hankittu\" = '2001', Elokuva = 'Uusi'"));
     QCOMPARE(file.number("SELECT count(*) FROM filmikortisto_versions WHERE \"Hankittu\" = '1998'"), 1);
-    auto restored = restoreFilmVersion(file.db, path, file.number("SELECT max(filmikortisto_version_id) FROM filmikortisto_versions"));
+    auto restored = restoreFilmVersion(file.connection,
+                                       file.number("SELECT max(filmikortisto_version_id) FROM filmikortisto_versions"));
     QVERIFY(restored);
     QCOMPARE(file.number("SELECT count(*) FROM VideoTietokanta WHERE \"Hankittu\" = '1998' AND Elokuva = 'Alku'"), 1);
 }
@@ -277,7 +281,7 @@ void tst_FilmVersions::restoreRefused()
     Connection file(path);
     QVERIFY(file.exec("UPDATE VideoTietokanta SET Elokuva = 'Uusi';" + meanwhile));
     const QByteArray before = fixture::fileBytes(path);
-    auto restored = restoreFilmVersion(file.db, path, version);
+    auto restored = restoreFilmVersion(file.connection, version);
     QVERIFY(!restored);
     QCOMPARE(restored.error().detail, detail);
     QCOMPARE(fixture::fileBytes(path), before);
@@ -337,7 +341,7 @@ void tst_FilmVersions::rotation()
     QCOMPARE(expected.size(), kept.size());
 
     Connection file(path);
-    auto pruned = pruneFilmVersions(file.db, path, QDateTime::currentDateTimeUtc());
+    auto pruned = pruneFilmVersions(file.connection, QDateTime::currentDateTimeUtc());
     QVERIFY(pruned);
     QCOMPARE(pruned.value(), qint64(ages.size() - kept.size() + 5));
     QList<qint64> left;
@@ -361,7 +365,7 @@ void tst_FilmVersions::nothingToPruneWritesNothing()
     const QByteArray before = fixture::fileBytes(path);
     const QDateTime modified = QFileInfo(path).lastModified();
     Connection file(path);
-    auto pruned = pruneFilmVersions(file.db, path, QDateTime::currentDateTimeUtc());
+    auto pruned = pruneFilmVersions(file.connection, QDateTime::currentDateTimeUtc());
     QVERIFY(pruned);
     QCOMPARE(pruned.value(), qint64(0));
     QCOMPARE(fixture::fileBytes(path), before);
@@ -377,11 +381,11 @@ void tst_FilmVersions::deletedAndRestoredFilmKeepsItsVersions()
     QVERIFY(file.exec("UPDATE VideoTietokanta SET Elokuva = 'Alku 2' WHERE filmikortisto_id = 1;"
                       "UPDATE VideoTietokanta SET Elokuva = 'Alku 3' WHERE filmikortisto_id = 1;"
                       "DELETE FROM VideoTietokanta WHERE filmikortisto_id = 1;"));
-    auto deleted = deletedFilms(file.db, path);
+    auto deleted = deletedFilms(file.connection);
     QVERIFY(deleted);
     QCOMPARE(deleted.value().size(), 1);
     QCOMPARE(deleted.value()[0].filmId, qint64(1));
-    auto restored = restoreDeletedFilms(file.db, path, {deleted.value()[0].id});
+    auto restored = restoreDeletedFilms(file.connection, {deleted.value()[0].id});
     QVERIFY(restored);
     const qint64 newId = file.number("SELECT filmikortisto_id FROM VideoTietokanta WHERE Elokuva = 'Alku 3'");
     QCOMPARE(newId, qint64(3));
@@ -390,7 +394,7 @@ void tst_FilmVersions::deletedAndRestoredFilmKeepsItsVersions()
     QCOMPARE(versions.size(), 2);
     QCOMPARE(versions[1].record.shown(Field::Elokuva), QStringLiteral("Alku"));
     // And a version of it can be restored under its new id.
-    QVERIFY(restoreFilmVersion(file.db, path, versions[1].id));
+    QVERIFY(restoreFilmVersion(file.connection, versions[1].id));
     QCOMPARE(file.number("SELECT count(*) FROM VideoTietokanta WHERE Elokuva = 'Alku' AND filmikortisto_id = 3"), 1);
 }
 
@@ -404,18 +408,18 @@ void tst_FilmVersions::purgedFilmTakesItsVersions()
         QVERIFY(file.exec("UPDATE VideoTietokanta SET Lainassa = 'Salainen Lainaaja';"
                           "UPDATE VideoTietokanta SET Lainassa = NULL;"
                           "DELETE FROM VideoTietokanta WHERE filmikortisto_id = 1;"));
-        auto deleted = deletedFilms(file.db, path);
+        auto deleted = deletedFilms(file.connection);
         QVERIFY(deleted);
-        auto purged = purgeDeletedFilms(file.db, path, QList<qint64>{deleted.value()[0].id});
+        auto purged = purgeDeletedFilms(file.connection, QList<qint64>{deleted.value()[0].id});
         QVERIFY(purged);
         QCOMPARE(purged.value(), qint64(1));
         // The film that stays keeps its own.
         QCOMPARE(file.number("SELECT count(*) FROM filmikortisto_versions"), 2);
         QVERIFY(file.exec("UPDATE VideoTietokanta SET Lainassa = NULL;"
                           "DELETE FROM VideoTietokanta;"));
-        QVERIFY(purgeDeletedFilms(file.db, path, std::nullopt));
+        QVERIFY(purgeDeletedFilms(file.connection, std::nullopt));
         QCOMPARE(file.number("SELECT count(*) FROM filmikortisto_versions"), 0);
-        auto unknown = purgeDeletedFilms(file.db, path, QList<qint64>{42});
+        auto unknown = purgeDeletedFilms(file.connection, QList<qint64>{42});
         QVERIFY(!unknown);
     }
     QVERIFY(!fixture::fileBytes(path).contains("Salainen Lainaaja"));

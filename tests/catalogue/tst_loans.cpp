@@ -13,6 +13,8 @@
 #include "loan_dates.h"
 #include "loan_history.h"
 
+#include <sqlite_support.h>
+
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -23,12 +25,17 @@ namespace {
 
 // A connection of the test's own, with the program's functions so that it may write films.
 struct Connection {
-    explicit Connection(const QString &path)
+    explicit Connection(const QString &path) : connection(opened(path)), db(connection.handle())
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         registerFunctions(db);
     }
-    ~Connection() { sqlite3_close_v2(db); }
+    static sql::Connection opened(const QString &path)
+    {
+        auto made = sql::Connection::open(path, SQLITE_OPEN_READWRITE);
+        if (!made)
+            qWarning() << describe(made.error());
+        return made ? std::move(made.value()) : sql::Connection();
+    }
     bool exec(const QByteArray &script)
     {
         const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -56,10 +63,11 @@ struct Connection {
     }
     CatalogueLayout layout()
     {
-        auto read = readLayout(db, QString());
+        auto read = readLayout(connection);
         return read ? read.value() : CatalogueLayout();
     }
-    sqlite3 *db = nullptr;
+    sql::Connection connection;
+    sqlite3 *db;
 };
 
 struct Film {
@@ -238,7 +246,7 @@ void tst_Loans::filmsOnLoanThroughTheKeys()
     Connection file(path);
     const CatalogueLayout layout = file.layout();
     QVERIFY(layout.hasDerivedTables);
-    auto found = filmsOnLoan(file.db, layout, path);
+    auto found = filmsOnLoan(file.connection, layout);
     QVERIFY(found);
     QStringList rows;
     for (const FilmOnLoan &film : found.value())
@@ -255,7 +263,7 @@ void tst_Loans::filmsOnLoanThroughTheKeys()
     // A file without the keys gives the same films, read one by one.
     CatalogueLayout bare = layout;
     bare.hasDerivedTables = false;
-    auto walked = filmsOnLoan(file.db, bare, path);
+    auto walked = filmsOnLoan(file.connection, bare);
     QVERIFY(walked);
     QCOMPARE(walked.value().size(), size_t(2));
     QCOMPARE(walked.value()[1].title, QStringLiteral("Casablanca"));
@@ -399,7 +407,7 @@ void tst_Loans::refusedChangesWriteNothing()
 
     // The tool's way, through a connection of its own, refuses the same.
     Connection file(path);
-    auto direct = catalogue::changeLoan(file.db, path, change);
+    auto direct = catalogue::changeLoan(file.connection, change);
     QVERIFY(!direct);
     QCOMPARE(direct.error().detail, reason);
     QCOMPARE(fixture::fileBytes(path), before);
@@ -414,10 +422,10 @@ void tst_Loans::historyByFilmAndBorrower()
     QVERIFY(storeFilms(*store, threeFilms));
     Connection file(path);
     // Through the tool's way: Alien back from Liisa, lent to Matti and back.
-    QVERIFY(catalogue::changeLoan(file.db, path, returning(1)));
-    QVERIFY(catalogue::changeLoan(file.db, path, lending(1, QStringLiteral("Matti"), QStringLiteral("5.12.2026"))));
-    QVERIFY(catalogue::changeLoan(file.db, path, returning(1)));
-    QVERIFY(catalogue::changeLoan(file.db, path, returning(3)));
+    QVERIFY(catalogue::changeLoan(file.connection, returning(1)));
+    QVERIFY(catalogue::changeLoan(file.connection, lending(1, QStringLiteral("Matti"), QStringLiteral("5.12.2026"))));
+    QVERIFY(catalogue::changeLoan(file.connection, returning(1)));
+    QVERIFY(catalogue::changeLoan(file.connection, returning(3)));
     // A film deleted later keeps its title in the history.
     QVERIFY(store->moveTo(3));
     QVERIFY(store->remove());
@@ -425,7 +433,7 @@ void tst_Loans::historyByFilmAndBorrower()
     const CatalogueLayout layout = file.layout();
     auto describe = [&](const LoanHistoryFilter &filter) {
         QStringList rows;
-        auto loans = loanHistory(file.db, layout, path, filter);
+        auto loans = loanHistory(file.connection, layout, filter);
         if (!loans)
             return QStringList{QStringLiteral("error")};
         for (const ReturnedLoan &loan : loans.value()) {
@@ -441,7 +449,7 @@ void tst_Loans::historyByFilmAndBorrower()
     QCOMPARE(describe({std::nullopt, QStringLiteral(" MATTI ")}), (QStringList{all[0], all[1]}));
     QCOMPARE(describe({std::nullopt, QStringLiteral("Pekka")}), QStringList());
     // Returned in local time today.
-    auto newest = loanHistory(file.db, layout, path);
+    auto newest = loanHistory(file.connection, layout);
     QVERIFY(newest);
     QVERIFY(qAbs(newest.value().front().returnedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
 }
@@ -460,11 +468,11 @@ void tst_Loans::borrowersOfferedOnce()
     QVERIFY(store->changeLoan(lending(2, QStringLiteral("Aino"), QStringLiteral("07.01.2026"))));
     QVERIFY(store->changeLoan(returning(4)));
     Connection file(path);
-    auto names = knownBorrowers(file.db, file.layout(), path);
+    auto names = knownBorrowers(file.connection, file.layout());
     QVERIFY(names);
     // Finnish order: Å, Ä and Ö after Z; "aino" and "Aino" one borrower, as on loan now.
     QCOMPARE(names.value(), (QStringList{"Aino", "Zorro", "Åke", "Östen"}));
-    auto dates = loanDates(file.db, file.layout(), path);
+    auto dates = loanDates(file.connection, file.layout());
     QVERIFY(dates);
     QCOMPARE(mostUsedDateForm(dates.value()), LoanDateForm::PaddedDayMonthYear);
 }
@@ -482,18 +490,18 @@ void tst_Loans::deletedFilmsTakeTheirLoans()
     QVERIFY(store->remove());
     Connection file(path);
     // Restored, Alien is a new film, and its loan goes with it.
-    auto deleted = deletedFilms(file.db, path);
+    auto deleted = deletedFilms(file.connection);
     QVERIFY(deleted);
     QCOMPARE(deleted.value().size(), 1);
-    QVERIFY(restoreDeletedFilms(file.db, path, {deleted.value()[0].id}));
+    QVERIFY(restoreDeletedFilms(file.connection, {deleted.value()[0].id}));
     QCOMPARE(file.rows("SELECT f.Elokuva, l.borrower FROM filmikortisto_loans AS l JOIN VideoTietokanta AS f "
                        "ON f.filmikortisto_id = l.film_id ORDER BY l.loan_id"),
              (QStringList{"Alien|Liisa", "Casablanca|Matti"}));
     // Purged, it takes its loans with it; the others stay.
     QVERIFY(file.exec("DELETE FROM VideoTietokanta WHERE Elokuva = 'Alien'"));
-    auto again = deletedFilms(file.db, path);
+    auto again = deletedFilms(file.connection);
     QVERIFY(again);
-    QVERIFY(purgeDeletedFilms(file.db, path, QList<qint64>{again.value()[0].id}));
+    QVERIFY(purgeDeletedFilms(file.connection, QList<qint64>{again.value()[0].id}));
     QCOMPARE(file.rows("SELECT borrower FROM filmikortisto_loans"), QStringList{"Matti"});
 }
 

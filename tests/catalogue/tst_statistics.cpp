@@ -6,6 +6,7 @@
 // an older file gaining the tallies when it is opened for writing.
 
 #include "store_fixture.h"
+#include "sqlite_support.h"
 
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
@@ -146,13 +147,12 @@ QStringList tallyRows(const QString &path)
 // Makes the tallies again from the films, as a rebuild does.
 bool rebuildTallies(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    registerFunctions(db);
-    auto layout = readLayout(db, path);
-    const bool made = layout && createStatisticsTables(db, layout.value(), path).ok();
-    sqlite3_close(db);
-    return made;
+    auto db = sql::Connection::open(path, SQLITE_OPEN_READWRITE);
+    if (!db)
+        return false;
+    registerFunctions(db.value().handle());
+    auto layout = readLayout(db.value());
+    return layout && createStatisticsTables(db.value(), layout.value()).ok();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
+#include "sqlite_support.h"
 
 #include <QFile>
 #include <QTest>
@@ -72,15 +73,13 @@ QStringList readTitles(const QString &path)
 QList<catalogue::DeletedFilm> readDeletedFilms(const QString &path)
 {
     QList<catalogue::DeletedFilm> films;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        auto read = catalogue::deletedFilms(db, path);
+    if (auto db = catalogue::sql::Connection::open(path, SQLITE_OPEN_READONLY)) {
+        auto read = catalogue::deletedFilms(db.value());
         if (read.ok())
             films = read.value();
         else
             qWarning() << catalogue::describe(read.error());
     }
-    sqlite3_close(db);
     return films;
 }
 
