@@ -421,4 +421,28 @@ QString insertFilmSql(const QStringList &extraColumns)
            + u") VALUES ("_s + places.join(u", "_s) + u')';
 }
 
+QString addFilmColumnSql(const QString &name)
+{
+    return u"ALTER TABLE "_s + sql::quoted(catalogueTable) + u" ADD COLUMN "_s + sql::quoted(name) + u" TEXT"_s;
+}
+
+QString filmsInOrderSql(const QStringList &columns, const QString &orderColumn)
+{
+    QStringList names;
+    for (const QString &name : columns)
+        names << sql::quoted(name);
+    return u"SELECT "_s + names.join(u',') + u" FROM "_s + sql::quoted(catalogueTable) + u" ORDER BY "_s
+           + sql::quoted(orderColumn);
+}
+
+QString countRowsSql(const QString &table)
+{
+    return u"SELECT count(*) FROM "_s + sql::quoted(table);
+}
+
+QString keptFilmCountSql()
+{
+    return u"SELECT films FROM "_s + sql::quoted(countTable) + u" WHERE one = 1"_s;
+}
+
 } // namespace catalogue

@@ -46,4 +46,18 @@ bool foldLatin1(const char *text, int size, QByteArray &out);
 // columns then extraColumns, bound in that order (?1 = Elokuva ... ?18 = sp).
 QString insertFilmSql(const QStringList &extraColumns = {});
 
+// The SQL that adds a text column of that name after the others, as an
+// import adds a column of its own.
+QString addFilmColumnSql(const QString &name);
+
+// The SQL that reads the columns (as the file spells them) of every film in
+// the order of the id column orderColumn.
+QString filmsInOrderSql(const QStringList &columns, const QString &orderColumn);
+
+// The SQL that counts the rows of a table, one by one.
+QString countRowsSql(const QString &table);
+
+// The SQL that reads the film count the file keeps in its count table.
+QString keptFilmCountSql();
+
 } // namespace catalogue

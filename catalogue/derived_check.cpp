@@ -168,10 +168,10 @@ Result<QStringList> derivedDataProblems(const sql::Connection &db, const Catalog
         return problems;
     const QString id = sql::quoted(layout.id);
 
-    auto kept = number(db, u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s);
+    auto kept = number(db, keptFilmCountSql());
     if (!kept)
         return kept.error();
-    auto films = number(db, u"SELECT count(*) FROM "_s + sql::quoted(layout.table));
+    auto films = number(db, countRowsSql(layout.table));
     if (!films)
         return films.error();
     if (kept.value() != films.value()) {

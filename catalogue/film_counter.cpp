@@ -5,6 +5,7 @@
 
 #include "film_counter.h"
 #include "catalogue_layout.h"
+#include "catalogue_schema.h"
 #include "sqlite_support.h"
 
 #include <QFileInfo>
@@ -49,9 +50,9 @@ Result<std::unique_ptr<FilmCounter>> FilmCounter::open(const QString &givenPath,
         return error;
     }
     if (layout.value().hasDerivedTables)
-        sqlText = u"SELECT films FROM "_s + sql::quoted(QString::fromUtf16(countTable)) + u" WHERE one = 1"_s;
+        sqlText = keptFilmCountSql();
     else // a file that may not be written and so never got its count table
-        sqlText = u"SELECT count(*) FROM "_s + sql::quoted(layout.value().table);
+        sqlText = countRowsSql(layout.value().table);
     auto statement = d->db.prepare(sqlText);
     if (!statement)
         return statement.error();

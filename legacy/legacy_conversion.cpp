@@ -17,6 +17,7 @@
 #include "legacy_conversion.h"
 
 #include <catalogue_connection.h>
+#include <catalogue_layout.h>
 #include <catalogue_schema.h>
 #include <durable_files.h>
 #include <film_appender.h>
@@ -93,7 +94,7 @@ catalogue::Result<ConversionReport> convertLegacyCatalogue(const QString &path, 
         return StoreError{StoreError::Kind::NotACatalogue, original, 0,
                           QStringLiteral("Tiedosto ei ole Access-tietokanta.")};
 
-    auto table = readJetTable(readerExecutable, original, QStringLiteral("VideoTietokanta"), timeLimitMs);
+    auto table = readJetTable(readerExecutable, original, QString::fromUtf16(catalogue::catalogueTable), timeLimitMs);
     if (!table)
         return table.error();
     auto films = filmsFromJetTable(table.value(), original);

@@ -6,9 +6,9 @@
 #include "csv_codec.h"
 #include "windows_1252.h"
 
+#include <catalogue_schema.h>
 #include <column_labels.h>
 #include <duplicate_films.h>
-#include <sqlite_support.h>
 
 #include <film_appender.h>
 #include <imported_films.h>
@@ -46,12 +46,7 @@ catalogue::Status exportCsv(const transfer::CatalogueConnection &db, QIODevice &
     if (!order)
         return order.error();
 
-    QStringList quoted;
-    for (const QString &name : columns.value())
-        quoted.append(catalogue::sql::quoted(name));
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM VideoTietokanta ORDER BY %2")
-                               .arg(quoted.join(QLatin1Char(',')), catalogue::sql::quoted(order.value()))
-                               .toUtf8();
+    const QByteArray sql = catalogue::filmsInOrderSql(columns.value(), order.value()).toUtf8();
 
     // One read transaction: the file shows one moment even if the program writes meanwhile.
     if (auto begun = db.execute("BEGIN"); !begun)

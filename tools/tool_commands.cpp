@@ -9,6 +9,7 @@
 #include "progress_meter.h"
 
 #include <catalogue_connection.h>
+#include <catalogue_layout.h>
 #include <film_appender.h>
 #include <imported_films.h>
 #include <jet_reader_client.h>
@@ -71,7 +72,7 @@ int importAccessCommand(const CommandContext &context)
     const bool catalogueExisted = QFileInfo::exists(context.catalogue);
     const QString headline = failedImportHeadline(source, context.catalogue, true);
 
-    auto table = legacy::readJetTable(context.readerExecutable, source, QStringLiteral("VideoTietokanta"),
+    auto table = legacy::readJetTable(context.readerExecutable, source, QString::fromUtf16(catalogue::catalogueTable),
                                       legacy::defaultReaderTimeLimitMs);
     if (!table)
         return failWithReason(headline, table.error());

@@ -250,7 +250,8 @@ catalogue::Result<QStringList> CatalogueConnection::filmColumns() const
 catalogue::Result<qint64> CatalogueConnection::filmCount() const
 {
     sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(handle(), "SELECT count(*) FROM VideoTietokanta", -1, &raw, nullptr);
+    const QByteArray sql = catalogue::countRowsSql(QString::fromUtf16(catalogue::catalogueTable)).toUtf8();
+    int rc = sqlite3_prepare_v2(handle(), sql.constData(), -1, &raw, nullptr);
     if (rc != SQLITE_OK)
         return error(rc);
     rc = sqlite3_step(raw);

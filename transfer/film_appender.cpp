@@ -10,7 +10,6 @@
 #include <import_history.h>
 #include <catalogue_schema.h>
 #include <schema_upgrade.h>
-#include <sqlite_support.h>
 
 #include <sqlite3.h>
 
@@ -61,9 +60,7 @@ catalogue::Status addMissingColumns(const CatalogueConnection &db, const QString
                                                         "sen jälkeiset eivät enää mahdu.")
                                              .arg(QString::number(limit - 1), name)};
         }
-        const QByteArray sql =
-            QStringLiteral("ALTER TABLE VideoTietokanta ADD COLUMN %1 TEXT").arg(catalogue::sql::quoted(name)).toUtf8();
-        if (auto added = db.execute(sql.constData()); !added)
+        if (auto added = db.execute(catalogue::addFilmColumnSql(name)); !added)
             return added;
     }
     return {};

@@ -21,6 +21,7 @@
 #include "bulk_catalogue.h"
 #include "cassette_model.h"
 #include "cassette_window.h"
+#include "cassette_schema.h"
 #include "catalogue_layout.h"
 #include "catalogue_schema.h"
 #include "catalogue_store.h"
@@ -51,6 +52,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -115,22 +118,27 @@ bool current(const QString &path)
 
 // ---- the bare floor -----------------------------------------------------
 
+// The tapes as the window joins them: "u" their use, "c" what is known of them.
+QString tapes()
+{
+    return catalogue::sql::quoted(catalogue::cassetteUseTable) + u" AS u LEFT JOIN "_s
+           + catalogue::sql::quoted(catalogue::cassetteTable) + u" AS c ON c.key = u.key"_s;
+}
+
 class Floor {
 public:
     explicit Floor(const QString &path)
     {
         sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
         catalogue::registerFunctions(db_);
-        sqlite3_prepare_v2(db_,
-                           "SELECT u.number, u.films, u.halves, u.unknown, c.length, c.label, c.no_overwrite "
-                           "FROM filmikortisto_cassette_use AS u LEFT JOIN filmikortisto_cassettes AS c "
-                           "ON c.key = u.key WHERE u.id = ?1",
-                           -1, &row_, nullptr);
-        sqlite3_prepare_v2(db_,
-                           "SELECT f.Laskuri, f.Elokuva, f.Kesto, f.sp FROM filmikortisto_cassette_films AS t "
-                           "JOIN VideoTietokanta AS f ON f.filmikortisto_id = t.id WHERE t.key = ?1 "
-                           "ORDER BY t.counter, t.id",
-                           -1, &films_, nullptr);
+        const QByteArray row = (u"SELECT u.number, u.films, u.halves, u.unknown, c.length, c.label, c.no_overwrite "
+                                "FROM "_s + tapes() + u" WHERE u.id = ?1"_s).toUtf8();
+        sqlite3_prepare_v2(db_, row.constData(), -1, &row_, nullptr);
+        const QByteArray films = (u"SELECT f.Laskuri, f.Elokuva, f.Kesto, f.sp FROM "_s
+                                  + catalogue::sql::quoted(catalogue::cassetteFilmsTable)
+                                  + u" AS t JOIN VideoTietokanta AS f ON f.filmikortisto_id = t.id WHERE t.key = ?1 "
+                                    "ORDER BY t.counter, t.id"_s).toUtf8();
+        sqlite3_prepare_v2(db_, films.constData(), -1, &films_, nullptr);
     }
     ~Floor()
     {
@@ -141,12 +149,13 @@ public:
 
     // A query of ids (the id last) to rows of them, each tape's row read as
     // the view's first screen reads it; milliseconds.
-    double firstScreen(const char *query, int rows, const std::function<void(sqlite3_stmt *)> &bind = {})
+    double firstScreen(const QString &query, int rows, const std::function<void(sqlite3_stmt *)> &bind = {})
     {
+        const QByteArray sql = query.toUtf8();
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db_, query, -1, &statement, nullptr);
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr);
         if (bind)
             bind(statement);
         std::vector<qint64> ids;
@@ -184,15 +193,24 @@ private:
     sqlite3_stmt *films_ = nullptr;
 };
 
-const char numberOrder[] = "SELECT u.sortkey, u.id FROM filmikortisto_cassette_use AS u LEFT JOIN "
-                           "filmikortisto_cassettes AS c ON c.key = u.key ORDER BY u.sortkey, u.id";
-const char filtered[] = "SELECT u.sortkey, u.id FROM filmikortisto_cassette_use AS u LEFT JOIN "
-                        "filmikortisto_cassettes AS c ON c.key = u.key WHERE instr(filmikortisto_fold(u.number || "
-                        "char(31) || coalesce(c.label, '')), ?1) > 0 ORDER BY u.sortkey, u.id";
-const char room[] = "SELECT u.id FROM filmikortisto_cassette_use AS u LEFT JOIN filmikortisto_cassettes AS c "
-                    "ON c.key = u.key WHERE u.key <> '' AND coalesce(c.no_overwrite, 0) = 0 AND "
-                    "(2 * coalesce(c.length, 180) - u.halves) >= ?1 ORDER BY (2 * coalesce(c.length, 180) - "
-                    "u.halves), u.sortkey, u.id";
+QString numberOrder()
+{
+    return u"SELECT u.sortkey, u.id FROM "_s + tapes() + u" ORDER BY u.sortkey, u.id"_s;
+}
+
+QString filtered()
+{
+    return u"SELECT u.sortkey, u.id FROM "_s + tapes()
+           + u" WHERE instr(filmikortisto_fold(u.number || char(31) || coalesce(c.label, '')), ?1) > 0 "
+             "ORDER BY u.sortkey, u.id"_s;
+}
+
+QString room()
+{
+    return u"SELECT u.id FROM "_s + tapes()
+           + u" WHERE u.key <> '' AND coalesce(c.no_overwrite, 0) = 0 AND (2 * coalesce(c.length, 180) - u.halves) "
+             ">= ?1 ORDER BY (2 * coalesce(c.length, 180) - u.halves), u.sortkey, u.id"_s;
+}
 
 // ---- the window ---------------------------------------------------------
 
@@ -261,7 +279,7 @@ int measure(const QString &path, int films)
             rows = visibleRows(*window);
             openMs.push_back(took);
         },
-        [&] { openFloor.push_back(floor.firstScreen(numberOrder, rows)); });
+        [&] { openFloor.push_back(floor.firstScreen(numberOrder(), rows)); });
 
     // Filter keystrokes: tape numbers typed digit by digit.
     std::vector<double> keyMs, keyFloor;
@@ -273,7 +291,7 @@ int measure(const QString &path, int films)
             bench::inPairs(
                 1, [&] { keyMs.push_back(keystroke(*window, number[n])); },
                 [&] {
-                    keyFloor.push_back(floor.firstScreen(filtered, rows, [&](sqlite3_stmt *statement) {
+                    keyFloor.push_back(floor.firstScreen(filtered(), rows, [&](sqlite3_stmt *statement) {
                         sqlite3_bind_text(statement, 1, typed.constData(), int(typed.size()), SQLITE_TRANSIENT);
                     }));
                 });
@@ -301,7 +319,7 @@ int measure(const QString &path, int films)
                 found = window->model().rowCount();
             },
             [&] {
-                roomFloor.push_back(floor.firstScreen(room, rows, [&](sqlite3_stmt *statement) {
+                roomFloor.push_back(floor.firstScreen(room(), rows, [&](sqlite3_stmt *statement) {
                     sqlite3_bind_int64(statement, 1, half ? minutes : 2 * minutes);
                 }));
             });
@@ -339,7 +357,7 @@ int measure(const QString &path, int films)
             [&] {
                 QElapsedTimer bare;
                 bare.start();
-                floor.firstScreen(numberOrder, rows);
+                floor.firstScreen(numberOrder(), rows);
                 floor.tapeFilms(chosenKey.toUtf8());
                 moveFloor.push_back(ms(bare));
             });

@@ -57,6 +57,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using bench::die;
@@ -164,12 +166,13 @@ public:
 
     // Runs a query of ids (text may bind ?1) to rows ids, reading each film's
     // list fields as the view's first screen does; milliseconds.
-    double firstScreen(const char *query, int rows, const QByteArray &text = {})
+    double firstScreen(const QString &query, int rows, const QByteArray &text = {})
     {
+        const QByteArray sql = query.toUtf8();
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db_, query, -1, &statement, nullptr);
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr);
         if (!text.isNull())
             sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         std::vector<qint64> ids;
@@ -188,12 +191,13 @@ public:
     }
 
     // Counts what a query finds, to its end; milliseconds.
-    double countAll(const char *query, const QByteArray &text, qint64 *count)
+    double countAll(const QString &query, const QByteArray &text, qint64 *count)
     {
+        const QByteArray sql = query.toUtf8();
         QElapsedTimer timer;
         timer.start();
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db_, query, -1, &statement, nullptr);
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &statement, nullptr);
         sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         *count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
         sqlite3_finalize(statement);
@@ -301,6 +305,9 @@ int measure(const QString &path, int films)
     StubCard card;
     testing::FakeDesktop desktop;
     Floor floor(path);
+    // The list's tables, by the names the catalogue gives them.
+    const QString order = catalogue::sql::quoted(catalogue::listOrderTable);
+    const QString filter = catalogue::sql::quoted(catalogue::listFilterIndex);
 
     // Opening, five times.
     std::vector<double> openMs, openFloor;
@@ -309,7 +316,7 @@ int measure(const QString &path, int films)
         opened = openWindow(path, card, desktop);
         const int rows = visibleRows(*opened.window);
         openMs.push_back(opened.ms);
-        openFloor.push_back(floor.firstScreen("SELECT id FROM filmikortisto_order ORDER BY id", rows));
+        openFloor.push_back(floor.firstScreen(u"SELECT id FROM "_s + order + u" ORDER BY id"_s, rows));
         if (i < 4)
             opened.window.reset();
     }
@@ -330,16 +337,14 @@ int measure(const QString &path, int films)
             keyMs.push_back(keystroke(window, word[n]));
             const QByteArray match = trigramQuery(word.left(n + 1));
             keyFloor.push_back(floor.firstScreen(
-                "SELECT rowid FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1 ORDER BY rowid", rows,
-                match));
+                u"SELECT rowid FROM "_s + filter + u" WHERE "_s + filter + u" MATCH ?1 ORDER BY rowid"_s, rows, match));
         }
     }
     // The whole of one word's hits: through the index, and by LIKE over every list column.
     const QString probe = words.isEmpty() ? QStringLiteral("sotilas") : words.first();
     qint64 indexHits = 0, likeHits = 0;
     const double indexAllMs = floor.countAll(
-        "SELECT count(*) FROM filmikortisto_filter WHERE filmikortisto_filter MATCH ?1", 
-        trigramQuery(probe), &indexHits);
+        u"SELECT count(*) FROM "_s + filter + u" WHERE "_s + filter + u" MATCH ?1"_s, trigramQuery(probe), &indexHits);
     const double likeAllMs = floor.countAll(likeScan, ('%' + probe + '%').toUtf8(), &likeHits);
 
     // A filter of one letter and of two: the longest hold of the window.
@@ -439,7 +444,9 @@ int measure(const QString &path, int films)
         window.view().scrollToBottom();
         window.view().viewport()->repaint();
         endMs.push_back(ms(timer));
-        endFloor.push_back(floor.firstScreen("SELECT key, id FROM filmikortisto_sort_5 ORDER BY key DESC, id DESC", rows));
+        endFloor.push_back(floor.firstScreen(
+            u"SELECT key, id FROM "_s + catalogue::sql::quoted(catalogue::listSortTable(5)) + u" ORDER BY key DESC, id DESC"_s,
+            rows));
     }
 
     std::printf("%d films\n", films);
