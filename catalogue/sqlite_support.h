@@ -85,7 +85,6 @@ public:
     // Whether the file has the table: a file of an earlier version lacks the
     // tables of later ones.
     Result<bool> hasTable(const QString &name) const;
-
     // Closes the file now, which finishes any journal; the connection is then
     // closed whatever the outcome.
     Status close();

@@ -8,6 +8,7 @@
 #include <opening_checks.h>
 #include <schema_upgrade.h>
 #include <sqlite_support.h>
+#include <table_columns.h>
 
 #include "durable_files.h"
 
@@ -49,22 +50,15 @@ catalogue::Result<TableInfo> tableInfo(const Connection &db)
     auto layout = catalogue::readLayout(db);
     if (!layout)
         return layout.error();
-    sqlite3_stmt *raw = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr);
-    if (rc != SQLITE_OK)
-        return db.error(rc);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
-    const QByteArray table = layout.value().table.toUtf8();
-    sqlite3_bind_text(raw, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    auto names = catalogue::columnsOf(db, layout.value().table);
+    if (!names)
+        return names.error();
     TableInfo info;
     info.orderColumn = layout.value().id;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+    for (const QString &name : names.value()) {
         if (name.compare(info.orderColumn, Qt::CaseInsensitive) != 0)
             info.filmColumns.append(name);
     }
-    if (rc != SQLITE_DONE)
-        return db.error(rc);
     return info;
 }
 
@@ -136,16 +130,14 @@ catalogue::Result<bool> createWhole(const QString &path)
 // programs doing it at once one makes the schema and the other finds it.
 catalogue::Status fillEmptyFile(const Connection &db)
 {
-    const auto begun = sqlite3_exec(db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (begun != SQLITE_OK)
-        return db.error(begun);
-    catalogue::Status result;
-    if (!catalogue::readLayout(db))
-        result = catalogue::createSchema(db);
-    const int rc = sqlite3_exec(db.handle(), result ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    if (result && rc != SQLITE_OK)
-        return db.error(rc);
-    return result;
+    catalogue::sql::WriteTransaction transaction(db);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (!catalogue::readLayout(db)) {
+        if (catalogue::Status made = catalogue::createSchema(db); !made)
+            return made;
+    }
+    return transaction.commit();
 }
 
 } // namespace
@@ -226,15 +218,16 @@ void CatalogueConnection::discardIfCreated()
     // Under the write lock: another import's films are either committed (and
     // counted) or not begun; one that begins later finds its file gone from
     // the folder, and SQLite refuses its write rather than lose it.
-    if (created && handle() && sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (created && handle()) {
+        // Never committed: it only holds the lock, and rolls back at its end.
+        const catalogue::sql::WriteTransaction lock(*this);
         const auto count = filmCount();
         struct stat status = {};
-        if (count && count.value() == 0 && ::stat(QFile::encodeName(absolute).constData(), &status) == 0
+        if (lock.begun() && count && count.value() == 0 && ::stat(QFile::encodeName(absolute).constData(), &status) == 0
             && status.st_dev == created->first && status.st_ino == created->second) {
             // Still the empty file this opening made.
             QFile::remove(absolute);
         }
-        sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     close();
 }

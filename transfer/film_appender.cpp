@@ -141,8 +141,9 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
                                   const AppendControl &control)
 {
     AppendedFilms inserted;
-    if (auto begun = db.execute("BEGIN IMMEDIATE"); !begun)
-        return begun;
+    catalogue::sql::WriteTransaction transaction(db);
+    if (!transaction.begun())
+        return transaction.begun();
     // Into an empty catalogue, the films go in without the per-film triggers
     // and the count and the search keys are then made in one pass (indexes
     // built by sorting, not by a million single inserts). The same
@@ -172,9 +173,7 @@ catalogue::Status appendUtf8Films(const CatalogueConnection &db, const QStringLi
     if (stored && !control.importedFrom.isEmpty() && inserted.count > 0)
         stored = catalogue::recordImport(db, control.importedFrom, inserted.first, inserted.last, inserted.count);
     if (stored)
-        stored = db.execute("COMMIT");
-    if (!stored && !sqlite3_get_autocommit(db.handle()))
-        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        stored = transaction.commit();
     if (stored && appended)
         *appended = inserted;
     return stored;
