@@ -24,10 +24,12 @@
 #include "synthetic_catalogue.h"
 #include "varied_films.h"
 
+#include <cassette_schema.h>
 #include <catalogue_layout.h>
 #include <catalogue_schema.h>
 #include <catalogue_statistics.h>
 #include <schema_upgrade.h>
+#include <statistics_schema.h>
 #include <sqlite_support.h>
 
 #include "fake_desktop.h"
@@ -42,6 +44,8 @@
 
 #include <cstdio>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -89,23 +93,30 @@ bool current(const QString &path)
 }
 
 // The statements the program reads the figures by, on a bare connection.
-const char *const floorStatements[] = {
-    "SELECT films FROM filmikortisto_count WHERE one = 1",
-    "SELECT count(*) FROM filmikortisto_cassette_use WHERE films > 0 AND key <> ''",
-    "SELECT films FROM filmikortisto_tally WHERE kind = 8 AND key = '1'",
-    "SELECT coalesce(sum(timed), 0), coalesce(sum(minutes), 0) FROM filmikortisto_tally WHERE kind = 1",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 1",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 2",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 3",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 4",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 5",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 6 ORDER BY films DESC, key LIMIT 20",
-    "SELECT key, label, films, timed, minutes FROM filmikortisto_tally WHERE kind = 7 ORDER BY films DESC, key LIMIT 20",
-};
+QStringList floorStatements()
+{
+    const QString count = catalogue::sql::quoted(catalogue::countTable);
+    const QString use = catalogue::sql::quoted(catalogue::cassetteUseTable);
+    const QString tally = catalogue::sql::quoted(catalogue::tallyTable);
+    const QString group = u"SELECT key, label, films, timed, minutes FROM "_s + tally + u" WHERE kind = "_s;
+    return {
+        u"SELECT films FROM "_s + count + u" WHERE one = 1"_s,
+        u"SELECT count(*) FROM "_s + use + u" WHERE films > 0 AND key <> ''"_s,
+        u"SELECT films FROM "_s + tally + u" WHERE kind = 8 AND key = '1'"_s,
+        u"SELECT coalesce(sum(timed), 0), coalesce(sum(minutes), 0) FROM "_s + tally + u" WHERE kind = 1"_s,
+        group + u'1',
+        group + u'2',
+        group + u'3',
+        group + u'4',
+        group + u'5',
+        group + u"6 ORDER BY films DESC, key LIMIT 20"_s,
+        group + u"7 ORDER BY films DESC, key LIMIT 20"_s,
+    };
+}
 
 // Without the tallies: every figure counted from the films (folded and
 // trimmed as the program groups them), the actors' four columns together.
-const char *const scanStatements[] = {
+const QStringList scanStatements = {
     "SELECT count(*), count(filmikortisto_minutes(Kesto)), sum(filmikortisto_minutes(Kesto)) FROM VideoTietokanta",
     "SELECT count(*) FROM VideoTietokanta WHERE filmikortisto_statistic_key(Lainassa) <> ''",
     "SELECT count(DISTINCT filmikortisto_statistic_key(Numero)) FROM VideoTietokanta",
@@ -123,14 +134,15 @@ const char *const scanStatements[] = {
     "LIMIT 20",
 };
 
-double runAll(sqlite3 *db, const char *const *statements, size_t count)
+double runAll(sqlite3 *db, const QStringList &statements)
 {
     QElapsedTimer timer;
     timer.start();
     exec(db, "BEGIN");
-    for (size_t i = 0; i < count; ++i) {
+    for (const QString &text : statements) {
+        const QByteArray sql = text.toUtf8();
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, statements[i], -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
             die(QString::fromUtf8(sqlite3_errmsg(db)));
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(statement); ++c)
@@ -183,7 +195,7 @@ double floorRead(const QString &path)
     timer.start();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    runAll(db, floorStatements, std::size(floorStatements));
+    runAll(db, floorStatements());
     sqlite3_close(db);
     return ms(timer);
 }
@@ -238,7 +250,7 @@ void measure(const QString &path, int films)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     catalogue::registerFunctions(db);
-    const double scan = runAll(db, scanStatements, std::size(scanStatements));
+    const double scan = runAll(db, scanStatements);
     sqlite3_close(db);
 
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
