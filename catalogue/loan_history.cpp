@@ -41,19 +41,6 @@ StoreError refused(const QString &path, const QString &detail)
     return error;
 }
 
-Result<bool> hasHistoryTable(const sql::Connection &db)
-{
-    auto found = db.prepare(u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s);
-    if (!found)
-        return found.error();
-    sql::StatementUse use(found.value().get());
-    sql::bindText(use.get(), 1, QString::fromUtf16(loanHistoryTable));
-    const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return db.error(rc);
-    return rc == SQLITE_ROW;
-}
-
 QString text(sqlite3_stmt *statement, int index)
 {
     return sql::columnText(statement, index).value_or(QString());
@@ -130,7 +117,7 @@ Result<std::vector<FilmOnLoan>> filmsOnLoan(const sql::Connection &db, const Cat
 Result<std::vector<ReturnedLoan>> loanHistory(const sql::Connection &db, const CatalogueLayout &layout,
                                               const LoanHistoryFilter &filter)
 {
-    auto exists = hasHistoryTable(db);
+    auto exists = db.hasTable(QString::fromUtf16(loanHistoryTable));
     if (!exists)
         return exists.error();
     if (!exists.value())
@@ -218,7 +205,7 @@ Result<QStringList> loanDates(const sql::Connection &db, const CatalogueLayout &
 
 Status moveFilmLoans(const sql::Connection &db, qint64 fromFilm, qint64 toFilm)
 {
-    auto exists = hasHistoryTable(db);
+    auto exists = db.hasTable(QString::fromUtf16(loanHistoryTable));
     if (!exists)
         return exists.error();
     if (!exists.value())
@@ -236,7 +223,7 @@ Status moveFilmLoans(const sql::Connection &db, qint64 fromFilm, qint64 toFilm)
 
 Status removeFilmLoans(const sql::Connection &db, const QList<qint64> &filmIds)
 {
-    auto exists = hasHistoryTable(db);
+    auto exists = db.hasTable(QString::fromUtf16(loanHistoryTable));
     if (!exists)
         return exists.error();
     if (!exists.value() || filmIds.isEmpty())

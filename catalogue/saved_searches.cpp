@@ -30,19 +30,6 @@ StoreError refused(const QString &path, const QString &detail, StoreError::Actio
     return error;
 }
 
-Result<bool> hasTable(const sql::Connection &db)
-{
-    auto found = db.prepare(u"SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1"_s);
-    if (!found)
-        return found.error();
-    sql::StatementUse use(found.value().get());
-    sql::bindText(use.get(), 1, QString::fromUtf16(savedSearchesTable));
-    const int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return db.error(rc);
-    return rc == SQLITE_ROW;
-}
-
 // Runs a statement of no rows with its values bound by bind.
 template <typename Bind>
 Status run(const sql::Connection &db, const QString &text, Bind bind)
@@ -90,7 +77,7 @@ Status keepSavedSearches(const sql::Connection &db, const CatalogueLayout &)
 
 Result<QList<SavedSearch>> readSavedSearches(const sql::Connection &db)
 {
-    auto exists = hasTable(db);
+    auto exists = db.hasTable(QString::fromUtf16(savedSearchesTable));
     if (!exists)
         return exists.error();
     if (!exists.value())
